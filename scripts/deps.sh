@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# Installs the Debian packages that building, baking and testing need.
+# Prints which ones are missing and installs only those (with sudo when not root).
+set -euo pipefail
+
+packages=(
+  build-essential cmake ninja-build ccache pkg-config clang-format
+  libsdl2-dev libsdl2-mixer-dev
+  libpango1.0-dev libcairo2-dev librsvg2-dev libwebp-dev
+  libyaml-cpp-dev nlohmann-json3-dev libpugixml-dev
+  libzip-dev libsodium-dev libcurl4-openssl-dev
+  libcli11-dev libfmt-dev libspdlog-dev
+  libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
+  gettext abcmidi fluidsynth fluid-soundfont-gm sox
+  fonts-noto-core fonts-noto-cjk fonts-noto-ui-core fonts-noto-color-emoji
+  xvfb xauth
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "ok installed"; then
+    missing+=("$p")
+  fi
+done
+
+if [ ${#missing[@]} -eq 0 ]; then
+  exit 0
+fi
+
+echo "Installing missing packages: ${missing[*]}"
+sudo=""
+if [ "$(id -u)" -ne 0 ]; then
+  sudo="sudo"
+fi
+export DEBIAN_FRONTEND=noninteractive
+$sudo apt-get update -q
+$sudo apt-get install -y -q --no-install-recommends "${missing[@]}"
