@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build ccache pkg-config clang-format
   libsdl2-dev libsdl2-mixer-dev
-  libpango1.0-dev libcairo2-dev librsvg2-dev libwebp-dev
+  libpango1.0-dev libcairo2-dev librsvg2-dev librsvg2-bin libwebp-dev
   libyaml-cpp-dev nlohmann-json3-dev libpugixml-dev
   libzip-dev libsodium-dev libcurl4-openssl-dev
   libcli11-dev libfmt-dev libspdlog-dev
