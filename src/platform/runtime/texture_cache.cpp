@@ -1,0 +1,92 @@
+// Least-recently-used texture cache backed by pack bytes.
+#include "platform/runtime/texture_cache.h"
+
+#include <spdlog/spdlog.h>
+
+#include "platform/render/image_codec.h"
+
+namespace pelverine::runtime {
+
+namespace {
+constexpr std::size_t kBytesPerPixel = 4;
+
+std::optional<render::Image> decodeWebpBytes(const TextureBytes& bytes) {
+  render::DecodedImage decoded = render::decodeWebp(bytes.bytes, bytes.pack + ":" + bytes.file);
+  if (!decoded.ok()) {
+    spdlog::error("{}", decoded.error);
+    return std::nullopt;
+  }
+  return std::move(decoded.image);
+}
+}  // namespace
+
+TextureCache::TextureCache(render::Renderer& renderer, Loader loader, std::size_t budgetBytes,
+                           Decoder decoder)
+    : renderer_(renderer),
+      loader_(std::move(loader)),
+      decoder_(decoder ? std::move(decoder) : Decoder(decodeWebpBytes)),
+      budgetBytes_(budgetBytes) {}
+
+TextureCache::~TextureCache() { clear(); }
+
+render::TextureId TextureCache::texture(std::string_view spriteName) {
+  if (auto found = entries_.find(spriteName); found != entries_.end()) {
+    order_.splice(order_.begin(), order_, found->second);
+    return found->second->texture;
+  }
+  if (failed_.contains(spriteName)) return render::kNoTexture;
+  std::optional<TextureBytes> bytes = loader_(spriteName);
+  if (!bytes) {
+    spdlog::error("sprite {}: no loaded pack has it", spriteName);
+    failed_.emplace(std::string(spriteName), std::string());
+    return render::kNoTexture;
+  }
+  std::optional<render::Image> image = decoder_(*bytes);
+  const render::TextureId id = image ? renderer_.upload(*image) : render::kNoTexture;
+  if (id == render::kNoTexture) {
+    failed_.emplace(std::string(spriteName), bytes->pack);
+    return render::kNoTexture;
+  }
+  const std::size_t size = static_cast<std::size_t>(image->width) *
+                           static_cast<std::size_t>(image->height) * kBytesPerPixel;
+  // Make room first, so the new texture itself is never the one evicted.
+  evictOver(budgetBytes_ > size ? budgetBytes_ - size : 0);
+  order_.push_front(Entry{std::string(spriteName), std::move(bytes->pack), id, size});
+  entries_.emplace(order_.front().name, order_.begin());
+  bytesInUse_ += size;
+  return id;
+}
+
+void TextureCache::evictOver(std::size_t budget) {
+  while (bytesInUse_ > budget && !order_.empty()) erase(std::prev(order_.end()));
+}
+
+void TextureCache::erase(Order::iterator entry) {
+  renderer_.release(entry->texture);
+  bytesInUse_ -= entry->bytes;
+  entries_.erase(entry->name);
+  order_.erase(entry);
+}
+
+void TextureCache::dropPack(std::string_view pack) {
+  for (auto entry = order_.begin(); entry != order_.end();) {
+    auto next = std::next(entry);
+    if (entry->pack == pack) erase(entry);
+    entry = next;
+  }
+  // A name missing from every pack may be found in the next one loaded.
+  std::erase_if(failed_, [&](const auto& failure) {
+    return failure.second == pack || failure.second.empty();
+  });
+}
+
+void TextureCache::clear() {
+  while (!order_.empty()) erase(order_.begin());
+  failed_.clear();
+}
+
+bool TextureCache::contains(std::string_view spriteName) const {
+  return entries_.contains(spriteName);
+}
+
+}  // namespace pelverine::runtime

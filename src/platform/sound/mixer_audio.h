@@ -1,0 +1,67 @@
+#pragma once
+// Audio through SDL_mixer: every sound is decoded once into a chunk and
+// mixed on one of a fixed set of channels.
+
+#include <SDL_mixer.h>
+
+#include <array>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "platform/sound/audio.h"
+
+namespace pelverine::sound {
+
+class MixerAudio final : public Audio {
+ public:
+  // Opens the default sound device; null (after logging why) if there is none.
+  static std::unique_ptr<MixerAudio> open();
+  ~MixerAudio() override;
+  MixerAudio(const MixerAudio&) = delete;
+  MixerAudio& operator=(const MixerAudio&) = delete;
+
+  bool registerSound(std::string_view name, std::span<const std::uint8_t> bytes) override;
+  void unregisterSound(std::string_view name) override;
+  bool hasSound(std::string_view name) const override;
+  Channel play(std::string_view name, float volume, int loops, int startMs) override;
+  void stop(Channel channel) override;
+  void stopAll() override;
+  void setVolume(Channel channel, float volume) override;
+  bool isPlaying(Channel channel) const override;
+
+ private:
+  static constexpr int kChannelCount = 32;
+
+  struct ChunkDeleter {
+    void operator()(Mix_Chunk* chunk) const { Mix_FreeChunk(chunk); }
+  };
+  using ChunkPtr = std::unique_ptr<Mix_Chunk, ChunkDeleter>;
+
+  // A chunk made for one playback that starts partway in; it owns its samples.
+  struct OffsetChunk {
+    std::unique_ptr<Uint8[]> samples;
+    ChunkPtr chunk;
+  };
+
+  struct Slot {
+    std::uint32_t generation = 0;
+    std::string sound;
+    std::unique_ptr<OffsetChunk> offsetChunk;
+  };
+
+  MixerAudio(int frequency, Uint16 format, int channels);
+  std::unique_ptr<OffsetChunk> makeOffsetChunk(const Mix_Chunk& source, int loops,
+                                               int startMs) const;
+  int slotOf(Channel channel) const;
+
+  int bytesPerMs_ = 0;
+  int frameBytes_ = 0;
+  std::map<std::string, ChunkPtr, std::less<>> sounds_;
+  std::array<Slot, kChannelCount> slots_;
+};
+
+// The device's Audio if one opens, otherwise a silent one (said once in the log).
+std::unique_ptr<Audio> openAudio();
+
+}  // namespace pelverine::sound

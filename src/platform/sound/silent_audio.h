@@ -1,0 +1,33 @@
+#pragma once
+// An Audio that plays nothing: used when no sound device opens and by the
+// headless host. It still checks and remembers sounds, so a game behaves the
+// same with and without a device.
+
+#include <set>
+#include <string>
+
+#include "platform/sound/audio.h"
+
+namespace pelverine::sound {
+
+class SilentAudio final : public Audio {
+ public:
+  bool registerSound(std::string_view name, std::span<const std::uint8_t> bytes) override;
+  void unregisterSound(std::string_view name) override;
+  bool hasSound(std::string_view name) const override;
+  Channel play(std::string_view name, float volume, int loops, int startMs) override;
+  void stop(Channel) override {}
+  void stopAll() override {}
+  void setVolume(Channel, float) override {}
+  // Silent sounds end at once.
+  bool isPlaying(Channel) const override { return false; }
+
+ private:
+  std::set<std::string, std::less<>> sounds_;
+  Channel nextChannel_ = 1;
+};
+
+// True if `bytes` start like an OGG or WAV file.
+bool looksLikeSoundFile(std::span<const std::uint8_t> bytes);
+
+}  // namespace pelverine::sound
