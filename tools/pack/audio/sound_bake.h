@@ -57,6 +57,10 @@ class BakeResult {
 enum class SourceKind { Music, Effect, Unknown };
 SourceKind sourceKind(const std::filesystem::path& source);
 
+// The external program (or the sound font) that baking this kind of source
+// needs and cannot find, or nullopt when everything is there.
+std::optional<std::string> missingTool(SourceKind kind, const BakeOptions& options = {});
+
 // Bakes one source file. Never throws for bad input; the error names file and line.
 BakeResult bakeSound(const std::filesystem::path& source, const BakeOptions& options = {});
 
