@@ -65,9 +65,11 @@ int dataBytes(std::uint8_t status) {
   return (kind == 0xC0u || kind == 0xD0u) ? 1 : 2;
 }
 
-// Walks one track, noting tempo changes by tick; returns its last tick.
+// Walks one track, noting tempo changes by tick; returns the tick of its last
+// note event (the musical end: writers may pad a track with a trailing delay).
 std::optional<std::uint64_t> scanTrack(Reader& r, std::map<std::uint64_t, std::uint32_t>& tempos) {
   std::uint64_t tick = 0;
+  std::uint64_t lastNote = 0;
   std::uint8_t running = 0;
   while (!r.done() && r.ok()) {
     tick += r.variable();
@@ -91,11 +93,13 @@ std::optional<std::uint64_t> scanTrack(Reader& r, std::map<std::uint64_t, std::u
       r.skip(r.variable());
     } else {
       running = status;
+      const std::uint8_t kind = status & 0xF0u;
+      if (kind == 0x80u || kind == 0x90u) lastNote = tick;
       r.skip(static_cast<std::size_t>(dataBytes(status)));
     }
   }
   if (!r.ok()) return std::nullopt;
-  return tick;
+  return lastNote;
 }
 
 }  // namespace

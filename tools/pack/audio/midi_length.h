@@ -8,7 +8,7 @@
 
 namespace pelverine::pack::audio {
 
-// Seconds from the start to the last event of any track, following the file's
+// Seconds from the start to the last note event of any track, following the file's
 // tempo changes; nullopt if the bytes are not a MIDI file this can read.
 std::optional<double> midiSeconds(const std::vector<std::uint8_t>& midi);
 
