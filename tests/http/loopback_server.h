@@ -6,11 +6,19 @@
 
 #include <chrono>
 #include <functional>
+#include <ostream>
 #include <stdexcept>
 #include <string>
 #include <thread>
 
 #include "platform/http/http_client.h"
+
+namespace pelverine::http {
+
+// Lets failure messages name the error instead of printing its bytes.
+inline void PrintTo(Error error, std::ostream* out) { *out << toString(error); }
+
+}  // namespace pelverine::http
 
 namespace pelverine::http::testing {
 

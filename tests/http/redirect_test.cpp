@@ -2,6 +2,7 @@
 #include <httplib.h>
 
 #include <optional>
+#include <string>
 
 #include "loopback_server.h"
 #include "platform/http/http_client.h"
@@ -44,15 +45,20 @@ TEST(HttpRedirectTest, FollowsOnlyAllowedTargets) {
     const char* path;
     Error expected;
     const char* body;
+    int maxRedirects = kDefaultMaxRedirects;
   };
   HttpClient client;
-  for (const Case& c :
-       {Case{"/to-hello", Error::none, "hello world"}, Case{"/to-ftp", Error::refused, ""},
-        Case{"/to-elsewhere", Error::refused, ""}, Case{"/to-self", Error::network, ""}}) {
-    SCOPED_TRACE(c.path);
+  for (const Case& c : {
+           Case{"/to-hello", Error::none, "hello world"}, Case{"/to-ftp", Error::refused, ""},
+           Case{"/to-elsewhere", Error::refused, ""}, Case{"/to-self", Error::network, ""},
+           Case{"/to-self", Error::network, "", -1},  // a negative count is not "unbounded"
+       }) {
+    SCOPED_TRACE(std::string{c.path} + " max " + std::to_string(c.maxRedirects));
     std::optional<Response> response;
-    RequestHandle handle =
-        client.get(loopback.url(c.path), {}, {nullptr, [&](const Response& r) { response = r; }});
+    RequestOptions options;
+    options.maxRedirects = c.maxRedirects;
+    RequestHandle handle = client.get(loopback.url(c.path), options,
+                                      {nullptr, [&](const Response& r) { response = r; }});
     ASSERT_TRUE(pollUntil(client, [&] { return response.has_value(); }));
     EXPECT_EQ(response->error, c.expected) << response->message;
     EXPECT_EQ(response->body, c.body);

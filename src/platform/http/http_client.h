@@ -2,6 +2,12 @@
 // Non-blocking HTTP for a game that runs everything on one thread. Requests
 // proceed inside poll(), which the main loop calls while active() is true;
 // every callback runs from poll(), never from the call that started it.
+//
+// In the main loop, wait for input no longer than the client asks, and only
+// while it is busy, so an idle game sleeps:
+//   int wait = frameWaitMs;
+//   if (http.active()) wait = std::min(wait, http.pollIntervalMs());
+//   waitForEvents(wait); handleInput(); http.poll(); draw();
 
 #include <cstdint>
 #include <memory>

@@ -41,6 +41,8 @@ inline constexpr std::chrono::milliseconds kDefaultConnectTimeout{10'000};
 inline constexpr std::chrono::milliseconds kDefaultTotalTimeout{60'000};
 inline constexpr int kDefaultMaxRedirects = 3;
 
+// Sizes and times of zero or less, and negative redirect counts, fall back to
+// the defaults: curl would read some of them as "no limit".
 struct RequestOptions {
   // The transfer aborts with tooLarge once the declared or received body is bigger.
   std::int64_t maxBodyBytes = kDefaultMaxBodyBytes;

@@ -14,6 +14,7 @@ namespace {
 constexpr const char* kUserAgent = "Pelverine";
 constexpr const char* kLoopbackProtocols = "http,https";
 constexpr const char* kSecureProtocols = "https";
+constexpr const char* kNeverProxied = "localhost,127.0.0.1,::1";
 // Verify peer certificate and that it names the host; curl's meaning of 2.
 constexpr long kVerifyHostName = 2;
 
@@ -49,7 +50,7 @@ Transfer::Transfer(std::uint64_t id, std::string logLine, Callbacks callbacks,
     : id_{id},
       logLine_{std::move(logLine)},
       callbacks_{std::move(callbacks)},
-      maxBodyBytes_{options.maxBodyBytes} {
+      maxBodyBytes_{options.maxBodyBytes > 0 ? options.maxBodyBytes : kDefaultMaxBodyBytes} {
   easy_ = curl_easy_init();
   const std::optional<std::string> problem =
       easy_ ? configure(url, options, form) : std::optional<std::string>{"curl_easy_init failed"};
@@ -83,13 +84,21 @@ std::optional<std::string> Transfer::configure(const std::string& url,
   set(CURLOPT_PROTOCOLS_STR, protocols);
   set(CURLOPT_REDIR_PROTOCOLS_STR, protocols);
   set(CURLOPT_FOLLOWLOCATION, 1L);
-  set(CURLOPT_MAXREDIRS, static_cast<long>(options.maxRedirects));
+  // Curl reads -1 as "follow without end".
+  const int redirects = options.maxRedirects >= 0 ? options.maxRedirects : kDefaultMaxRedirects;
+  set(CURLOPT_MAXREDIRS, static_cast<long>(redirects));
   set(CURLOPT_SSL_VERIFYPEER, 1L);
   set(CURLOPT_SSL_VERIFYHOST, kVerifyHostName);
-  set(CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(options.connectTimeout.count()));
-  set(CURLOPT_TIMEOUT_MS, static_cast<long>(options.totalTimeout.count()));
-  set(CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(options.maxBodyBytes));
+  // Curl reads 0 as "wait forever", so a missing or nonsensical limit gets the default.
+  auto limit = [](std::chrono::milliseconds wanted, std::chrono::milliseconds fallback) {
+    return static_cast<long>((wanted.count() > 0 ? wanted : fallback).count());
+  };
+  set(CURLOPT_CONNECTTIMEOUT_MS, limit(options.connectTimeout, kDefaultConnectTimeout));
+  set(CURLOPT_TIMEOUT_MS, limit(options.totalTimeout, kDefaultTotalTimeout));
+  set(CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(maxBodyBytes_));
   set(CURLOPT_NOSIGNAL, 1L);
+  // A proxy from the environment may serve the world, never this machine.
+  set(CURLOPT_NOPROXY, kNeverProxied);
   set(CURLOPT_USERAGENT, kUserAgent);
   set(CURLOPT_ERRORBUFFER, errorText_);
   set(CURLOPT_PRIVATE, static_cast<void*>(this));
