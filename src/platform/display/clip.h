@@ -61,8 +61,10 @@ class Clip : public Node {
  private:
   void show(int step);
   void buildChildren(int previous, int step, std::uint64_t serial);
-  void applyKeys(Node& node, const ChildDef& child, int step);
-  std::unique_ptr<Node> makeChild(const ChildDef& child);
+  void createChild(std::size_t index, int step);
+  void retire(Node& child);
+  std::unique_ptr<Node> makeNode(const ChildDef& child) const;
+  static void applyKeys(Node& node, const ChildDef& child, int step);
   std::size_t insertIndexFor(std::size_t defIndex) const;
   std::optional<int> resolve(std::string_view label) const;
 
@@ -71,8 +73,10 @@ class Clip : public Node {
   int current_ = 0;
   bool playing_ = false;
   std::uint64_t showSerial_ = 0;  // changes on every show; nested go-tos end outer ones
-  std::vector<NodeRef> instances_;       // by child definition index
-  std::vector<StepScript> scripts_;      // by step; index 0 unused
+  int showDepth_ = 0;
+  std::vector<std::unique_ptr<Node>> retired_;  // children removed off-stage during a show
+  std::vector<NodeRef> instances_;              // by child definition index
+  std::vector<StepScript> scripts_;             // by step; index 0 unused
 };
 
 }  // namespace pelverine::display

@@ -63,8 +63,8 @@ struct ChildDef {
   RectDef rect;        // for Rect
   int from = 1;
   int to = 1;
-  std::string kind;        // behaviour a level attaches through the instance hook
-  nlohmann::json params;   // that behaviour's settings, as written
+  std::string kind;          // behaviour a level attaches through the instance hook
+  nlohmann::json params;     // that behaviour's settings, as written
   std::vector<KeyDef> keys;  // sorted by step, filled forward
 
   bool alive(int step) const { return step >= from && step <= to; }

@@ -20,8 +20,8 @@ class Stage;
 struct DrawContext {
   render::Renderer& renderer;
   Stage& stage;
-  render::Affine transform;  // local units to stage units for the node being drawn
-  float alpha = 1.0f;        // product of the alphas from the stage down
+  render::Affine transform;          // local units to stage units for the node being drawn
+  float alpha = 1.0f;                // product of the alphas from the stage down
   std::optional<render::Glow> glow;  // nearest glow set on the node or an ancestor
 };
 

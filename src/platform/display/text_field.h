@@ -41,6 +41,7 @@ class TextField : public Node {
   double boxHeight_;
   bool stale_ = true;
   render::Renderer* uploadedTo_ = nullptr;
+  const render::Renderer* rasterizedFor_ = nullptr;
   render::TextureId texture_ = render::kNoTexture;
   double textWidth_ = 0;
   double textHeight_ = 0;
