@@ -11,7 +11,7 @@ packages=(
   libzip-dev libsodium-dev libcurl4-openssl-dev libssl-dev
   libcli11-dev libfmt-dev libspdlog-dev
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
-  gettext abcmidi fluidsynth fluid-soundfont-gm sox
+  gettext abcmidi fluidsynth fluid-soundfont-gm sox libsox-fmt-base libvorbis-dev
   fonts-noto-core fonts-noto-cjk fonts-noto-ui-core fonts-noto-color-emoji
   xvfb xauth
 )
