@@ -120,6 +120,9 @@ TEST_P(ScriptTest, SentenceFitsItsBoxWithTheScriptsFontAndNoMissingGlyphs) {
   ASSERT_EQ(text.image.width, static_cast<int>(std::ceil(kBoxWidth * kBakedPixelsPerUnit)));
   ASSERT_EQ(text.image.height, static_cast<int>(std::ceil(kBoxHeight * kBakedPixelsPerUnit)));
   EXPECT_EQ(text.fittedSizePx, report.fittedSizePx);
+  // The picture covers the box, so callers place it at the box's corner.
+  EXPECT_EQ(text.width, kBoxWidth);
+  EXPECT_EQ(text.height, kBoxHeight);
   const InkBox ink = inkBox(text.image);
   // A sentence covers a fair share of its box; a few stray pixels would mean
   // nothing was shaped.

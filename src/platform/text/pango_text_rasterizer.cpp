@@ -226,8 +226,8 @@ RasterizedText PangoTextRasterizer::rasterize(std::string_view utf8, const TextS
     return result;
   }
   const FittedLayout fitted = state_->fit(text, style, boxWidth, boxHeight, pixelsPerUnit);
-  result.width = fitted.textWidth;
-  result.height = fitted.textHeight;
+  result.width = fitted.pictureWidth;
+  result.height = fitted.pictureHeight;
   result.fittedSizePx = fitted.sizePx;
 
   const double pixelWidth = std::ceil(fitted.pictureWidth * pixelsPerUnit);

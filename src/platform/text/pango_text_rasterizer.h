@@ -30,8 +30,11 @@ struct TextLayoutReport {
 //
 // The picture covers the whole box (boxWidth x boxHeight units at
 // pixelsPerUnit), lines aligned horizontally as the style asks and the block
-// centred vertically, so callers place it where the box is. A box side of 0
-// or less means "unbounded": that side is as long as the text.
+// centred vertically, so callers place it at the box's top left and alignment,
+// including Start and End for right-to-left languages, is already done.
+// RasterizedText::width and height give the picture's extent in stage units:
+// the box, or the text's own size on a side that is unbounded (0 or less).
+// inspect() reports the text's own laid-out size.
 class PangoTextRasterizer final : public TextRasterizer {
  public:
   // Texts never shrink below this size, however little room they have.
