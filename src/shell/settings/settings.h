@@ -1,0 +1,96 @@
+#pragma once
+// The game's hosts, keys, links and identifiers, read from one YAML file given
+// on the command line. Every field is optional: with none the game is fully
+// playable offline and contacts nobody.
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+namespace pelverine::settings {
+
+// Where level packs are downloaded from; the fallback is tried when the
+// primary cannot be reached.
+struct LevelServer {
+  std::optional<std::string> primary;  // base URL
+  std::optional<std::string> fallback;
+  bool operator==(const LevelServer&) const = default;
+};
+
+struct Packs {
+  // Verifies downloaded packs: 32 bytes as 64 hex digits or as base64.
+  std::optional<std::string> publicKey;
+  bool operator==(const Packs&) const = default;
+};
+
+struct Ads {
+  std::optional<std::string> applicationKey;
+  bool operator==(const Ads&) const = default;
+};
+
+struct Links {
+  std::optional<std::string> storePage;
+  std::optional<std::string> moreGamesPage;
+  std::optional<std::string> supportMail;  // a mail address, not a URL
+  std::vector<std::string> social;         // profile pages, in the order shown
+  std::optional<std::string> walkthroughBase;
+  bool operator==(const Links&) const = default;
+};
+
+struct Identifiers {
+  std::optional<std::string> applicationId;
+  std::optional<std::string> leaderboardId;
+  bool operator==(const Identifiers&) const = default;
+};
+
+struct Settings {
+  LevelServer levelServer;
+  std::optional<std::string> statisticsServer;   // base URL
+  std::optional<std::string> serverClock;        // URL answering with the time
+  std::optional<std::string> countryLookup;      // URL answering with the country
+  std::optional<std::string> promotionServer;    // base URL
+  std::optional<std::string> connectivityProbe;  // URL fetched to test the network
+  Packs packs;
+  Ads ads;
+  Links links;
+  Identifiers identifiers;
+  bool operator==(const Settings&) const = default;
+};
+
+// Why a settings file was refused, and where.
+struct SettingsError {
+  std::string file;
+  int line = 0;  // 1-based; 0 when the fault is not at a place in the file
+  int column = 0;
+  std::string reason;
+
+  // "file:line:column: reason", the form editors jump to.
+  std::string message() const;
+};
+
+// Settings, or the first fault found in the file.
+class SettingsResult {
+ public:
+  SettingsResult(Settings settings) : value_(std::move(settings)) {}
+  SettingsResult(SettingsError error) : value_(std::move(error)) {}
+
+  bool ok() const { return std::holds_alternative<Settings>(value_); }
+  const Settings& settings() const { return std::get<Settings>(value_); }
+  const SettingsError& error() const { return std::get<SettingsError>(value_); }
+
+ private:
+  std::variant<Settings, SettingsError> value_;
+};
+
+// Reads YAML text; `fileName` is quoted in errors. Empty text is valid and
+// gives settings with nothing set.
+SettingsResult parseSettings(std::string_view yaml, std::string_view fileName);
+
+// Reads the file at `path`. A file that is missing or unreadable is an error:
+// it was asked for explicitly.
+SettingsResult loadSettings(const std::filesystem::path& path);
+
+}  // namespace pelverine::settings

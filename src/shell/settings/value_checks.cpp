@@ -1,0 +1,125 @@
+// URL, mail address and key text checks for settings values.
+#include "shell/settings/value_checks.h"
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <optional>
+
+#include <fmt/format.h>
+
+namespace pelverine::settings {
+
+namespace {
+
+constexpr std::string_view kSecureScheme = "https://";
+constexpr std::string_view kPlainScheme = "http://";
+constexpr std::size_t kBitsPerBase64Digit = 6;
+constexpr std::size_t kBitsPerByte = 8;
+constexpr std::size_t kBase64Block = 4;
+
+bool isBlankOrControl(char c) {
+  const auto code = static_cast<unsigned char>(c);
+  return code <= ' ' || code == 0x7f;
+}
+
+// The host of an authority such as "[::1]:8080" or "example.com:443".
+std::string_view hostOf(std::string_view authority) {
+  if (authority.starts_with('[')) {
+    const std::size_t close = authority.find(']');
+    return close == std::string_view::npos ? std::string_view{} : authority.substr(0, close + 1);
+  }
+  return authority.substr(0, authority.find(':'));
+}
+
+bool isLoopbackHost(std::string_view host) {
+  return host == "localhost" || host == "[::1]" || host.starts_with("127.");
+}
+
+int hexValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+int base64Value(char c) {
+  if (c >= 'A' && c <= 'Z') return c - 'A';
+  if (c >= 'a' && c <= 'z') return c - 'a' + 26;
+  if (c >= '0' && c <= '9') return c - '0' + 52;
+  if (c == '+' || c == '-') return 62;  // standard and URL-safe alphabets
+  if (c == '/' || c == '_') return 63;
+  return -1;
+}
+
+// The number of bytes `text` decodes to as base64, or nothing if it is not base64.
+std::optional<std::size_t> base64Length(std::string_view text) {
+  std::size_t padding = 0;
+  while (!text.empty() && text.back() == '=') {
+    text.remove_suffix(1);
+    ++padding;
+  }
+  if (padding > 2) return std::nullopt;
+  if (!std::all_of(text.begin(), text.end(), [](char c) { return base64Value(c) >= 0; })) {
+    return std::nullopt;
+  }
+  const std::size_t tail = text.size() % kBase64Block;
+  if (tail == 1) return std::nullopt;  // one digit cannot hold a whole byte
+  if (padding > 0 && (tail + padding) % kBase64Block != 0) return std::nullopt;
+  return text.size() * kBitsPerBase64Digit / kBitsPerByte;
+}
+
+}  // namespace
+
+std::string checkUrl(std::string_view url) {
+  if (std::any_of(url.begin(), url.end(), isBlankOrControl)) {
+    return "a URL must not contain spaces or control characters";
+  }
+  const bool secure = url.starts_with(kSecureScheme);
+  if (!secure && !url.starts_with(kPlainScheme)) {
+    return fmt::format("'{}' is not an https:// URL", url);
+  }
+  const std::string_view rest = url.substr(secure ? kSecureScheme.size() : kPlainScheme.size());
+  const std::string_view authority = rest.substr(0, rest.find_first_of("/?#"));
+  if (authority.find('@') != std::string_view::npos) {
+    return fmt::format("'{}' must not carry a user name or password", url);
+  }
+  const std::string_view host = hostOf(authority);
+  if (host.empty()) return fmt::format("'{}' has no host", url);
+  if (!secure && !isLoopbackHost(host)) {
+    return fmt::format("'{}' is not an https:// URL (plain http:// is only for loopback hosts)",
+                       url);
+  }
+  return {};
+}
+
+std::string checkMailAddress(std::string_view address) {
+  const std::size_t at = address.find('@');
+  const bool shaped = at != std::string_view::npos && at > 0 &&
+                      address.find('@', at + 1) == std::string_view::npos &&
+                      address.find('.', at + 2) != std::string_view::npos &&
+                      !address.ends_with('.') &&
+                      std::none_of(address.begin(), address.end(), isBlankOrControl);
+  if (!shaped) return fmt::format("'{}' is not a mail address such as help@example.com", address);
+  return {};
+}
+
+std::string checkKeyText(std::string_view text, std::size_t bytes) {
+  const std::size_t hexDigits = bytes * 2;
+  const bool allHex = !text.empty() && std::all_of(text.begin(), text.end(),
+                                                   [](char c) { return hexValue(c) >= 0; });
+  if (allHex && text.size() == hexDigits) return {};
+  const std::optional<std::size_t> decoded = base64Length(text);
+  if (decoded && *decoded == bytes) return {};
+  if (allHex) {
+    return fmt::format("the key has {} hex digits; it must have {}", text.size(), hexDigits);
+  }
+  if (decoded) {
+    return fmt::format("the key decodes to {} bytes; it must be {} ({} hex digits or base64)",
+                       *decoded, bytes, hexDigits);
+  }
+  return fmt::format("the key is neither hex nor base64; it must be {} bytes ({} hex digits)",
+                     bytes, hexDigits);
+}
+
+}  // namespace pelverine::settings
