@@ -1,0 +1,118 @@
+// The texture cache's loading, least-recently-used eviction and pack drops.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/runtime/texture_cache.h"
+
+namespace pelverine::runtime {
+namespace {
+
+// Records what was uploaded and released.
+class RecordingRenderer final : public render::Renderer {
+ public:
+  render::TextureId upload(const render::Image&) override {
+    live.insert(next);
+    return next++;
+  }
+  void release(render::TextureId texture) override {
+    released.push_back(texture);
+    live.erase(texture);
+  }
+  void beginFrame(render::Color) override {}
+  void setClip(const std::optional<render::Rect>&) override {}
+  void drawTexture(render::TextureId, const render::Affine&, float,
+                   const std::optional<render::Glow>&) override {}
+  void fillRect(const render::Rect&, const render::Affine&, render::Color) override {}
+  void endFrame() override {}
+
+  render::TextureId next = 1;
+  std::set<render::TextureId> live;
+  std::vector<render::TextureId> released;
+};
+
+// Sprites "<pack>/<name>" of 10x10 pixels (400 bytes); names starting with
+// "bad" fail to decode and "missing" ones are in no pack.
+struct Fixture {
+  static constexpr std::size_t kSpriteBytes = 400;
+
+  explicit Fixture(std::size_t budget)
+      : cache(
+            renderer,
+            [this](std::string_view name) -> std::optional<TextureBytes> {
+              ++loads[std::string(name)];
+              if (name.starts_with("missing")) return std::nullopt;
+              const std::string text(name);
+              return TextureBytes{text.substr(0, text.find('/')), text, {1}};
+            },
+            budget,
+            [](const TextureBytes& bytes) -> std::optional<render::Image> {
+              if (bytes.file.find("bad") != std::string::npos) return std::nullopt;
+              return render::Image{10, 10, std::vector<std::uint8_t>(kSpriteBytes)};
+            }) {}
+
+  RecordingRenderer renderer;
+  std::map<std::string, int> loads;
+  TextureCache cache;
+};
+
+TEST(TextureCache, LoadsOnceAndEvictsLeastRecentlyUsed) {
+  Fixture f(3 * Fixture::kSpriteBytes);
+  const render::TextureId a = f.cache.texture("room/a");
+  const render::TextureId b = f.cache.texture("room/b");
+  f.cache.texture("room/c");
+  EXPECT_EQ(f.cache.texture("room/a"), a);  // a is now the most recent
+  EXPECT_EQ(f.loads["room/a"], 1);
+  EXPECT_EQ(f.cache.bytesInUse(), 3 * Fixture::kSpriteBytes);
+
+  f.cache.texture("room/d");  // over budget: b, the least recent, goes
+  EXPECT_FALSE(f.cache.contains("room/b"));
+  EXPECT_TRUE(f.cache.contains("room/a"));
+  EXPECT_EQ(f.renderer.released, std::vector<render::TextureId>{b});
+  EXPECT_EQ(f.cache.bytesInUse(), 3 * Fixture::kSpriteBytes);
+
+  EXPECT_NE(f.cache.texture("room/b"), b);  // loaded and uploaded again
+  EXPECT_EQ(f.loads["room/b"], 2);
+  EXPECT_EQ(f.renderer.live.size(), f.cache.size());
+}
+
+TEST(TextureCache, KeepsAPictureLargerThanTheWholeBudget) {
+  Fixture f(Fixture::kSpriteBytes / 2);
+  const render::TextureId a = f.cache.texture("room/a");
+  EXPECT_NE(a, render::kNoTexture);
+  EXPECT_EQ(f.cache.texture("room/a"), a);
+  f.cache.texture("room/b");
+  EXPECT_EQ(f.cache.size(), 1u);
+  EXPECT_EQ(f.renderer.released, std::vector<render::TextureId>{a});
+}
+
+TEST(TextureCache, DropPackReleasesOnlyThatPackAndRetriesItsFailures) {
+  Fixture f(100 * Fixture::kSpriteBytes);
+  f.cache.texture("hall/a");
+  const render::TextureId kept = f.cache.texture("menu/a");
+  EXPECT_EQ(f.cache.texture("hall/bad"), render::kNoTexture);
+  EXPECT_EQ(f.cache.texture("hall/bad"), render::kNoTexture);
+  EXPECT_EQ(f.cache.texture("missing/x"), render::kNoTexture);
+  EXPECT_EQ(f.cache.texture("missing/x"), render::kNoTexture);
+  EXPECT_EQ(f.loads["hall/bad"], 1);  // a failure is not retried every frame
+  EXPECT_EQ(f.loads["missing/x"], 1);
+
+  f.cache.dropPack("hall");
+  EXPECT_FALSE(f.cache.contains("hall/a"));
+  EXPECT_EQ(f.cache.texture("menu/a"), kept);
+  EXPECT_EQ(f.renderer.live, std::set<render::TextureId>{kept});
+  f.cache.texture("hall/bad");
+  f.cache.texture("missing/x");  // another pack may have it now
+  EXPECT_EQ(f.loads["hall/bad"], 2);
+  EXPECT_EQ(f.loads["missing/x"], 2);
+
+  f.cache.clear();
+  EXPECT_TRUE(f.renderer.live.empty());
+  EXPECT_EQ(f.cache.bytesInUse(), 0u);
+}
+
+}  // namespace
+}  // namespace pelverine::runtime
