@@ -37,6 +37,7 @@ bool SdlHost::open(SdlHostOptions& options, std::string& error) {
     return false;
   }
   videoStarted_ = true;
+  spdlog::info("video driver {}", SDL_GetCurrentVideoDriver());
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   flags |= options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
   window_ = SDL_CreateWindow(kWindowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,

@@ -59,6 +59,9 @@ class SdlHost {
   // Ends the loop through the same path as closing the window.
   void quit() { loop_->quit(); }
 
+  // Whether the pointer currently shows the hand.
+  bool handCursorShown() const { return handShown_; }
+
   // Window pixels to stage units for the window's current size.
   void windowToStage(double windowX, double windowY, double& stageX, double& stageY) const;
 

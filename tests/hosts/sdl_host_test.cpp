@@ -1,0 +1,133 @@
+// The window host under a real (usually virtual) X display: drawing, input,
+// the hand cursor and the quit path.
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <string>
+#include <vector>
+
+#include "platform/display/shape.h"
+#include "platform/sdl/sdl_host.h"
+
+namespace pelverine::sdl {
+namespace {
+
+constexpr std::int64_t kTurnWaitMs = 50;
+constexpr int kMaxTurns = 40;
+
+class SdlHostTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    SdlHostOptions options;
+    options.openAudio = false;
+    std::string error;
+    host_ = SdlHost::create(std::move(options), error);
+    if (!host_) GTEST_SKIP() << "no display: " << error;
+  }
+
+  // Runs turns until `done` or the turn limit.
+  template <typename Done>
+  void turnUntil(Done done) {
+    for (int i = 0; i < kMaxTurns && !done(); ++i) host_->turn(kTurnWaitMs);
+  }
+
+  void pushMouse(Uint32 type, int x, int y) {
+    SDL_Event event{};
+    event.type = type;
+    if (type == SDL_MOUSEMOTION) {
+      event.motion.windowID = SDL_GetWindowID(host_->window());
+      event.motion.x = x;
+      event.motion.y = y;
+    } else {
+      event.button.windowID = SDL_GetWindowID(host_->window());
+      event.button.button = SDL_BUTTON_LEFT;
+      event.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+      event.button.x = x;
+      event.button.y = y;
+    }
+    SDL_PushEvent(&event);
+  }
+
+  std::unique_ptr<SdlHost> host_;
+};
+
+TEST_F(SdlHostTest, DrawsTheStageAndReadsItBack) {
+  host_->stage().setBackground({0, 0, 1, 1});
+  host_->stage().addChild(std::make_unique<display::Shape>(render::Rect{100, 100, 200, 100},
+                                                           render::Color{1, 0, 0, 1}));
+  SdlRenderer& renderer = host_->renderer();
+  renderer.beginFrame({0, 0, 1, 1});
+  host_->stage().drawTree(renderer);
+  const render::Image frame = renderer.readPixels();
+  renderer.endFrame();
+  ASSERT_FALSE(frame.empty());
+  // The 1280x720 stage fills the 1280x720 window one to one.
+  auto pixel = [&](int x, int y) {
+    const std::size_t at = (static_cast<std::size_t>(y) * static_cast<std::size_t>(frame.width) +
+                            static_cast<std::size_t>(x)) *
+                           4;
+    return std::vector<int>{frame.pixels[at], frame.pixels[at + 1], frame.pixels[at + 2]};
+  };
+  EXPECT_EQ(frame.width, 1280);
+  EXPECT_EQ(pixel(150, 150), (std::vector<int>{255, 0, 0}));
+  EXPECT_EQ(pixel(50, 50), (std::vector<int>{0, 0, 255}));
+
+  // The loop draws the dirty stage once and then rests.
+  turnUntil([&] { return host_->loop().framesDrawn() > 0; });
+  const int drawn = host_->loop().framesDrawn();
+  EXPECT_EQ(drawn, 1);
+  for (int i = 0; i < 3; ++i) host_->turn(kTurnWaitMs);
+  EXPECT_EQ(host_->loop().framesDrawn(), drawn);
+}
+
+TEST_F(SdlHostTest, ClicksReachNodesAndTheHandFollowsThePointer) {
+  auto& button = host_->stage().addChild(
+      std::make_unique<display::Shape>(render::Rect{0, 0, 100, 100}, render::Color{0, 1, 0, 1}));
+  button.setPosition(640, 360);
+  button.setHandCursor(true);
+  int clicks = 0;
+  button.on(display::EventType::Click, "count", [&](display::Event&) { ++clicks; });
+
+  pushMouse(SDL_MOUSEMOTION, 680, 400);
+  turnUntil([&] { return host_->handCursorShown(); });
+  EXPECT_TRUE(host_->handCursorShown());
+  pushMouse(SDL_MOUSEBUTTONDOWN, 680, 400);
+  pushMouse(SDL_MOUSEBUTTONUP, 680, 400);
+  turnUntil([&] { return clicks > 0; });
+  EXPECT_EQ(clicks, 1);
+
+  pushMouse(SDL_MOUSEMOTION, 10, 10);
+  turnUntil([&] { return !host_->handCursorShown(); });
+  EXPECT_FALSE(host_->handCursorShown());
+}
+
+TEST_F(SdlHostTest, SigtermAndWindowCloseSaveThenQuit) {
+  for (const bool bySignal : {true, false}) {
+    std::vector<std::string> calls;
+    SdlHostOptions options;
+    options.openAudio = false;
+    std::string error;
+    // A fresh host each round, since quitting is final.
+    host_.reset();
+    host_ = SdlHost::create(std::move(options), error);
+    ASSERT_TRUE(host_) << error;
+    host_->loop().setLifecycle(
+        {{}, [&] { calls.push_back("deactivate"); }, {}, [&] { calls.push_back("quit"); }});
+    if (bySignal) {
+      std::raise(SIGTERM);
+    } else {
+      SDL_Event close{};
+      close.type = SDL_WINDOWEVENT;
+      close.window.event = SDL_WINDOWEVENT_CLOSE;
+      close.window.windowID = SDL_GetWindowID(host_->window());
+      SDL_PushEvent(&close);
+    }
+    turnUntil([&] { return host_->loop().quitting(); });
+    EXPECT_TRUE(host_->loop().quitting()) << (bySignal ? "SIGTERM" : "close");
+    EXPECT_EQ(calls, (std::vector<std::string>{"deactivate", "quit"}));
+    EXPECT_FALSE(host_->turn(kTurnWaitMs));
+  }
+}
+
+}  // namespace
+}  // namespace pelverine::sdl
