@@ -22,8 +22,8 @@ class ClipFormatError : public std::runtime_error {
 };
 
 // Values a child takes from a step on. After parsing every key carries the
-// values in force at its step (absent fields are filled from earlier keys), so
-// a field is empty only if no key up to here set it.
+// values in force at its step (absent fields are filled from earlier keys, or
+// with neutral values), so a field is empty only if no key of the child sets it.
 struct KeyDef {
   int step = 1;
   std::optional<double> x, y, scaleX, scaleY, rotation, alpha;

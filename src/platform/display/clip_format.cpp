@@ -174,8 +174,22 @@ KeyDef parseKey(const json& value, int from, int to, bool isClip, const Place& a
   return key;
 }
 
-// Gives every key the values in force at its step.
+// Gives every key the values in force at its step. A field that some key sets
+// starts from its neutral value, so tweens towards its first key begin there.
 void fillForward(std::vector<KeyDef>& keys) {
+  if (keys.empty()) return;
+  KeyDef& first = keys.front();
+  const auto anyKey = [&](auto field) {
+    return std::any_of(keys.begin(), keys.end(),
+                       [&](const KeyDef& key) { return (key.*field).has_value(); });
+  };
+  if (!first.x && anyKey(&KeyDef::x)) first.x = 0.0;
+  if (!first.y && anyKey(&KeyDef::y)) first.y = 0.0;
+  if (!first.scaleX && anyKey(&KeyDef::scaleX)) first.scaleX = 1.0;
+  if (!first.scaleY && anyKey(&KeyDef::scaleY)) first.scaleY = 1.0;
+  if (!first.rotation && anyKey(&KeyDef::rotation)) first.rotation = 0.0;
+  if (!first.alpha && anyKey(&KeyDef::alpha)) first.alpha = 1.0;
+  if (!first.visible && anyKey(&KeyDef::visible)) first.visible = true;
   for (std::size_t i = 1; i < keys.size(); ++i) {
     const KeyDef& before = keys[i - 1];
     KeyDef& key = keys[i];
@@ -287,8 +301,7 @@ double lerp(double from, double to, double t) { return from + (to - from) * t; }
 
 std::optional<double> blend(const std::optional<double>& from, const std::optional<double>& to,
                             double t) {
-  if (!from) return to;
-  if (!to) return from;
+  if (!from || !to) return from;
   return lerp(*from, *to, t);
 }
 

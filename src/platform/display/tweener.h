@@ -13,9 +13,15 @@ namespace pelverine::display {
 
 enum class Ease { Linear, EaseOut, EaseInOut };
 
-// End values of a tween; unset fields are left alone.
+// End values of a tween; unset fields are left alone. Written with designated
+// initialisers: {.x = 200, .alpha = 0}.
 struct TweenTargets {
-  std::optional<double> x, y, rotation, alpha, scaleX, scaleY;
+  std::optional<double> x{};
+  std::optional<double> y{};
+  std::optional<double> rotation{};
+  std::optional<double> alpha{};
+  std::optional<double> scaleX{};
+  std::optional<double> scaleY{};
 };
 
 namespace detail {
