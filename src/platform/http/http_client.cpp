@@ -81,6 +81,7 @@ class ClientCore {
   bool contains(std::uint64_t id) const { return transfers_.count(id) != 0; }
 
   void poll() {
+    if (transfers_.empty()) return;
     drive();
     deliver();
   }

@@ -205,13 +205,12 @@ void Transfer::finish(CURLcode result) {
 }
 
 bool Transfer::takeProgress(std::int64_t& received, std::int64_t& total) {
-  if (!easy_) return false;
+  // A failed transfer has nothing more to show; its outcome says why.
+  if (!easy_ || (outcome_ && outcome_->error != Error::none)) return false;
   curl_off_t declared = -1;
   curl_easy_getinfo(easy_, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &declared);
   const std::int64_t now =
-      outcome_ ? (outcome_->error == Error::none ? static_cast<std::int64_t>(outcome_->body.size())
-                                                 : reportedReceived_)
-               : static_cast<std::int64_t>(body_.size());
+      static_cast<std::int64_t>(outcome_ ? outcome_->body.size() : body_.size());
   const std::int64_t knownTotal = declared > 0 ? declared : 0;
   if (now == reportedReceived_ && knownTotal == reportedTotal_) return false;
   reportedReceived_ = now;
