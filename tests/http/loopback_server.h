@@ -1,5 +1,5 @@
 #pragma once
-// Test helpers: a server on a loopback address running in its own thread, and
+// Test support: a server on a loopback address running in its own thread, and
 // a bounded poll loop that keeps the client on the test's thread.
 
 #include <httplib.h>
