@@ -372,6 +372,10 @@ TEST(TextInput, BadInputGivesAnEmptyOrReadablePictureAndNeverCrashes) {
   EXPECT_TRUE(report.fits);
   EXPECT_GT(report.fittedSizePx, 0);
   EXPECT_EQ(report.unknownGlyphs, 0);
+
+  // A character no installed font covers is counted, so the script checks
+  // above would notice a missing font.
+  EXPECT_EQ(rasterizer().inspect("key \U0010FFFD", style, 200, 60).unknownGlyphs, 1);
 }
 
 }  // namespace
