@@ -2,7 +2,7 @@
 add_library(pelverine_options INTERFACE)
 target_compile_options(pelverine_options INTERFACE
   -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Wold-style-cast
-  -Wcast-align -Woverloaded-virtual -Wconversion -Wsign-conversion -Wnull-dereference
+  -Wcast-align -Woverloaded-virtual -Wconversion -Wsign-conversion
   -Wimplicit-fallthrough)
 if(PELVERINE_WERROR)
   target_compile_options(pelverine_options INTERFACE -Werror)

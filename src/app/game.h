@@ -1,0 +1,63 @@
+#pragma once
+// The game assembled on a host: its packs, its shell and their wiring. The
+// window program and the play-test driver build exactly this, so tests play
+// the real game.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "app/data_paths.h"
+#include "platform/content/pack_shelf.h"
+#include "platform/display/clip_library.h"
+#include "platform/display/stage.h"
+#include "platform/runtime/main_loop.h"
+#include "platform/runtime/texture_cache.h"
+#include "platform/sound/audio.h"
+#include "platform/time/scheduler.h"
+#include "shell/settings/settings.h"
+#include "shell/shell_root.h"
+
+namespace pelverine::app {
+
+// The pieces of a host the game runs on.
+struct HostParts {
+  display::Stage& stage;
+  time::Scheduler& scheduler;
+  sound::Audio& audio;
+  runtime::TextureCache& textures;
+  runtime::MainLoop& loop;
+};
+
+struct GameOptions {
+  DataPaths paths;
+  settings::Settings settings;
+  std::uint64_t seed = 0;  // every random choice of the game derives from it
+};
+
+class Game {
+ public:
+  explicit Game(GameOptions options);
+  ~Game();
+  Game(const Game&) = delete;
+  Game& operator=(const Game&) = delete;
+
+  // Reads pictures through this game's packs; give it to the host before
+  // start(). Until then it finds nothing.
+  runtime::TextureCache::Loader textureLoader();
+
+  // Opens the built-in packs, connects the host's lifecycle and runs the
+  // shell's launch. False with `error` when a built-in pack is missing or bad.
+  bool start(HostParts host, std::string& error);
+
+  shell::ShellRoot& shell() { return *shell_; }
+  const GameOptions& options() const { return options_; }
+
+ private:
+  GameOptions options_;
+  display::ClipLibrary library_;
+  std::unique_ptr<content::PackShelf> packs_;
+  std::unique_ptr<shell::ShellRoot> shell_;
+};
+
+}  // namespace pelverine::app

@@ -1,0 +1,76 @@
+// The game in a desktop window.
+
+#include <spdlog/spdlog.h>
+#include <CLI/CLI.hpp>
+
+#include <cstdio>
+
+#include "app/game.h"
+#include "platform/sdl/sdl_host.h"
+
+namespace {
+
+constexpr int kUsageError = 2;
+constexpr int kStartFailed = 1;
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  using namespace pelverine;
+
+  CLI::App cli{"Pelverine: an escape-the-room game."};
+  std::string dataDir;
+  std::string settingsFile;
+  int width = 1280;
+  int height = 720;
+  bool verbose = false;
+  cli.add_option("--data-dir", dataDir,
+                 "Where saves are kept (default: $XDG_DATA_HOME/pelverine or "
+                 "~/.local/share/pelverine)");
+  cli.add_option("--settings", settingsFile,
+                 "YAML file of hosts, keys, links and identifiers (default: none; "
+                 "the game then contacts nobody)");
+  cli.add_option("--width", width, "Window width in pixels")->check(CLI::Range(320, 7680));
+  cli.add_option("--height", height, "Window height in pixels")->check(CLI::Range(180, 4320));
+  cli.add_flag("--verbose", verbose, "Log more");
+  CLI11_PARSE(cli, argc, argv);
+  spdlog::set_level(verbose ? spdlog::level::debug : spdlog::level::info);
+
+  app::GameOptions options;
+  if (!settingsFile.empty()) {
+    auto loaded = settings::loadSettings(settingsFile);
+    if (!loaded.ok()) {
+      std::fprintf(stderr, "%s\n", loaded.error().message().c_str());
+      return kUsageError;
+    }
+    options.settings = loaded.settings();
+  }
+  if (!dataDir.empty()) {
+    options.paths.saves = dataDir;
+  } else if (auto saves = app::defaultSavesDirectory()) {
+    options.paths.saves = *saves;
+  } else {
+    std::fprintf(stderr, "no home directory: give --data-dir\n");
+    return kUsageError;
+  }
+  options.paths.packages = app::packagesBesideProgram(argv[0]);
+
+  app::Game game(std::move(options));
+  sdl::SdlHostOptions hostOptions;
+  hostOptions.windowWidth = width;
+  hostOptions.windowHeight = height;
+  hostOptions.textureLoader = game.textureLoader();
+  std::string error;
+  auto host = sdl::SdlHost::create(std::move(hostOptions), error);
+  if (!host) {
+    std::fprintf(stderr, "cannot open the window: %s\n", error.c_str());
+    return kStartFailed;
+  }
+  if (!game.start({host->stage(), host->scheduler(), host->audio(), host->textures(), host->loop()},
+                  error)) {
+    std::fprintf(stderr, "cannot start: %s\n", error.c_str());
+    return kStartFailed;
+  }
+  host->run();
+  return 0;
+}

@@ -1,0 +1,86 @@
+#include "shell/shell_root.h"
+
+#include <spdlog/spdlog.h>
+
+namespace pelverine::shell {
+namespace {
+
+constexpr const char* kDeclarationLabel = "declaration";
+// Until the start-up chain and the level host exist, the shell opens level 1's
+// first room after the logo so that the road from launch to play can be seen.
+constexpr const char* kFirstRoomSymbol = "main1";
+constexpr float kFullVolume = 1.0f;
+
+}  // namespace
+
+ShellRoot::ShellRoot(ShellServices services) : services_(services) {}
+
+bool ShellRoot::launch(std::string& error) {
+  _isAppInBackground = false;
+
+  auto timeline = services_.library.create(kShellTimelineSymbol);
+  if (!timeline) {
+    error = std::string("the shell pack has no symbol '") + kShellTimelineSymbol + "'";
+    return false;
+  }
+  timeline->stop();
+  timeline_ = timeline.get();
+  services_.stage.addChild(std::move(timeline));
+  timeline_->setStepScript(kDeclarationLabel, [this](display::Clip&) { showFirstRoom(); });
+
+  auto logo = services_.library.create(kLogoSymbol, [this](display::Clip& clip) {
+    clip.setStepScript(1, [](display::Clip& self) { self.stop(); });
+    clip.setStepScript(kLogoFirstStep, [this](display::Clip&) {
+      services_.audio.play(kLogoSound, kFullVolume, sound::kPlayOnce, 0);
+    });
+    clip.setStepScript(kLogoLastStep, [this](display::Clip& self) {
+      self.stop();
+      logoFinished();
+    });
+  });
+  if (!logo) {
+    error = std::string("the shell pack has no symbol '") + kLogoSymbol + "'";
+    return false;
+  }
+  Brumwell = logo.get();
+  timeline_->addChild(std::move(logo));
+  Brumwell->gotoAndPlay(kLogoFirstStep);
+  return true;
+}
+
+void ShellRoot::logoFinished() {
+  services_.audio.stopAll();
+  // The logo is left while its own last step runs; the stage frees it after.
+  Brumwell->destroy();
+  Brumwell = nullptr;
+  if (!timeline_->gotoAndStop(kDeclarationLabel)) {
+    spdlog::error("the shell timeline has no step labelled '{}'", kDeclarationLabel);
+  }
+}
+
+void ShellRoot::showFirstRoom() {
+  auto room = services_.library.create(kFirstRoomSymbol);
+  if (!room) {
+    spdlog::warn("level 1's first room is not in the loaded packs");
+    return;
+  }
+  timeline_->addChild(std::move(room));
+}
+
+void ShellRoot::deActivate() {
+  _isAppInBackground = true;
+  services_.audio.stopAll();
+}
+
+void ShellRoot::Activate() { _isAppInBackground = false; }
+
+void ShellRoot::backKey() {
+  // The back key keeps the platform's default until the start-up chain
+  // installs the exit panel; on the desktop that default is to do nothing.
+}
+
+std::string ShellRoot::screen() const {
+  return timeline_ != nullptr ? timeline_->currentLabel() : std::string();
+}
+
+}  // namespace pelverine::shell
