@@ -144,10 +144,12 @@ TEST(PackArchive, LyingSizeIsCaughtWhileInflating) {
     ++patched;
   }
   ASSERT_EQ(patched, 2);
+  // The directory is consistent, so the pack opens; inflating must stop.
   auto reader = PackReader::openBytes(archive, "liar.pvpack");
-  if (reader) {  // libzip may already refuse it on opening; if not, reading must
-    EXPECT_FALSE(reader.value().read("data/z.bin"));
-  }
+  ASSERT_TRUE(reader) << reader.error();
+  const auto bytes = reader.value().read("data/z.bin");
+  ASSERT_FALSE(bytes);
+  EXPECT_NE(bytes.error().find("declared"), std::string::npos) << bytes.error();
 }
 
 TEST(PackArchive, DamagedArchivesAreErrorsNotCrashes) {
