@@ -1,0 +1,214 @@
+#include "playtest/driver.h"
+
+#include <nlohmann/json.hpp>
+
+#include <fstream>
+#include <vector>
+
+#include "platform/render/image_codec.h"
+
+namespace pelverine::playtest {
+namespace {
+
+// Whether the node and all its ancestors are drawn.
+bool shown(const display::Node& node) {
+  for (const display::Node* at = &node; at != nullptr; at = at->parent()) {
+    if (!at->visible() || at->alpha() <= 0.0) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// The topmost node with this name: later children are drawn on top, so they
+// are searched first. Shown nodes win over hidden ones of the same name.
+const display::Node* findByName(const display::Node& root, std::string_view name,
+                                const display::Node*& hidden) {
+  for (std::size_t index = root.childCount(); index-- > 0;) {
+    const display::Node* child = root.childAt(index);
+    if (const display::Node* found = findByName(*child, name, hidden)) {
+      return found;
+    }
+    if (child->name() == name) {
+      if (shown(*child)) {
+        return child;
+      }
+      if (hidden == nullptr) {
+        hidden = child;
+      }
+    }
+  }
+  return nullptr;
+}
+
+std::string pathOf(const display::Node& node) {
+  std::string path;
+  for (const display::Node* at = &node; at != nullptr && at->parent() != nullptr;
+       at = at->parent()) {
+    std::string name = at->name().empty() ? "(unnamed)" : at->name();
+    path = path.empty() ? name : name + "/" + path;
+  }
+  return path;
+}
+
+}  // namespace
+
+Driver::Driver(app::GameOptions options) : options_(std::move(options)) {}
+
+Driver::~Driver() = default;
+
+bool Driver::start(std::string& error) {
+  // The host goes first so that the game, which draws on it, goes before it.
+  game_.reset();
+  host_.reset();
+  game_ = std::make_unique<app::Game>(options_);
+  headless::HeadlessOptions hostOptions;
+  hostOptions.textureLoader = game_->textureLoader();
+  host_ = std::make_unique<headless::HeadlessHost>(std::move(hostOptions));
+  return game_->start(
+      {host_->stage(), host_->scheduler(), host_->audio(), host_->textures(), host_->loop()},
+      error);
+}
+
+bool Driver::run(const Command& command, std::ostream& out, std::string& error) {
+  return std::visit(
+      [&](const auto& action) -> bool {
+        using Kind = std::decay_t<decltype(action)>;
+        if constexpr (std::is_same_v<Kind, Tap>) {
+          return tap(action.target, error);
+        } else if constexpr (std::is_same_v<Kind, Drag>) {
+          return drag(action.from, action.to, error);
+        } else if constexpr (std::is_same_v<Kind, Wait>) {
+          host_->advance(action.ms);
+          return true;
+        } else if constexpr (std::is_same_v<Kind, Back>) {
+          host_->back();
+          host_->advance(0);
+          return true;
+        } else if constexpr (std::is_same_v<Kind, Background>) {
+          host_->deactivate();
+          host_->advance(0);
+          return true;
+        } else if constexpr (std::is_same_v<Kind, Resume>) {
+          host_->activate();
+          host_->advance(0);
+          return true;
+        } else if constexpr (std::is_same_v<Kind, Restart>) {
+          // As after the process was killed: nothing is saved on the way out.
+          return start(error);
+        } else if constexpr (std::is_same_v<Kind, Shot>) {
+          return shot(action.file, error);
+        } else {
+          printState(out);
+          return true;
+        }
+      },
+      command.action);
+}
+
+bool Driver::resolve(const Target& target, Point& point, std::string& error) {
+  if (!target.name) {
+    point = {target.x, target.y};
+    return true;
+  }
+  const display::Stage& stage = host_->stage();
+  const display::Node* node = nullptr;
+  const display::Node* hidden = nullptr;
+  if (target.name->find('/') != std::string::npos) {
+    node = stage.find(*target.name);
+    if (node != nullptr && !shown(*node)) {
+      hidden = node;
+      node = nullptr;
+    }
+  } else {
+    node = findByName(stage, *target.name, hidden);
+  }
+  if (node == nullptr) {
+    error = hidden != nullptr ? "'" + *target.name + "' is hidden"
+                              : "no element named '" + *target.name + "' is on the stage";
+    return false;
+  }
+
+  // Aim at the middle of where the element takes hits, else of what it draws.
+  render::Rect box = node->stageBounds();
+  if (auto hit = node->ownHitRect()) {
+    box = hit->transformed(node->stageTransform());
+  }
+  point = {box.x + box.width / 2, box.y + box.height / 2};
+
+  const display::Node* hitNode = stage.hitTest(point.x, point.y);
+  if (hitNode == nullptr || !node->contains(*hitNode)) {
+    // A hit on an ancestor that takes its children's input also reaches it.
+    const bool viaAncestor = hitNode != nullptr && hitNode->contains(*node);
+    if (!viaAncestor) {
+      error = "'" + *target.name + "' is covered" +
+              (hitNode != nullptr ? " by '" + pathOf(*hitNode) + "'" : " or takes no input");
+      return false;
+    }
+  }
+  return true;
+}
+
+bool Driver::tap(const Target& target, std::string& error) {
+  Point point;
+  if (!resolve(target, point, error)) {
+    return false;
+  }
+  host_->pointerMove(point.x, point.y);
+  host_->pointerDown(point.x, point.y);
+  host_->advance(kTapHoldMs);
+  host_->pointerUp(point.x, point.y);
+  host_->advance(0);
+  return true;
+}
+
+bool Driver::drag(const Target& from, const Target& to, std::string& error) {
+  Point start;
+  if (!resolve(from, start, error)) {
+    return false;
+  }
+  Point end;
+  if (to.name) {
+    // The destination may be covered by the very thing being dragged later,
+    // so only its position is taken here.
+    std::string ignored;
+    if (!resolve(to, end, ignored) && ignored.find("covered") == std::string::npos) {
+      error = ignored;
+      return false;
+    }
+  } else {
+    end = {to.x, to.y};
+  }
+  host_->pointerMove(start.x, start.y);
+  host_->pointerDown(start.x, start.y);
+  for (int step = 1; step <= kDragSteps; ++step) {
+    const double along = static_cast<double>(step) / kDragSteps;
+    host_->advance(kDragStepMs);
+    host_->pointerMove(start.x + (end.x - start.x) * along, start.y + (end.y - start.y) * along);
+  }
+  host_->advance(kDragStepMs);
+  host_->pointerUp(end.x, end.y);
+  host_->advance(0);
+  return true;
+}
+
+bool Driver::shot(const std::string& file, std::string& error) {
+  render::Image frame = host_->renderFrame();
+  std::vector<std::uint8_t> png = render::encodePng(frame);
+  std::ofstream stream(file, std::ios::binary);
+  if (png.empty() || !stream.write(reinterpret_cast<const char*>(png.data()),
+                                   static_cast<std::streamsize>(png.size()))) {
+    error = "cannot write the screenshot to '" + file + "'";
+    return false;
+  }
+  return true;
+}
+
+void Driver::printState(std::ostream& out) {
+  nlohmann::json state;
+  state["screen"] = game_->shell().screen();
+  state["timeMs"] = host_->clock().nowMs();
+  out << state.dump() << '\n';
+}
+
+}  // namespace pelverine::playtest

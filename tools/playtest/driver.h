@@ -1,0 +1,50 @@
+#pragma once
+// Plays script commands on the real game running on the headless host.
+
+#include <cstdint>
+#include <memory>
+#include <ostream>
+#include <string>
+
+#include "app/game.h"
+#include "platform/headless/headless_host.h"
+#include "playtest/script.h"
+
+namespace pelverine::playtest {
+
+class Driver {
+ public:
+  // How long a finger rests on the glass during a tap, and how a drag moves.
+  static constexpr std::int64_t kTapHoldMs = 60;
+  static constexpr int kDragSteps = 12;
+  static constexpr std::int64_t kDragStepMs = 16;
+
+  explicit Driver(app::GameOptions options);
+  ~Driver();
+
+  // Starts the game; false with `error` when it cannot start.
+  bool start(std::string& error);
+  // Runs one command; `out` receives what `state` prints. False with `error`.
+  bool run(const Command& command, std::ostream& out, std::string& error);
+
+  display::Stage& stage() { return host_->stage(); }
+  app::Game& game() { return *game_; }
+
+ private:
+  struct Point {
+    double x = 0;
+    double y = 0;
+  };
+
+  bool resolve(const Target& target, Point& point, std::string& error);
+  bool tap(const Target& target, std::string& error);
+  bool drag(const Target& from, const Target& to, std::string& error);
+  bool shot(const std::string& file, std::string& error);
+  void printState(std::ostream& out);
+
+  app::GameOptions options_;
+  std::unique_ptr<app::Game> game_;
+  std::unique_ptr<headless::HeadlessHost> host_;
+};
+
+}  // namespace pelverine::playtest
