@@ -1,0 +1,158 @@
+// pelverine-pack: bakes, previews, checks and signs the game's packs.
+
+#include <fmt/format.h>
+#include <CLI/CLI.hpp>
+
+#include <chrono>
+#include <iostream>
+
+#include "pack/core/files.h"
+#include "pack/core/kit.h"
+#include "pack/core/pack_bake.h"
+#include "pack/core/preview.h"
+#include "platform/pack/pack_keys.h"
+#include "platform/pack/pack_signature.h"
+#include "platform/render/image_codec.h"
+
+namespace {
+
+using pelverine::pack::SourceErrors;
+
+bool parseSize(const std::string& text, pelverine::pack::BakeSettings& settings) {
+  int w = 0, h = 0;
+  if (std::sscanf(text.c_str(), "%dx%d", &w, &h) != 2 || w < 16 || h < 9 || w > 7680 || h > 4320)
+    return false;
+  settings.width = w;
+  settings.height = h;
+  return true;
+}
+
+int report(const std::vector<pelverine::pack::SourceError>& errors) {
+  for (const auto& e : errors) std::cerr << e.message() << "\n";
+  return errors.empty() ? 0 : 1;
+}
+
+std::optional<std::string> readKey(const std::string& path) {
+  auto text = pelverine::pack::readFile(path);
+  if (!text) std::cerr << path << ": cannot read the key file\n";
+  return text;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  CLI::App app{"Bakes SVG scenes, the art kit and sound sources into the game's packs."};
+  app.require_subcommand(1);
+
+  std::string description, out, cacheDir = "build/bake-cache", size = "1920x1080";
+  unsigned jobs = 0;
+  auto* bake = app.add_subcommand("bake", "Bake one pack from its PACK.yaml");
+  bake->add_option("pack", description, "The pack description (PACK.yaml)")->required();
+  bake->add_option("-o,--output", out, "The archive to write (.pvpack)")->required();
+  bake->add_option("--cache", cacheDir, "Cache folder for baked pictures and sounds");
+  bake->add_option("-j,--jobs", jobs, "Worker threads (default: all cores)");
+  bake->add_option("--size", size, "Output size WxH of a full frame");
+
+  std::string scene, png;
+  std::vector<std::string> stateArgs;
+  std::string kitDir;
+  auto* preview = app.add_subcommand("preview", "Draw one scene as a PNG, sprites in place");
+  preview->add_option("scene", scene, "The scene (.svg)")->required();
+  preview->add_option("-o,--output", png, "The PNG to write")->required();
+  preview->add_option("--state", stateArgs,
+                      "NAME for every sprite that has it, or SPRITE=NAME; repeatable");
+  preview->add_option("--size", size, "Output size WxH");
+  preview->add_option("--kit", kitDir,
+                      "The kit folder (default: the nearest assets/kit above the scene)");
+
+  auto* check = app.add_subcommand("check", "Validate a pack without writing anything");
+  check->add_option("pack", description, "The pack description (PACK.yaml)")->required();
+
+  std::string keyFile;
+  auto* sign = app.add_subcommand("sign", "Append an Ed25519 signature to a baked pack");
+  sign->add_option("pack", out, "The baked archive (.pvpack), signed in place")->required();
+  sign->add_option("--key", keyFile, "File holding the secret key (hex seed)")->required();
+
+  std::string pubFile, secFile;
+  auto* keygen = app.add_subcommand("keygen", "Make a new signing key pair");
+  keygen->add_option("--public", pubFile, "Where to write the public key")->required();
+  keygen
+      ->add_option("--secret", secFile,
+                   "Where to write the secret key (keep it out of the repository)")
+      ->required();
+
+  CLI11_PARSE(app, argc, argv);
+
+  pelverine::pack::PackBakeOptions options;
+  options.cacheDir = cacheDir;
+  options.jobs = jobs;
+  if (!parseSize(size, options.settings)) {
+    std::cerr << "--size must be WxH, e.g. 1920x1080\n";
+    return 2;
+  }
+  try {
+    if (*bake) {
+      const auto start = std::chrono::steady_clock::now();
+      auto r = pelverine::pack::bakePack(description, out, options);
+      const double seconds =
+          std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+      std::cout << fmt::format("{}: {} scenes, {} sounds, {} in {:.2f} s\n", out, r.scenes,
+                               r.sounds, r.wrote ? "written" : "unchanged", seconds);
+      return 0;
+    }
+    if (*check) return report(pelverine::pack::checkPack(description, options));
+    if (*preview) {
+      std::map<std::string, std::string> states;
+      for (const std::string& s : stateArgs) {
+        const auto eq = s.find('=');
+        if (eq == std::string::npos)
+          states[""] = s;
+        else
+          states[s.substr(0, eq)] = s.substr(eq + 1);
+      }
+      pelverine::pack::Kit kit(kitDir.empty() ? pelverine::pack::findKit(scene)
+                                              : std::filesystem::path(kitDir));
+      auto image = pelverine::pack::previewScene(scene, kit, options.settings, states);
+      auto bytes = pelverine::render::encodePng(image);
+      if (bytes.empty()) throw std::runtime_error("cannot encode the PNG");
+      pelverine::pack::writeFileIfChanged(png, std::span<const std::uint8_t>(bytes));
+      return 0;
+    }
+    if (*sign) {
+      auto keyText = readKey(keyFile);
+      if (!keyText) return 1;
+      auto key = pelverine::pack::SecretKey::fromText(*keyText);
+      if (!key) {
+        std::cerr << keyFile << ": not a secret key (64 hex digits)\n";
+        return 1;
+      }
+      auto archive = pelverine::pack::readFile(out);
+      if (!archive) {
+        std::cerr << out << ": cannot read\n";
+        return 1;
+      }
+      auto signedPack = pelverine::pack::signPack(
+          std::span(reinterpret_cast<const std::uint8_t*>(archive->data()), archive->size()), *key);
+      if (!signedPack) {
+        std::cerr << out << ": " << signedPack.error() << "\n";
+        return 1;
+      }
+      pelverine::pack::writeFileIfChanged(out, std::span<const std::uint8_t>(signedPack.value()));
+      return 0;
+    }
+    if (*keygen) {
+      auto pair = pelverine::pack::generateKeyPair();
+      pelverine::pack::writeFileIfChanged(pubFile, pair.publicKey.toText() + "\n");
+      pelverine::pack::writeFileIfChanged(secFile, pair.secretKey.toText() + "\n");
+      std::filesystem::permissions(
+          secFile, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+      return 0;
+    }
+  } catch (const SourceErrors& e) {
+    return report(e.errors());
+  } catch (const std::exception& e) {
+    std::cerr << "error: " << e.what() << "\n";
+    return 1;
+  }
+  return 0;
+}

@@ -1,0 +1,42 @@
+#pragma once
+// PACK.yaml: which pack this is and what goes into it (scenes, sounds and
+// extra symbols). Paths are relative to the YAML file.
+
+#include <nlohmann/json.hpp>
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "pack/core/source_error.h"
+
+namespace pelverine::pack {
+
+struct SceneEntry {
+  std::filesystem::path file;
+  std::string name;  // the symbol name; default the file's stem
+  int line = 0;
+};
+
+struct SoundEntry {
+  std::string name;
+  std::filesystem::path source;
+  int line = 0;
+};
+
+struct PackDescription {
+  std::filesystem::path file;
+  std::string kind;
+  std::uint32_t number = 0;
+  std::uint32_t version = 0;
+  std::filesystem::path kit;
+  std::vector<SceneEntry> scenes;
+  std::vector<SoundEntry> sounds;
+  nlohmann::json symbols = nlohmann::json::object();  // extra symbols, passed into pack.json
+};
+
+// Reads PACK.yaml. Throws SourceErrors naming file and line.
+PackDescription readPackDescription(const std::filesystem::path& file);
+
+}  // namespace pelverine::pack
