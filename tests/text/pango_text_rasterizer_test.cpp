@@ -16,6 +16,10 @@
 
 #include "platform/render/image_codec.h"
 
+// Fontconfig keeps a small cache for the whole process and never frees it;
+// the leak checker of sanitizer builds is told not to count it.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+
 namespace pelverine::text {
 namespace {
 
