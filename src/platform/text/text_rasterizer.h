@@ -17,7 +17,7 @@ struct TextStyle {
   render::Color color{1, 1, 1, 1};
   bool bold = false;
   Align align = Align::Center;
-  bool wrap = true;           // break into lines at the box width
+  bool wrap = true;                  // break into lines at the box width
   std::string language = "english";  // one of the game's language keys; picks shaping and fonts
 };
 
