@@ -105,7 +105,6 @@ void Clip::show(int step) {
   if (previous != step) buildChildren(previous, step, serial);
   // A go-to made while the children were built has shown its own step; this one is over.
   if (self && showSerial_ == serial) {
-    markDirty();
     if (StepScript script = scripts_[static_cast<std::size_t>(step)]) script(*this);
   }
   if (self && --showDepth_ == 0) retired_.clear();
