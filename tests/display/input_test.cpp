@@ -105,11 +105,16 @@ TEST_F(InputTest, AttachingTheSameKeyTwiceKeepsTheFirstHandler) {
   click(10, 10);
   EXPECT_EQ(first, 1);
   EXPECT_EQ(second, 1);
+  a.on(EventType::Click, "remover", [&](Event&) { a.off(EventType::Click, "late"); });
+  a.on(EventType::Click, "late", [&](Event&) { ++second; });
+  click(10, 10);
+  EXPECT_EQ(first, 2);
+  EXPECT_EQ(second, 2) << "a handler detached by an earlier one does not run";
   EXPECT_TRUE(a.off(EventType::Click, "zoomfun"));
   EXPECT_FALSE(a.hasHandler(EventType::Click, "zoomfun"));
   EXPECT_TRUE(a.hasHandler(EventType::Press, "zoomfun"));
   click(10, 10);
-  EXPECT_EQ(first, 1);
+  EXPECT_EQ(first, 2);
 }
 
 TEST_F(InputTest, InputSwitchesDecideTheTarget) {

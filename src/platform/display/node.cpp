@@ -254,7 +254,11 @@ void Node::dispatchHere(Event& event) {
   event.setCurrentTarget(this);
   for (const auto& handler : matching) {
     if (!*alive) return;  // this node was freed by an earlier handler
-    (*handler)(event);
+    // An earlier handler may have detached this one with off().
+    const bool attached =
+        std::any_of(handlers_.begin(), handlers_.end(),
+                    [&](const HandlerEntry& entry) { return entry.handler == handler; });
+    if (attached) (*handler)(event);
   }
 }
 
