@@ -167,11 +167,12 @@ TEST(CairoRenderer, ClipsAndGlows) {
   const Image frame = renderer.snapshot();
   expectNear(pixelAt(frame, 50, 5), {255, 255, 255, 255}, 0);
   expectNear(pixelAt(frame, 150, 5), {0, 0, 0, 255}, 0);
-  // Just outside the picture the halo is red; far away nothing is drawn.
+  // Just outside the picture the halo is red; beyond its reach (a few
+  // silhouette pixels of 4 texels at 5 units each) nothing is drawn.
   const std::array<int, 4> halo = pixelAt(frame, 400 + 40 + 4, 420);
   EXPECT_GT(halo[0], 40);
   EXPECT_EQ(halo[1], 0);
-  expectNear(pixelAt(frame, 400 + 40 + 40, 420), {0, 0, 0, 255}, 0);
+  expectNear(pixelAt(frame, 400 + 40 + 100, 420), {0, 0, 0, 255}, 0);
   expectNear(pixelAt(frame, 420, 420), {255, 255, 255, 255}, 0);
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/display/shape.h"
+#include "platform/render/cairo_renderer.h"
 #include "platform/sdl/sdl_host.h"
 
 namespace pelverine::sdl {
@@ -99,6 +100,68 @@ TEST_F(SdlHostTest, ClicksReachNodesAndTheHandFollowsThePointer) {
   pushMouse(SDL_MOUSEMOTION, 10, 10);
   turnUntil([&] { return !host_->handCursorShown(); });
   EXPECT_FALSE(host_->handCursorShown());
+
+  // A finger reports fractions of the window; a tap on the button is a click.
+  for (const Uint32 type : {SDL_FINGERDOWN, SDL_FINGERUP}) {
+    SDL_Event finger{};
+    finger.type = type;
+    finger.tfinger.fingerId = 7;
+    finger.tfinger.x = 700.0f / 1280.0f;
+    finger.tfinger.y = 400.0f / 720.0f;
+    SDL_PushEvent(&finger);
+  }
+  turnUntil([&] { return clicks > 1; });
+  EXPECT_EQ(clicks, 2);
+}
+
+// Both renderers are meant to show the same frame: draw one scene with a
+// rotated, faded, glowing texture, a clip and a fill in each and compare.
+TEST_F(SdlHostTest, WindowAndOffscreenRenderersDrawTheSameFrame) {
+  render::Image picture{32, 32, {}};
+  for (int y = 0; y < 32; ++y) {
+    for (int x = 0; x < 32; ++x) {
+      const bool inside = (x - 16) * (x - 16) + (y - 16) * (y - 16) < 14 * 14;
+      const auto a = static_cast<std::uint8_t>(inside ? 255 : 0);
+      const auto r = static_cast<std::uint8_t>(inside ? x * 8 : 0);
+      picture.pixels.insert(picture.pixels.end(), {r, static_cast<std::uint8_t>(a / 2), 0, a});
+    }
+  }
+  auto drawScene = [&](render::Renderer& renderer) {
+    const render::TextureId texture = renderer.upload(picture);
+    renderer.beginFrame({0.1f, 0.1f, 0.2f, 1});
+    renderer.fillRect({0, 0, 400, 300}, render::Affine::translation(100, 100), {1, 1, 1, 0.5f});
+    renderer.setClip(render::Rect{0, 0, 900, 720});
+    renderer.drawTexture(texture,
+                         render::Affine::translation(700, 300) *
+                             render::Affine::rotationDegrees(30) * render::Affine::scaling(8, 8),
+                         0.75f, render::Glow{});
+    renderer.setClip(std::nullopt);
+  };
+  SdlRenderer& window = host_->renderer();
+  drawScene(window);
+  const render::Image shown = window.readPixels();
+  window.endFrame();
+  render::CairoRenderer offscreen;
+  drawScene(offscreen);
+  offscreen.endFrame();
+  const render::Image expected = offscreen.snapshot();
+  ASSERT_EQ(shown.width, expected.width);
+  ASSERT_EQ(shown.height, expected.height);
+
+  // Edges are antialiased differently, so compare on average and count
+  // pixels that differ a lot.
+  double total = 0;
+  std::size_t farOff = 0;
+  for (std::size_t i = 0; i < shown.pixels.size(); i += 4) {
+    for (std::size_t k = 0; k < 3; ++k) {
+      const int difference = std::abs(shown.pixels[i + k] - expected.pixels[i + k]);
+      total += difference;
+      if (difference > 24) ++farOff;
+    }
+  }
+  const double meanDifference = total / static_cast<double>(shown.pixels.size() / 4 * 3);
+  EXPECT_LT(meanDifference, 1.0);
+  EXPECT_EQ(farOff, 0u);
 }
 
 TEST_F(SdlHostTest, SigtermAndWindowCloseSaveThenQuit) {

@@ -30,6 +30,7 @@ void boxBlurLine(const std::uint8_t* in, std::uint8_t* out, int count, std::ptrd
     sum += at(i + radius + 1) - at(i - radius);
   }
 }
+int boxRadius(int radius) { return std::max(1, radius / kBlurPasses); }
 }  // namespace
 
 AlphaMask makeAlphaMask(const Image& image) {
@@ -67,22 +68,24 @@ int haloRadiusPixels(const Affine& map, float radiusUnits) {
   return std::clamp(static_cast<int>(std::lround(radius)), 1, kMaxHaloRadius);
 }
 
+int haloPadding(int radius) { return kBlurPasses * boxRadius(radius) + 1; }
+
 Image buildHalo(const AlphaMask& mask, int radius) {
   Image halo;
   if (mask.width <= 0 || mask.height <= 0) return halo;
-  halo.width = mask.width + 2 * radius;
-  halo.height = mask.height + 2 * radius;
+  const int pad = haloPadding(radius);
+  halo.width = mask.width + 2 * pad;
+  halo.height = mask.height + 2 * pad;
   const auto w = static_cast<std::size_t>(halo.width);
   const auto h = static_cast<std::size_t>(halo.height);
   std::vector<std::uint8_t> plane(w * h, 0);
   std::vector<std::uint8_t> scratch(w * h, 0);
   for (int y = 0; y < mask.height; ++y) {
-    std::copy_n(
-        mask.alpha.begin() + y * mask.width, mask.width,
-        plane.begin() + static_cast<std::ptrdiff_t>((static_cast<std::size_t>(y + radius)) * w +
-                                                    static_cast<std::size_t>(radius)));
+    std::copy_n(mask.alpha.begin() + y * mask.width, mask.width,
+                plane.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(y + pad) * w +
+                                                            static_cast<std::size_t>(pad)));
   }
-  const int blurRadius = std::max(1, radius / kBlurPasses);
+  const int blurRadius = boxRadius(radius);
   for (int pass = 0; pass < kBlurPasses; ++pass) {
     for (std::size_t y = 0; y < h; ++y) {
       boxBlurLine(plane.data() + y * w, scratch.data() + y * w, halo.width, 1, blurRadius);
@@ -102,7 +105,8 @@ Image buildHalo(const AlphaMask& mask, int radius) {
 }
 
 Affine haloMap(const Affine& map, int radius) {
-  return map * Affine::scaling(kHaloStep, kHaloStep) * Affine::translation(-radius, -radius);
+  const int pad = haloPadding(radius);
+  return map * Affine::scaling(kHaloStep, kHaloStep) * Affine::translation(-pad, -pad);
 }
 
 HaloPass haloPass(const Glow& glow, float alpha) {

@@ -28,8 +28,12 @@ AlphaMask makeAlphaMask(const Image& image);
 // stage units around a texture drawn with `map`.
 int haloRadiusPixels(const Affine& map, float radiusUnits);
 
-// A white, premultiplied halo: the mask padded by `radius` on every side and
-// blurred by it.
+// How far, in silhouette pixels, a halo of blur `radius` spreads past the
+// picture; the halo is padded by this much so it fades to nothing at its edge.
+int haloPadding(int radius);
+
+// A white, premultiplied halo: the mask padded by haloPadding(radius) on every
+// side and blurred by `radius`.
 Image buildHalo(const AlphaMask& mask, int radius);
 
 // Where a halo built with `radius` lands when its texture is drawn with `map`.
