@@ -6,7 +6,7 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/sound/mixer_audio.h"
+#include "platform/sdl/mixer_audio.h"
 #include "platform/sound/silent_audio.h"
 
 namespace pelverine::sound {

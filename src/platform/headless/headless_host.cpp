@@ -20,6 +20,7 @@ HeadlessHost::HeadlessHost(HeadlessOptions options)
   stage_->setTextRasterizer(rasterizer_.get());
   loop_ = std::make_unique<runtime::MainLoop>(*stage_, scheduler_, tweener_, clock_.nowMs(),
                                               options.frameRate);
+  loop_->setHttp(&http_);
 }
 
 HeadlessHost::~HeadlessHost() {

@@ -8,6 +8,7 @@
 
 #include "platform/display/stage.h"
 #include "platform/display/tweener.h"
+#include "platform/http/http_client.h"
 #include "platform/render/cairo_renderer.h"
 #include "platform/runtime/main_loop.h"
 #include "platform/runtime/texture_cache.h"
@@ -40,6 +41,7 @@ class HeadlessHost {
   display::Tweener& tweener() { return tweener_; }
   display::Stage& stage() { return *stage_; }
   runtime::MainLoop& loop() { return *loop_; }
+  http::HttpClient& http() { return http_; }
   runtime::TextureCache& textures() { return *textures_; }
   render::CairoRenderer& renderer() { return renderer_; }
   sound::SilentAudio& audio() { return audio_; }
@@ -74,6 +76,7 @@ class HeadlessHost {
   std::unique_ptr<runtime::TextureCache> textures_;
   std::unique_ptr<display::Stage> stage_;
   std::unique_ptr<runtime::MainLoop> loop_;
+  http::HttpClient http_;
 };
 
 }  // namespace pelverine::headless

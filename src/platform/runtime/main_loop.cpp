@@ -67,6 +67,10 @@ std::optional<std::int64_t> MainLoop::nextEventMs() const {
 }
 
 void MainLoop::runDue(std::int64_t nowMs, bool catchUp) {
+  if (http_ != nullptr && http_->active()) {
+    http_->poll();
+    stage_.collectGarbage();
+  }
   if (!catchUp && stage_.anyClipPlaying()) {
     const auto behind = static_cast<std::int64_t>(steps_.intervalMs() * kMaxCatchUpSteps);
     stepsDoneMs_ = std::max(stepsDoneMs_, nowMs - behind);
@@ -114,6 +118,9 @@ std::optional<std::int64_t> MainLoop::nextWakeMs(std::int64_t nowMs) const {
                         *lastDrawMs_ + static_cast<std::int64_t>(std::floor(frames_.intervalMs())));
     }
     next = earliest(next, drawAt);
+  }
+  if (http_ != nullptr && http_->active()) {
+    next = earliest(next, nowMs + std::max(http_->pollIntervalMs(), 0));
   }
   return next;
 }

@@ -10,6 +10,7 @@
 
 #include "platform/display/stage.h"
 #include "platform/display/tweener.h"
+#include "platform/http/http_client.h"
 #include "platform/render/renderer.h"
 #include "platform/runtime/lifecycle.h"
 #include "platform/time/scheduler.h"
@@ -69,6 +70,10 @@ class MainLoop {
   void setFrameRate(double frameRate);
   double frameRate() const { return frameRate_; }
 
+  // Network transfers to drive each turn; while one runs the loop wakes often
+  // enough to deliver its events, and an idle client lets it sleep.
+  void setHttp(http::HttpClient* client) { http_ = client; }
+
   // ---- lifecycle ----
   void setLifecycle(Lifecycle lifecycle) { lifecycle_ = std::move(lifecycle); }
   void back();
@@ -95,6 +100,7 @@ class MainLoop {
   std::optional<std::int64_t> lastDrawMs_;
   int framesDrawn_ = 0;
   Lifecycle lifecycle_;
+  http::HttpClient* http_ = nullptr;
   bool active_ = true;
   bool quitting_ = false;
 };

@@ -1,5 +1,5 @@
 // SDL_mixer playback with handles, volumes and start offsets.
-#include "platform/sound/mixer_audio.h"
+#include "platform/sdl/mixer_audio.h"
 
 #include <SDL.h>
 #include <spdlog/spdlog.h>

@@ -6,7 +6,7 @@
 #include <algorithm>
 
 #include "platform/render/stage_metrics.h"
-#include "platform/sound/mixer_audio.h"
+#include "platform/sdl/mixer_audio.h"
 #include "platform/sound/silent_audio.h"
 #include "platform/text/pango_text_rasterizer.h"
 
@@ -85,6 +85,7 @@ bool SdlHost::open(SdlHostOptions& options, std::string& error) {
   }
   loop_ =
       std::make_unique<runtime::MainLoop>(*stage_, scheduler_, tweener_, clock_.nowMs(), frameRate);
+  loop_->setHttp(&http_);
   return true;
 }
 

@@ -12,6 +12,7 @@
 
 #include "platform/display/stage.h"
 #include "platform/display/tweener.h"
+#include "platform/http/http_client.h"
 #include "platform/runtime/main_loop.h"
 #include "platform/runtime/texture_cache.h"
 #include "platform/sdl/sdl_renderer.h"
@@ -46,6 +47,7 @@ class SdlHost {
   display::Tweener& tweener() { return tweener_; }
   display::Stage& stage() { return *stage_; }
   runtime::MainLoop& loop() { return *loop_; }
+  http::HttpClient& http() { return http_; }
   runtime::TextureCache& textures() { return *textures_; }
   SdlRenderer& renderer() { return *renderer_; }
   sound::Audio& audio() { return *audio_; }
@@ -89,6 +91,7 @@ class SdlHost {
   std::unique_ptr<runtime::TextureCache> textures_;
   std::unique_ptr<display::Stage> stage_;
   std::unique_ptr<runtime::MainLoop> loop_;
+  http::HttpClient http_;
   // A mouse move waiting to be delivered; moves are merged so a drag follows
   // the pointer once per turn, not once per motion event.
   std::optional<SDL_Point> pendingMove_;
