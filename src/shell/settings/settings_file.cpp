@@ -1,9 +1,5 @@
-// Reads a settings file from disk and hands its text to the parser.
-#include <fstream>
-#include <system_error>
-
-#include <fmt/format.h>
-
+// Reads a settings file and hands its text to the parser.
+#include "platform/files/read_file.h"
 #include "shell/settings/settings.h"
 
 namespace pelverine::settings {
@@ -14,23 +10,11 @@ constexpr std::uintmax_t kMaxFileBytes = 1 << 20;
 }  // namespace
 
 SettingsResult loadSettings(const std::filesystem::path& path) {
-  const std::string name = path.string();
-  std::error_code error;
-  const std::uintmax_t size = std::filesystem::file_size(path, error);
-  if (error) return SettingsError{name, 0, 0, fmt::format("cannot read: {}", error.message())};
-  if (size > kMaxFileBytes) {
-    return SettingsError{
-        name, 0, 0,
-        fmt::format("the file is {} bytes; settings files are at most {}", size, kMaxFileBytes)};
+  auto read = files::readWholeFile(path, kMaxFileBytes);
+  if (auto* error = std::get_if<files::ReadError>(&read)) {
+    return SettingsError{path.string(), 0, 0, error->reason};
   }
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return SettingsError{name, 0, 0, "cannot open the file"};
-  std::string text(static_cast<std::size_t>(size), '\0');
-  in.read(text.data(), static_cast<std::streamsize>(text.size()));
-  if (in.gcount() != static_cast<std::streamsize>(text.size())) {
-    return SettingsError{name, 0, 0, "reading the file failed"};
-  }
-  return parseSettings(text, name);
+  return parseSettings(std::get<std::string>(read), path.string());
 }
 
 }  // namespace pelverine::settings

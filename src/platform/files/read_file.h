@@ -1,0 +1,21 @@
+#pragma once
+// Reads a whole small file, for modules above the platform that must not
+// touch the file system themselves.
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <variant>
+
+namespace pelverine::files {
+
+struct ReadError {
+  std::string reason;  // "cannot read: No such file or directory", "the file is ... bytes"
+};
+
+// The file's bytes as text, or why not: missing, unreadable, a directory, or
+// larger than `maxBytes`.
+std::variant<std::string, ReadError> readWholeFile(const std::filesystem::path& path,
+                                                   std::uintmax_t maxBytes);
+
+}  // namespace pelverine::files
