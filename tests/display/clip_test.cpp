@@ -143,6 +143,45 @@ TEST_F(ClipTest, PlayingClipsAdvanceOnStageTicksAndLoop) {
   EXPECT_FALSE(stage.anyClipPlaying());
 }
 
+TEST(ClipSegmentTest, SegmentsStopOrLoopAtTheirEndAndAutoplayOnCreation) {
+  // Step 1 rests; "open" (2..4) runs once, "flicker" (5..7) loops.
+  ClipLibrary library;
+  library.loadText(R"({ "symbols": {
+    "door": { "steps": 8, "labels": { "open": 2, "flicker": 5 },
+      "segments": [ { "name": "open", "from": 2, "to": 4 },
+                    { "name": "flicker", "from": 5, "to": 7, "loop": true } ] },
+    "lamp": { "steps": 8,
+      "segments": [ { "name": "open", "from": 2, "to": 4 },
+                    { "name": "flicker", "from": 5, "to": 7, "loop": true, "autoplay": true } ] },
+    "room": { "children": [ { "name": "lamp", "symbol": "lamp" }, { "name": "door", "symbol": "door" } ] }
+  } })",
+                   "test");
+  Stage stage;
+  auto& room = static_cast<Clip&>(stage.addChild(library.create("room")));
+  auto& door = static_cast<Clip&>(*room.child("door"));
+  auto& lamp = static_cast<Clip&>(*room.child("lamp"));
+  EXPECT_EQ(door.currentStep(), 1);
+  EXPECT_FALSE(door.isPlaying()) << "no autoplay segment: rests at step 1";
+  EXPECT_EQ(lamp.currentStep(), 5);
+  EXPECT_TRUE(lamp.isPlaying()) << "the autoplay segment plays from its start";
+
+  ASSERT_TRUE(door.gotoAndPlay("open"));
+  std::vector<int> doorSteps, lampSteps;
+  for (int i = 0; i < 5; ++i) {
+    stage.tickClips();
+    doorSteps.push_back(door.currentStep());
+    lampSteps.push_back(lamp.currentStep());
+  }
+  EXPECT_EQ(doorSteps, (std::vector<int>{3, 4, 4, 4, 4})) << "stops at the segment's end";
+  EXPECT_FALSE(door.isPlaying());
+  EXPECT_EQ(lampSteps, (std::vector<int>{6, 7, 5, 6, 7})) << "loops within its segment";
+
+  // Outside any segment a clip runs on and wraps as before.
+  door.gotoAndPlay(8);
+  stage.tickClips();
+  EXPECT_EQ(door.currentStep(), 1);
+}
+
 TEST_F(ClipTest, InstanceHookAttachesScriptsThatStepOneRuns) {
   std::vector<std::string> seen;
   library.setInstanceHook([&](Node& node, const ChildDef& def) {

@@ -12,7 +12,10 @@
 #include "pack/core/generators.h"
 #include "pack/core/kit.h"
 #include "pack/core/pack_bake.h"
+#include "pack/core/pack_json.h"
 #include "pack/core/scene_bake.h"
+#include "platform/display/clip_library.h"
+#include "platform/display/stage.h"
 
 namespace pelverine::pack {
 namespace {
@@ -107,6 +110,13 @@ TEST_F(PackToolTest, ErrorsNameFileLineAndElement) {
        "width"},
       {"<rect width=\"10\" height=\"10\" filter=\"url(#marble)\"/>", 2, "rect", "marble"},
       {"<rect width=\"10\" height=\"10\">\n</g>", 3, "", "mismatch"},
+      {"<rect width=\"9\" height=\"9\" kit:sprite=\"door\" kit:tap=\"no\"/>\n"
+       "<kit:clip name=\"door\"><kit:key target=\"door\" step=\"1\" x=\"1\"/></kit:clip>",
+       3, "kit:clip", "name of a sprite"},
+      {"<rect width=\"9\" height=\"9\" kit:sprite=\"a\" kit:tap=\"no\"/>\n"
+       "<kit:clip name=\"p\" kit:group=\"g\"><kit:key target=\"a\" step=\"1\"/></kit:clip>\n"
+       "<kit:clip name=\"q\" kit:group=\"h\"><kit:key target=\"a\" step=\"1\"/></kit:clip>",
+       4, "kit:clip", "one group has one name"},
   };
   Kit kit(dir_ / "kit");
   BakeCache cache(dir_ / "cache");
@@ -125,6 +135,59 @@ TEST_F(PackToolTest, ErrorsNameFileLineAndElement) {
       EXPECT_NE(err.message().find(c.words), std::string::npos) << err.message();
     }
   }
+}
+
+// Clips sharing a sprite (door through "open" and "slam") form one group with
+// a segment per clip; a clip on other sprites is a group of its own that plays
+// at the same time; unanimated sprites stay on the scene. The result must load
+// in the game's own parser.
+TEST_F(PackToolTest, ClipsBecomeGroupsOfSegmentsThatTheGameLoadsAndPlays) {
+  write("s/room.svg", scene(R"(<rect width="1920" height="1080" fill="#445"/>
+<rect x="100" y="100" width="30" height="30" fill="#fff" kit:sprite="crate" kit:tap="no"/>
+<rect x="300" y="100" width="30" height="30" fill="#fff" kit:sprite="door" kit:tap="no" kit:pivot="300 100"/>
+<rect x="500" y="100" width="30" height="30" fill="#fff" kit:sprite="flame" kit:tap="no"/>
+<rect x="700" y="100" width="30" height="30" fill="#fff" kit:sprite="lid" kit:tap="no" kit:pivot="700 100"/>
+<kit:clip name="open" steps="4"><kit:label name="opened" step="4"/>
+  <kit:key target="door" step="4" x="30" tween="true"/></kit:clip>
+<kit:clip name="flicker" steps="3" loop="true" kit:group="lamp"><kit:key target="flame" step="2" alpha=".5"/></kit:clip>
+<kit:clip name="slam" steps="3"><kit:key target="lid" step="3" y="15"/><kit:key target="door" step="1" alpha=".5"/></kit:clip>)"));
+  Kit kit(dir_ / "kit");
+  BakeCache cache(dir_ / "cache");
+  SceneBaker baker(kit, cache, {});
+  PackPictures pictures;
+  addScene(pictures, baker.bake(dir_ / "s/room.svg", "room", nullptr), baker.settings());
+
+  const auto& open = pictures.symbols.at("room/open");
+  EXPECT_EQ(open.at("steps"), 8);
+  EXPECT_EQ(open.at("labels"),
+            nlohmann::json({{"rest", 1}, {"open", 2}, {"opened", 5}, {"slam", 6}}));
+  EXPECT_EQ(open.at("segments"), nlohmann::json::parse(R"([
+              {"name": "open", "from": 2, "to": 5, "loop": false, "autoplay": false},
+              {"name": "slam", "from": 6, "to": 8, "loop": false, "autoplay": false}])"));
+
+  display::ClipLibrary library;
+  library.load({{"sprites", pictures.sprites}, {"symbols", pictures.symbols}}, "room");
+  display::Stage stage;
+  auto& room = static_cast<display::Clip&>(stage.addChild(library.create("room")));
+  std::vector<std::string> order;
+  for (std::size_t i = 0; i < room.childCount(); ++i) order.push_back(room.childAt(i)->name());
+  EXPECT_EQ(order, (std::vector<std::string>{"backdrop", "crate", "open", "lamp"}));
+  auto& doors = static_cast<display::Clip&>(*room.child("open"));
+  auto& lamp = static_cast<display::Clip&>(*room.child("lamp"));
+  EXPECT_FALSE(doors.isPlaying());
+  EXPECT_TRUE(lamp.isPlaying()) << "looping clips play by themselves";
+
+  // Positions are in stage units: the door's pivot is 300 px = 200 units.
+  doors.gotoAndPlay("open");
+  for (int i = 0; i < 6; ++i) stage.tickClips();
+  EXPECT_EQ(doors.currentStep(), 5) << "stops at the end of its segment";
+  EXPECT_DOUBLE_EQ(doors.child("door")->x(), 220);
+  EXPECT_EQ(lamp.currentStep(), 2) << "played on meanwhile, looping within its segment";
+  doors.gotoAndStop("slam");
+  EXPECT_DOUBLE_EQ(doors.child("door")->x(), 200) << "each segment starts from rest";
+  EXPECT_DOUBLE_EQ(doors.child("door")->alpha(), 0.5);
+  doors.gotoAndStop(8);
+  EXPECT_DOUBLE_EQ(doors.child("lid")->y(), 100.0 / 1.5 + 10);
 }
 
 TEST_F(PackToolTest, CheckRejectsSmallTapTargetsButAllowsDenseCellsAndDecoration) {

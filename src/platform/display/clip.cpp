@@ -23,6 +23,16 @@ Clip::~Clip() = default;
 
 std::string Clip::currentLabel() const { return def_->labelAt(current_); }
 
+void Clip::start() {
+  if (const SegmentDef* segment = def_->autoplaySegment()) {
+    gotoAndPlay(segment->from);
+  } else if (def_->segments.empty()) {
+    gotoAndPlay(1);
+  } else {
+    gotoAndStop(1);
+  }
+}
+
 void Clip::play() { playing_ = totalSteps() > 1; }
 
 void Clip::stop() { playing_ = false; }
@@ -68,6 +78,14 @@ void Clip::prevStep() {
 
 void Clip::advance() {
   if (!playing_) return;
+  if (const SegmentDef* segment = def_->segmentEndingAt(current_)) {
+    if (segment->loop) {
+      show(segment->from);
+    } else {
+      stop();
+    }
+    return;
+  }
   show(current_ >= totalSteps() ? 1 : current_ + 1);
 }
 
@@ -163,7 +181,7 @@ void Clip::createChild(std::size_t index, int step) {
   if (const auto target = child.valuesAt(step).show) {
     clip->gotoAndStop(*target);
   } else {
-    clip->gotoAndPlay(1);
+    clip->start();
   }
 }
 

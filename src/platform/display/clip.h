@@ -23,10 +23,11 @@ using StepScript = std::function<void(Clip&)>;
 // exist and carry that step's key values. Children added by code are left
 // alone. Showing a step runs its script after the children are in place, and
 // a jump runs only the target step's script. A playing clip is advanced one
-// step per stage tick and loops from the last step to step 1.
+// step per stage tick and loops from the last step to step 1; inside a
+// segment it loops back to the segment's first step or stops at its last.
 //
 // A fresh clip shows nothing (currentStep() == 0) until its first go-to;
-// ClipLibrary::create and children built from definitions show step 1 at once.
+// ClipLibrary::create and children built from definitions start it at once.
 class Clip : public Node {
  public:
   Clip(std::shared_ptr<const detail::LibraryState> library, std::shared_ptr<const ClipDef> def);
@@ -37,6 +38,11 @@ class Clip : public Node {
   std::string currentLabel() const;
   int totalSteps() const { return def_->steps; }
   bool isPlaying() const { return playing_; }
+
+  // The opening of a fresh clip: its autoplay segment playing from that
+  // segment's first step; else step 1, stopped if the clip has segments and
+  // playing if it has none.
+  void start();
 
   // A clip of one step never plays.
   void play();
@@ -55,7 +61,8 @@ class Clip : public Node {
   bool setStepScript(std::string_view label, StepScript script);
   bool hasStepScript(int step) const;
 
-  // The stage's tick: the next step, looping to 1 after the last.
+  // The stage's tick: the next step, looping to 1 after the last; at the last
+  // step of a segment, back to its first step (loop) or a stop.
   void advance();
 
  private:

@@ -71,12 +71,28 @@ struct ChildDef {
   KeyValues valuesAt(int step) const;
 };
 
+// A run of steps that plays as one animation: a playing clip that reaches `to`
+// goes back to `from` (loop) or stops there, instead of running on.
+struct SegmentDef {
+  std::string name;
+  int from = 1;
+  int to = 1;
+  bool loop = false;
+  bool autoplay = false;  // a fresh clip plays the first such segment
+};
+
 // A symbol: a clip with numbered steps (1-based), labels and children.
 struct ClipDef {
   std::string name;
   int steps = 1;
   std::map<std::string, int, std::less<>> labels;
   std::vector<ChildDef> children;
+  std::vector<SegmentDef> segments;  // in the order written; they never overlap
+
+  // The segment whose last step is `step`, if any.
+  const SegmentDef* segmentEndingAt(int step) const;
+  // The first segment marked autoplay, if any.
+  const SegmentDef* autoplaySegment() const;
 
   std::optional<int> stepOf(std::string_view label) const;
   // The label of `step` or of the nearest labelled step before it; empty if none.

@@ -273,10 +273,45 @@ ChildDef parseChild(const json& value, int steps, const Place& symbolPlace, std:
   return child;
 }
 
+SegmentDef parseSegment(const json& value, int steps, const Place& at) {
+  if (!value.is_object()) at.fail("must be an object");
+  rejectUnknown(value, {"name", "from", "to", "loop", "autoplay"}, at);
+  SegmentDef segment;
+  const json* name = member(value, "name");
+  if (name == nullptr) at.fail("needs a 'name'");
+  segment.name = string(*name, "name", at);
+  const json* from = member(value, "from");
+  const json* to = member(value, "to");
+  if (from == nullptr || to == nullptr) at.fail("needs 'from' and 'to'");
+  segment.from = integer(*from, "from", 1, steps, at);
+  segment.to = integer(*to, "to", segment.from, steps, at);
+  if (const json* loop = member(value, "loop")) segment.loop = boolean(*loop, "loop", at);
+  if (const json* autoplay = member(value, "autoplay")) {
+    segment.autoplay = boolean(*autoplay, "autoplay", at);
+  }
+  return segment;
+}
+
+void parseSegments(const json& value, ClipDef& def, const Place& at) {
+  if (!value.is_array()) at.fail("'segments' must be an array");
+  for (std::size_t i = 0; i < value.size(); ++i) {
+    const Place here = at / fmt::format("segment #{}", i + 1);
+    SegmentDef segment = parseSegment(value[i], def.steps, here);
+    // A step in two segments would have two ends to obey.
+    for (const SegmentDef& other : def.segments) {
+      if (segment.from <= other.to && other.from <= segment.to) {
+        here.fail(fmt::format("steps {}..{} overlap segment '{}' ({}..{})", segment.from,
+                              segment.to, other.name, other.from, other.to));
+      }
+    }
+    def.segments.push_back(std::move(segment));
+  }
+}
+
 ClipDef parseSymbol(const std::string& name, const json& value, const Place& packPlace) {
   const Place at = packPlace / fmt::format("symbol {}", name);
   if (!value.is_object()) at.fail("must be an object");
-  rejectUnknown(value, {"steps", "labels", "children"}, at);
+  rejectUnknown(value, {"steps", "labels", "children", "segments"}, at);
   ClipDef def;
   def.name = name;
   if (const json* steps = member(value, "steps")) {
@@ -288,6 +323,7 @@ ClipDef parseSymbol(const std::string& name, const json& value, const Place& pac
       def.labels.emplace(label, integer(step, fmt::format("labels.{}", label), 1, def.steps, at));
     }
   }
+  if (const json* segments = member(value, "segments")) parseSegments(*segments, def, at);
   if (const json* children = member(value, "children")) {
     if (!children->is_array()) at.fail("'children' must be an array");
     for (std::size_t i = 0; i < children->size(); ++i) {
@@ -345,6 +381,18 @@ std::string ClipDef::labelAt(int step) const {
     }
   }
   return best != nullptr ? *best : std::string{};
+}
+
+const SegmentDef* ClipDef::segmentEndingAt(int step) const {
+  const auto it = std::find_if(segments.begin(), segments.end(),
+                               [step](const SegmentDef& s) { return s.to == step; });
+  return it == segments.end() ? nullptr : &*it;
+}
+
+const SegmentDef* ClipDef::autoplaySegment() const {
+  const auto it = std::find_if(segments.begin(), segments.end(),
+                               [](const SegmentDef& s) { return s.autoplay; });
+  return it == segments.end() ? nullptr : &*it;
 }
 
 std::optional<render::Color> parseColor(std::string_view text) {

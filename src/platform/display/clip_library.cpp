@@ -122,7 +122,7 @@ std::unique_ptr<Clip> ClipLibrary::create(std::string_view symbol,
   auto clip = std::make_unique<Clip>(state_, it->second);
   clip->setName(it->first);
   if (beforeFirstStep) beforeFirstStep(*clip);
-  clip->gotoAndPlay(1);
+  clip->start();
   return clip;
 }
 

@@ -44,8 +44,9 @@ class ClipLibrary {
   // Applies to children of clips created after the call.
   void setInstanceHook(InstanceHook hook);
 
-  // Builds an instance of `symbol`; `beforeFirstStep` runs before it shows
-  // step 1 (to attach scripts). Null when the symbol is unknown (logged).
+  // Builds an instance of `symbol` and starts it (Clip::start); `beforeFirstStep`
+  // runs before it shows its first step (to attach scripts). Null when the
+  // symbol is unknown (logged).
   std::unique_ptr<Clip> create(std::string_view symbol,
                                const std::function<void(Clip&)>& beforeFirstStep = {}) const;
 

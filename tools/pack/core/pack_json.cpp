@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "pack/core/clip_groups.h"
+
 namespace pelverine::pack {
 
 namespace {
@@ -36,90 +38,106 @@ void setIf(nlohmann::json& key, const char* name, const std::optional<double>& v
   if (v) key[name] = *v;
 }
 
-}  // namespace
+// A sprite as a child: its picture, or a symbol with one step per state.
+struct SpriteChild {
+  nlohmann::json child;
+  nlohmann::json rest;                   // its placement as drawn (without a step)
+  std::map<std::string, int> stateStep;  // state name -> step of its state symbol
+};
 
-void addScene(PackPictures& out, const BakedScene& scene, const BakeSettings& settings) {
+SpriteChild spriteChild(PackPictures& out, const std::string& n, const BakedSprite& s,
+                        const BakeSettings& settings) {
+  SpriteChild made;
+  const Rect* hit = s.tap == Tap::No ? nullptr : &s.hit;
+  const bool hasStates = s.pictures.size() > 1 || !s.pictures.front().state.empty();
+  made.child = {{"name", s.name}};
+  if (hasStates) {
+    const std::string symbol = n + "/" + s.name;
+    nlohmann::json stateChildren = nlohmann::json::array();
+    nlohmann::json stateLabels = nlohmann::json::object();
+    int i = 1;
+    for (const BakedPicture& p : s.pictures) {
+      const std::string sprite = fmt::format("{}/{}@{}", n, s.name, p.state);
+      out.sprites[sprite] = spriteEntry(
+          out, fmt::format("sprites/{}/{}@{}.webp", n, s.name, p.state), p, s.pivot, hit, settings);
+      stateChildren.push_back({{"name", p.state}, {"sprite", sprite}, {"from", i}, {"to", i}});
+      stateLabels[p.state] = i;
+      made.stateStep[p.state] = i;
+      ++i;
+    }
+    out.symbols[symbol] = {
+        {"steps", s.pictures.size()}, {"labels", stateLabels}, {"children", stateChildren}};
+    made.child["symbol"] = symbol;
+  } else {
+    out.sprites[n + "/" + s.name] = spriteEntry(out, fmt::format("sprites/{}/{}.webp", n, s.name),
+                                                s.pictures.front(), s.pivot, hit, settings);
+    made.child["sprite"] = n + "/" + s.name;
+  }
+  made.rest = {{"x", units(s.pivot.x)}, {"y", units(s.pivot.y)}, {"rotation", 0},
+               {"scaleX", 1},           {"scaleY", 1},           {"alpha", 1},
+               {"visible", true}};
+  if (hasStates) made.rest["show"] = 1;
+  return made;
+}
+
+// A source key's values as a pack key (without step or tween).
+nlohmann::json keyValues(const ClipKey& k, const BakedSprite& s, const SpriteChild& made) {
+  nlohmann::json key = nlohmann::json::object();
+  if (k.x) key["x"] = units(s.pivot.x + *k.x);
+  if (k.y) key["y"] = units(s.pivot.y + *k.y);
+  setIf(key, "rotation", k.rotate);
+  setIf(key, "scaleX", k.scaleX);
+  setIf(key, "scaleY", k.scaleY);
+  setIf(key, "alpha", k.alpha);
+  if (k.visible) key["visible"] = *k.visible;
+  if (k.state) key["show"] = made.stateStep.at(*k.state);
+  return key;
+}
+
+// One group of clips as its own symbol: step 1 at rest, then each clip as a segment.
+void addGroup(PackPictures& out, const BakedScene& scene, const ClipGroup& group,
+              const BakeSettings& settings) {
   const std::string& n = scene.name;
   int steps = 1;
   nlohmann::json labels = {{"rest", 1}};
-  nlohmann::json clips = nlohmann::json::object();
+  nlohmann::json segments = nlohmann::json::array();
   std::vector<int> clipStart;
-  for (const SceneClip& c : scene.clips) {
+  for (std::size_t c : group.clips) {
+    const SceneClip& clip = scene.clips[c];
     clipStart.push_back(steps + 1);
-    labels[c.name] = steps + 1;
-    for (const auto& [label, step] : c.labels) labels[label] = steps + step;
-    clips[c.name] = {{"from", steps + 1}, {"to", steps + c.steps}, {"loop", c.loop}};
-    steps += c.steps;
+    labels[clip.name] = steps + 1;
+    for (const auto& [label, step] : clip.labels) labels[label] = steps + step;
+    segments.push_back({{"name", clip.name},
+                        {"from", steps + 1},
+                        {"to", steps + clip.steps},
+                        {"loop", clip.loop},
+                        {"autoplay", clip.autoplay}});
+    steps += clip.steps;
   }
   nlohmann::json children = nlohmann::json::array();
-  if (scene.backdrop) {
-    out.sprites[n + "/backdrop"] = spriteEntry(out, "sprites/" + n + "/backdrop.webp",
-                                               *scene.backdrop, {0, 0}, nullptr, settings);
-    children.push_back({{"name", "backdrop"}, {"sprite", n + "/backdrop"}});
-  }
-  for (const BakedSprite& s : scene.sprites) {
-    const Rect* hit = s.tap == Tap::No ? nullptr : &s.hit;
-    const bool hasStates = s.pictures.size() > 1 || !s.pictures.front().state.empty();
-    nlohmann::json child = {{"name", s.name}, {"from", 1}, {"to", steps}};
-    std::map<std::string, int> stateStep;
-    if (hasStates) {
-      const std::string symbol = n + "/" + s.name;
-      nlohmann::json stateChildren = nlohmann::json::array();
-      nlohmann::json stateLabels = nlohmann::json::object();
-      int i = 1;
-      for (const BakedPicture& p : s.pictures) {
-        const std::string sprite = fmt::format("{}/{}@{}", n, s.name, p.state);
-        out.sprites[sprite] =
-            spriteEntry(out, fmt::format("sprites/{}/{}@{}.webp", n, s.name, p.state), p, s.pivot,
-                        hit, settings);
-        stateChildren.push_back({{"name", p.state}, {"sprite", sprite}, {"from", i}, {"to", i}});
-        stateLabels[p.state] = i;
-        stateStep[p.state] = i;
-        ++i;
-      }
-      out.symbols[symbol] = {
-          {"steps", s.pictures.size()}, {"labels", stateLabels}, {"children", stateChildren}};
-      child["symbol"] = symbol;
-    } else {
-      out.sprites[n + "/" + s.name] = spriteEntry(out, fmt::format("sprites/{}/{}.webp", n, s.name),
-                                                  s.pictures.front(), s.pivot, hit, settings);
-      child["sprite"] = n + "/" + s.name;
-    }
-    // Rest on step 1 (and at the start of every clip), then each clip's keys.
-    nlohmann::json rest = {{"x", units(s.pivot.x)}, {"y", units(s.pivot.y)}, {"rotation", 0},
-                           {"scaleX", 1},           {"scaleY", 1},           {"alpha", 1},
-                           {"visible", true}};
-    if (hasStates) rest["show"] = 1;
+  for (std::size_t index : group.sprites) {
+    const BakedSprite& s = scene.sprites[index];
+    SpriteChild made = spriteChild(out, n, s, settings);
     nlohmann::json keys = nlohmann::json::array();
-    nlohmann::json first = rest;
+    nlohmann::json first = made.rest;
     first["step"] = 1;
     keys.push_back(first);
-    for (std::size_t c = 0; c < scene.clips.size(); ++c) {
-      const SceneClip& clip = scene.clips[c];
+    for (std::size_t g = 0; g < group.clips.size(); ++g) {
       std::vector<ClipKey> mine;
-      for (const ClipKey& k : clip.keys) {
+      for (const ClipKey& k : scene.clips[group.clips[g]].keys) {
         if (k.target == s.name) mine.push_back(k);
       }
-      if (mine.empty()) continue;
       std::stable_sort(mine.begin(), mine.end(),
                        [](const ClipKey& a, const ClipKey& b) { return a.step < b.step; });
-      if (mine.front().step != 1) {
-        nlohmann::json start = rest;
-        start["step"] = clipStart[c];
-        keys.push_back(start);
-      }
+      // Every segment starts from rest, whatever the segment before it left behind.
+      nlohmann::json start = made.rest;
+      start["step"] = clipStart[g];
+      keys.push_back(start);
       for (const ClipKey& k : mine) {
-        nlohmann::json key = {{"step", clipStart[c] + k.step - 1}};
-        if (k.x) key["x"] = units(s.pivot.x + *k.x);
-        if (k.y) key["y"] = units(s.pivot.y + *k.y);
-        setIf(key, "rotation", k.rotate);
-        setIf(key, "scaleX", k.scaleX);
-        setIf(key, "scaleY", k.scaleY);
-        setIf(key, "alpha", k.alpha);
-        if (k.visible) key["visible"] = *k.visible;
-        if (k.state) key["show"] = stateStep[*k.state];
+        nlohmann::json key = keyValues(k, s, made);
+        key["step"] = clipStart[g] + k.step - 1;
         // In the source a tween eases into a key; in the pack it runs from the key before.
-        if (k.tween) keys.back()["tween"] = true;
+        if (k.tween && keys.back()["step"] != key["step"]) keys.back()["tween"] = true;
         if (keys.back()["step"] == key["step"]) {
           keys.back().update(key);
         } else {
@@ -127,10 +145,50 @@ void addScene(PackPictures& out, const BakedScene& scene, const BakeSettings& se
         }
       }
     }
-    child["keys"] = keys;
-    children.push_back(child);
+    made.child["keys"] = keys;
+    children.push_back(made.child);
   }
-  out.symbols[n] = {{"steps", steps}, {"labels", labels}, {"children", children}, {"clips", clips}};
+  out.symbols[n + "/" + group.name] = {
+      {"steps", steps}, {"labels", labels}, {"segments", segments}, {"children", children}};
+}
+
+}  // namespace
+
+void addScene(PackPictures& out, const BakedScene& scene, const BakeSettings& settings) {
+  const std::string& n = scene.name;
+  nlohmann::json children = nlohmann::json::array();
+  if (scene.backdrop) {
+    out.sprites[n + "/backdrop"] = spriteEntry(out, "sprites/" + n + "/backdrop.webp",
+                                               *scene.backdrop, {0, 0}, nullptr, settings);
+    children.push_back({{"name", "backdrop"}, {"sprite", n + "/backdrop"}});
+  }
+  std::vector<std::string> names;
+  for (const BakedSprite& s : scene.sprites) names.push_back(s.name);
+  const std::vector<ClipGroup> groups = groupClips(names, scene.clips);
+  // Which group, if any, each sprite belongs to; a group is placed where its first sprite was.
+  std::vector<const ClipGroup*> groupOf(scene.sprites.size(), nullptr);
+  for (const ClipGroup& g : groups) {
+    for (std::size_t s : g.sprites) groupOf[s] = &g;
+  }
+  auto groupChild = [&](const ClipGroup& g) {
+    addGroup(out, scene, g, settings);
+    children.push_back({{"name", g.name}, {"symbol", n + "/" + g.name}});
+  };
+  for (std::size_t i = 0; i < scene.sprites.size(); ++i) {
+    if (const ClipGroup* g = groupOf[i]) {
+      if (g->sprites.front() == i) groupChild(*g);
+      continue;
+    }
+    SpriteChild made = spriteChild(out, n, scene.sprites[i], settings);
+    nlohmann::json rest = made.rest;
+    rest["step"] = 1;
+    made.child["keys"] = nlohmann::json::array({rest});
+    children.push_back(made.child);
+  }
+  for (const ClipGroup& g : groups) {
+    if (g.sprites.empty()) groupChild(g);
+  }
+  out.symbols[n] = {{"steps", 1}, {"children", children}};
 }
 
 }  // namespace pelverine::pack

@@ -19,8 +19,10 @@ struct PackPictures {
   std::map<std::string, std::string> files;  // path in the pack -> cache object
 };
 
-// Adds one baked scene: a symbol named after it, one child per sprite, its
-// clips laid one after another on the scene's timeline after a rest step.
+// Adds one baked scene: a symbol named after it of one step, holding the
+// backdrop, the sprites no clip animates and one child clip per animation
+// group ("SCENE/GROUP"), whose timeline is a rest step and then each of the
+// group's clips as a segment.
 void addScene(PackPictures& out, const BakedScene& scene, const BakeSettings& settings);
 
 }  // namespace pelverine::pack

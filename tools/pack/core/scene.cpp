@@ -8,6 +8,7 @@
 #include <regex>
 #include <sstream>
 
+#include "pack/core/clip_groups.h"
 #include "pack/core/expand.h"
 #include "pack/core/files.h"
 #include "pack/core/kit.h"
@@ -114,6 +115,8 @@ class SceneReader {
     c.steps = static_cast<int>(number(node, "steps", 1).value_or(1));
     if (c.steps < 1) ctx_.fail(node, "steps must be 1 or more");
     c.loop = boolean(node, "loop").value_or(false);
+    c.autoplay = boolean(node, "autoplay").value_or(c.loop);
+    c.group = node.attribute(ctx_.kitName("group").c_str()).value();
     for (pugi::xml_node child : node.children()) {
       if (child.type() != pugi::node_element) continue;
       const int step = static_cast<int>(number(child, "step", 0).value_or(0));
@@ -346,6 +349,8 @@ std::unique_ptr<Scene> loadScene(const std::filesystem::path& file, const std::s
   expandDrawing(root, ctx);
   reader.sprites(root);
   reader.checkKeys();
+  for (SourceError& e : checkGroups(file, scene->sprites, scene->clips))
+    ctx.errors.push_back(std::move(e));
   keepFirstStates(root, ctx.kitName("state"), ctx.kitName("sprite"));
   collectMaterials(root, ctx);
   if (!ctx.errors.empty()) throw SourceErrors(std::move(ctx.errors));

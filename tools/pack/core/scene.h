@@ -77,8 +77,10 @@ struct ClipKey {
 
 struct SceneClip {
   std::string name;
+  std::string group;  // kit:group, empty when not given
   int steps = 1;
   bool loop = false;
+  bool autoplay = false;  // plays by itself when its group is created
   int line = 0;
   std::map<std::string, int> labels;
   std::vector<ClipKey> keys;

@@ -87,8 +87,10 @@ nlohmann::json toJson(const BakedScene& scene) {
                       {"tween", k.tween}});
     }
     clips.push_back({{"name", c.name},
+                     {"group", c.group},
                      {"steps", c.steps},
                      {"loop", c.loop},
+                     {"autoplay", c.autoplay},
                      {"labels", c.labels},
                      {"keys", keys}});
   }
@@ -118,7 +120,9 @@ BakedScene bakedSceneFromJson(const nlohmann::json& j) {
     SceneClip clip;
     clip.name = c.at("name");
     clip.steps = c.at("steps");
+    clip.group = c.at("group");
     clip.loop = c.at("loop");
+    clip.autoplay = c.at("autoplay");
     clip.labels = c.at("labels").get<std::map<std::string, int>>();
     for (const auto& k : c.at("keys")) {
       ClipKey key;
