@@ -7,6 +7,7 @@
 
 #include "app/game.h"
 #include "platform/sdl/sdl_host.h"
+#include "platform/time/clock.h"
 
 namespace {
 
@@ -17,6 +18,7 @@ constexpr int kStartFailed = 1;
 
 int main(int argc, char** argv) {
   using namespace pelverine;
+  const time::SteadyClock programClock;
 
   CLI::App cli{"Pelverine: an escape-the-room game."};
   std::string dataDir;
@@ -60,6 +62,7 @@ int main(int argc, char** argv) {
   hostOptions.windowWidth = width;
   hostOptions.windowHeight = height;
   hostOptions.textureLoader = game.textureLoader();
+  hostOptions.programClock = &programClock;
   std::string error;
   auto host = sdl::SdlHost::create(std::move(hostOptions), error);
   if (!host) {

@@ -27,6 +27,7 @@ std::unique_ptr<SdlHost> SdlHost::create(SdlHostOptions options, std::string& er
 }
 
 bool SdlHost::open(SdlHostOptions& options, std::string& error) {
+  programClock_ = options.programClock;
   // Linear filtering for every texture and the stretched stage.
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
   // Touch is handled from finger events; no synthetic mouse from touch and back.
@@ -233,7 +234,12 @@ bool SdlHost::turn(std::int64_t maxWaitMs) {
   now = clock_.nowMs();
   loop_->runDue(now, /*catchUp=*/false);
   updateCursor();
-  loop_->redrawIfDirty(*renderer_, now);
+  if (loop_->redrawIfDirty(*renderer_, now) && !firstFrameLogged_) {
+    firstFrameLogged_ = true;
+    if (programClock_ != nullptr) {
+      spdlog::info("first frame shown {} ms after the start", programClock_->nowMs());
+    }
+  }
   return !loop_->quitting();
 }
 

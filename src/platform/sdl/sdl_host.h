@@ -32,6 +32,9 @@ struct SdlHostOptions {
   runtime::TextureCache::Loader textureLoader;  // none: sprites draw nothing
   std::size_t textureBudgetBytes = runtime::TextureCache::kDefaultBudgetBytes;
   std::unique_ptr<text::TextRasterizer> textRasterizer;  // none: the Pango one
+  // Started when the program started; the host logs how long after that the
+  // first frame reached the window.
+  const time::Clock* programClock = nullptr;
 };
 
 class SdlHost {
@@ -81,6 +84,8 @@ class SdlHost {
   SDL_Cursor* arrowCursor_ = nullptr;
   SDL_Cursor* handCursor_ = nullptr;
   bool handShown_ = false;
+  const time::Clock* programClock_ = nullptr;
+  bool firstFrameLogged_ = false;
 
   time::SteadyClock clock_;
   time::Scheduler scheduler_{clock_};
