@@ -28,22 +28,24 @@ bool ShellRoot::launch(std::string& error) {
   services_.stage.addChild(std::move(timeline));
   timeline_->setStepScript(kDeclarationLabel, [this](display::Clip&) { showFirstRoom(); });
 
-  auto logo = services_.library.create(kLogoSymbol, [this](display::Clip& clip) {
-    clip.setStepScript(1, [](display::Clip& self) { self.stop(); });
-    clip.setStepScript(kLogoFirstStep, [this](display::Clip&) {
-      services_.audio.play(kLogoSound, kFullVolume, sound::kPlayOnce, 0);
-    });
-    clip.setStepScript(kLogoLastStep, [this](display::Clip& self) {
-      self.stop();
-      logoFinished();
-    });
-  });
-  if (!logo) {
-    error = std::string("the shell pack has no symbol '") + kLogoSymbol + "'";
+  // The logo scene holds the animation as its child clip of the same name.
+  auto logoScene = services_.library.create(kLogoSymbol);
+  auto* animation = logoScene ? dynamic_cast<display::Clip*>(logoScene->child(kLogoClip)) : nullptr;
+  if (animation == nullptr || animation->totalSteps() < kLogoLastStep) {
+    error = std::string("the shell pack has no ") + std::to_string(kLogoLastStep) + "-step clip '" +
+            kLogoClip + "' in its symbol '" + kLogoSymbol + "'";
     return false;
   }
-  Brumwell = logo.get();
-  timeline_->addChild(std::move(logo));
+  animation->setStepScript(kLogoFirstStep, [this](display::Clip&) {
+    services_.audio.play(kLogoSound, kFullVolume, sound::kPlayOnce, 0);
+  });
+  animation->setStepScript(kLogoLastStep, [this](display::Clip& self) {
+    self.stop();
+    logoFinished();
+  });
+  logoScene_ = logoScene.get();
+  Brumwell = animation;
+  timeline_->addChild(std::move(logoScene));
   Brumwell->gotoAndPlay(kLogoFirstStep);
   return true;
 }
@@ -51,7 +53,8 @@ bool ShellRoot::launch(std::string& error) {
 void ShellRoot::logoFinished() {
   services_.audio.stopAll();
   // The logo is left while its own last step runs; the stage frees it after.
-  Brumwell->destroy();
+  logoScene_->destroy();
+  logoScene_ = nullptr;
   Brumwell = nullptr;
   if (!timeline_->gotoAndStop(kDeclarationLabel)) {
     spdlog::error("the shell timeline has no step labelled '{}'", kDeclarationLabel);

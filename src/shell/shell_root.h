@@ -24,6 +24,7 @@ struct ShellServices {
 // Names the shell pack must define.
 inline constexpr const char* kShellTimelineSymbol = "ShellRoot";
 inline constexpr const char* kLogoSymbol = "Brumwell";
+inline constexpr const char* kLogoClip = "logo";
 inline constexpr const char* kLogoSound = "logo";
 
 class ShellRoot {
@@ -55,9 +56,10 @@ class ShellRoot {
   void showFirstRoom();
 
   ShellServices services_;
-  display::Clip* timeline_ = nullptr;  // owned by the stage
-  display::Clip* Brumwell = nullptr;   // the maker's logo animation, owned by the timeline
-  bool _isAppInBackground = false;     // the application is in the background
+  display::Clip* timeline_ = nullptr;   // owned by the stage
+  display::Node* logoScene_ = nullptr;  // the logo's backdrop and animation, on the timeline
+  display::Clip* Brumwell = nullptr;    // the maker's logo animation, inside logoScene_
+  bool _isAppInBackground = false;      // the application is in the background
 };
 
 }  // namespace pelverine::shell
