@@ -20,6 +20,18 @@ constexpr std::array kStartPacks = {
 
 }  // namespace
 
+std::optional<std::string> readSettingsInto(GameOptions& options, const std::string& file) {
+  if (file.empty()) {
+    return std::nullopt;
+  }
+  auto loaded = settings::loadSettings(file);
+  if (!loaded.ok()) {
+    return loaded.error().message();
+  }
+  options.settings = loaded.settings();
+  return std::nullopt;
+}
+
 Game::Game(GameOptions options) : options_(std::move(options)) {}
 
 Game::~Game() = default;

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/data_paths.h"
@@ -34,6 +35,11 @@ struct GameOptions {
   settings::Settings settings;
   std::uint64_t seed = 0;  // every random choice of the game derives from it
 };
+
+// Reads the settings file named on a command line into `options` (nothing
+// when `file` is empty). Returns the error, "file:line:column: reason", when
+// the file is bad: a bad setting stops the start.
+std::optional<std::string> readSettingsInto(GameOptions& options, const std::string& file);
 
 class Game {
  public:

@@ -39,13 +39,9 @@ int main(int argc, char** argv) {
   spdlog::set_level(verbose ? spdlog::level::debug : spdlog::level::info);
 
   app::GameOptions options;
-  if (!settingsFile.empty()) {
-    auto loaded = settings::loadSettings(settingsFile);
-    if (!loaded.ok()) {
-      std::fprintf(stderr, "%s\n", loaded.error().message().c_str());
-      return kUsageError;
-    }
-    options.settings = loaded.settings();
+  if (auto bad = app::readSettingsInto(options, settingsFile)) {
+    std::fprintf(stderr, "%s\n", bad->c_str());
+    return kUsageError;
   }
   if (!dataDir.empty()) {
     options.paths.saves = dataDir;

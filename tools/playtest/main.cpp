@@ -81,13 +81,9 @@ int main(int argc, char** argv) {
 
   app::GameOptions options;
   options.seed = seed;
-  if (!settingsFile.empty()) {
-    auto loaded = settings::loadSettings(settingsFile);
-    if (!loaded.ok()) {
-      std::fprintf(stderr, "%s\n", loaded.error().message().c_str());
-      return kUsageError;
-    }
-    options.settings = loaded.settings();
+  if (auto bad = app::readSettingsInto(options, settingsFile)) {
+    std::fprintf(stderr, "%s\n", bad->c_str());
+    return kUsageError;
   }
   options.paths.saves = dataDir.empty() ? freshSavesDirectory() : std::filesystem::path(dataDir);
   if (options.paths.saves.empty()) {

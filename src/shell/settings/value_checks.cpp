@@ -8,6 +8,8 @@
 
 #include <fmt/format.h>
 
+#include "platform/http/url_policy.h"
+
 namespace pelverine::settings {
 
 namespace {
@@ -30,10 +32,6 @@ std::string_view hostOf(std::string_view authority) {
     return close == std::string_view::npos ? std::string_view{} : authority.substr(0, close + 1);
   }
   return authority.substr(0, authority.find(':'));
-}
-
-bool isLoopbackHost(std::string_view host) {
-  return host == "localhost" || host == "[::1]" || host.starts_with("127.");
 }
 
 int hexValue(char c) {
@@ -86,7 +84,7 @@ std::string checkUrl(std::string_view url) {
   }
   const std::string_view host = hostOf(authority);
   if (host.empty()) return fmt::format("'{}' has no host", url);
-  if (!secure && !isLoopbackHost(host)) {
+  if (!secure && !http::isLoopbackHost(host)) {
     return fmt::format("'{}' is not an https:// URL (plain http:// is only for loopback hosts)",
                        url);
   }
