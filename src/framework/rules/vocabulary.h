@@ -1,0 +1,48 @@
+#pragma once
+// The names a level's rules may use, and the check of rules against them.
+
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "framework/rules/error.h"
+#include "framework/rules/level_rules.h"
+
+namespace pelverine::framework::rules {
+
+// What one baked clip offers: its step count and its step labels.
+struct ClipInfo {
+  int steps = 1;
+  std::set<std::string, std::less<>> labels;
+};
+
+// Everything a level has, gathered from its state layout, its baked scenes
+// and its profile: the names against which every rule is checked.
+struct LevelVocabulary {
+  using Names = std::set<std::string, std::less<>>;
+
+  Names flags;  // every flag of the level's layout
+  // Flags that something outside the rule tables sets: pick-ups, puzzles,
+  // clips and scene scripts. The flags that rules set are added to these.
+  Names settableFlags;
+  Names scenes;                                        // scene labels
+  std::map<std::string, ClipInfo, std::less<>> clips;  // by path, "zm8/s1"
+  Names elements;                                      // elements that may show or hide
+  int iconCount = 0;                                   // icons are 1..iconCount
+  std::set<int> sceneMarkers;                          // steps of the room marker
+  std::set<int> navMarkers;                            // steps of the in-view marker
+  std::set<int> pathSteps;                             // steps of the drag-path picture
+  std::set<int> cards;
+  std::set<int> puzzles;
+  std::set<int> objects;  // collectables, by object number
+  Names sounds;
+};
+
+// Checks loaded rules against a level's names. Every reference to something
+// the level lacks is an error naming file, line and the name, and so is a
+// hint or drop condition on a flag that nothing ever sets. All errors come at
+// once, sorted by file and line.
+std::vector<RuleError> validateRules(const LevelRules& rules, const LevelVocabulary& vocabulary);
+
+}  // namespace pelverine::framework::rules
