@@ -1,0 +1,133 @@
+// Attaching and checking content clip kinds.
+#include "framework/clips/clip_kind_registry.h"
+
+#include <cctype>
+
+#include <fmt/format.h>
+#include <spdlog/spdlog.h>
+
+namespace pelverine::framework::clips {
+
+namespace {
+
+constexpr std::string_view kGlitterKind = "GlitterMarker";
+constexpr std::string_view kMarkerPrefix = "zom";
+constexpr std::string_view kCollectablePrefix = "object";
+
+// Owns a clip's behaviour; as a child of the clip it dies with it. It draws
+// nothing and takes no input.
+class BehaviourNode final : public display::Node {
+ public:
+  BehaviourNode(std::string name, std::unique_ptr<ContentClip> behaviour)
+      : display::Node(std::move(name)), behaviour_(std::move(behaviour)) {
+    setVisible(false);
+    setInputEnabled(false);
+  }
+  ContentClip& behaviour() { return *behaviour_; }
+
+ private:
+  std::unique_ptr<ContentClip> behaviour_;
+};
+
+// The number N of a name made of `prefix` and digits only.
+std::optional<int> numberAfter(std::string_view name, std::string_view prefix) {
+  constexpr std::size_t kMaxDigits = 6;
+  if (!name.starts_with(prefix)) return std::nullopt;
+  const std::string_view digits = name.substr(prefix.size());
+  if (digits.empty() || digits.size() > kMaxDigits) return std::nullopt;
+  int number = 0;
+  for (const char c : digits) {
+    if (std::isdigit(static_cast<unsigned char>(c)) == 0) return std::nullopt;
+    number = number * 10 + (c - '0');
+  }
+  return number;
+}
+
+}  // namespace
+
+std::string behaviourNodeName(std::string_view kind) { return fmt::format("behaviour:{}", kind); }
+
+void ClipKindRegistry::add(std::string name, ClipKind kind) {
+  kinds_.insert_or_assign(std::move(name), std::move(kind));
+}
+
+bool ClipKindRegistry::knows(std::string_view name) const { return kinds_.contains(name); }
+
+bool ClipKindRegistry::attach(display::Node& node, const display::ChildDef& def,
+                              ContentHost& host) const {
+  if (const auto number = numberAfter(def.name, kCollectablePrefix)) {
+    if (host.data().flag(takenFlag(*number))) node.setVisible(false);
+  }
+  std::string_view kindName = def.kind;
+  if (kindName.empty() && numberAfter(def.name, kMarkerPrefix)) kindName = kGlitterKind;
+  if (kindName.empty()) return false;
+
+  auto* clip = dynamic_cast<display::Clip*>(&node);
+  const auto kind = kinds_.find(kindName);
+  if (clip == nullptr || kind == kinds_.end()) {
+    spdlog::error("element '{}': {}", def.name,
+                  clip == nullptr ? fmt::format("kind {} needs a clip", kindName)
+                                  : fmt::format("unknown clip kind '{}'", kindName));
+    return false;
+  }
+  const std::string ownerName = behaviourNodeName(kindName);
+  if (clip->child(ownerName) != nullptr) return false;
+
+  const ParamContext context;
+  std::unique_ptr<ContentClip> behaviour;
+  try {
+    behaviour = kind->second.make(*clip, ParamReader(def.params, clip->def(), context), host);
+  } catch (const ParamError& error) {
+    spdlog::error("clip {} ('{}'), kind {}: {}", clip->def().name, def.name, kindName,
+                  error.what());
+    return false;
+  }
+  auto& owner = clip->emplaceChild<BehaviourNode>(ownerName, std::move(behaviour));
+  owner.behaviour().setOwner(owner);
+  owner.behaviour().attach();
+  return true;
+}
+
+display::InstanceHook ClipKindRegistry::hook(ContentHost& host) const {
+  return
+      [this, &host](display::Node& node, const display::ChildDef& def) { attach(node, def, host); };
+}
+
+std::vector<std::string> ClipKindRegistry::check(
+    const nlohmann::json& pack, std::string_view packName, const display::ClipLibrary& library,
+    const std::function<bool(std::string_view)>& isFlag) const {
+  std::vector<std::string> errors;
+  const display::PackDefs defs = display::parsePackDefs(pack, packName);
+  for (const auto& [symbolName, symbol] : defs.symbols) {
+    ParamContext context{isFlag, [&library](std::string_view name) { return library.symbol(name); },
+                         &symbol};
+    for (std::size_t i = 0; i < symbol.children.size(); ++i) {
+      const display::ChildDef& child = symbol.children[i];
+      std::string_view kindName = child.kind;
+      if (kindName.empty() && numberAfter(child.name, kMarkerPrefix)) kindName = kGlitterKind;
+      if (kindName.empty()) continue;
+      const std::string where = fmt::format("pack {}: symbol {}, child '{}' (#{}), kind {}",
+                                            packName, symbolName, child.name, i + 1, kindName);
+      const auto kind = kinds_.find(kindName);
+      if (kind == kinds_.end()) {
+        errors.push_back(fmt::format("{}: unknown clip kind", where));
+        continue;
+      }
+      const display::ClipDef* def = child.content == display::ChildDef::Content::Symbol
+                                        ? library.symbol(child.symbol)
+                                        : nullptr;
+      if (def == nullptr) {
+        errors.push_back(fmt::format("{}: the child is not a clip of a known symbol", where));
+        continue;
+      }
+      try {
+        kind->second.check(ParamReader(child.params, *def, context));
+      } catch (const ParamError& error) {
+        errors.push_back(fmt::format("{}: {}", where, error.what()));
+      }
+    }
+  }
+  return errors;
+}
+
+}  // namespace pelverine::framework::clips

@@ -1,0 +1,103 @@
+// Shared helpers of the content clip kinds.
+#include "framework/clips/content_clip.h"
+
+#include <deque>
+
+#include <spdlog/spdlog.h>
+
+#include "framework/clips/params.h"
+
+namespace pelverine::framework::clips {
+
+display::Node* findElement(const display::Node& root, std::string_view name) {
+  std::deque<const display::Node*> queue{&root};
+  while (!queue.empty()) {
+    const display::Node* node = queue.front();
+    queue.pop_front();
+    for (std::size_t i = 0; i < node->childCount(); ++i) {
+      display::Node* child = node->childAt(i);
+      if (child->name() == name) return child;
+      queue.push_back(child);
+    }
+  }
+  return nullptr;
+}
+
+ContentClip::ContentClip(display::Clip& clip, ContentHost& host)
+    : clip_(clip), host_(host), pressKey_("content:" + clip.def().name) {}
+
+// The clip may be half torn down here: touch only what this object owns.
+ContentClip::~ContentClip() = default;
+
+bool ContentClip::flag(std::string_view name) const { return host_.data().flag(name); }
+
+void ContentClip::setFlag(std::string_view name) {
+  // The store writes the flag into the saved record under the same name.
+  if (!host_.data().setFlag(name)) {
+    spdlog::error("clip {}: no flag '{}' in the level's state store", clip_.def().name, name);
+  }
+}
+
+std::function<void()> ContentClip::guarded(std::function<void()> action) const {
+  return [owner = owner_, action = std::move(action)] {
+    if (owner) action();
+  };
+}
+
+void ContentClip::onStep(int step, std::function<void()> action) {
+  auto& actions = actions_[step];
+  actions.push_back(std::move(action));
+  if (actions.size() > 1) return;  // the script below already runs the whole list
+  clip_.setStepScript(step, [this, step, owner = owner_](display::Clip& shown) {
+    const auto& list = actions_[step];
+    for (std::size_t i = 0; i < list.size(); ++i) {
+      if (!owner || shown.currentStep() != step) return;
+      list[i]();
+    }
+  });
+}
+
+void ContentClip::onPress(display::Node& element, std::function<void()> action) {
+  element.setHandCursor(true);
+  element.on(display::EventType::Press, pressKey_,
+             [run = guarded(std::move(action))](display::Event&) { run(); });
+}
+
+void ContentClip::offPress(display::Node& element) {
+  element.off(display::EventType::Press, pressKey_);
+  element.setHandCursor(false);
+}
+
+display::Node* ContentClip::element(std::string_view name) const {
+  return findElement(clip_, name);
+}
+
+display::Clip* ContentClip::clipElement(std::string_view name) const {
+  return dynamic_cast<display::Clip*>(element(name));
+}
+
+display::Clip* ContentClip::sceneClip(std::string_view name) const {
+  for (const display::Node* scope = clip_.parent(); scope != nullptr; scope = scope->parent()) {
+    if (auto* found = dynamic_cast<display::Clip*>(findElement(*scope, name))) return found;
+  }
+  return nullptr;
+}
+
+void ContentClip::lockInput() {
+  if (!hold_) hold_ = host_.lockInput();
+}
+
+void ContentClip::unlockInput() { hold_.reset(); }
+
+void ContentClip::finish(std::optional<int> collectable) {
+  clip_.stop();
+  unlockInput();
+  if (collectable) hideWhen(objectName(*collectable), takenFlag(*collectable));
+}
+
+void ContentClip::hideWhen(std::string_view name, std::string_view flagName) {
+  if (!flag(flagName)) return;
+  if (display::Node* node = element(name)) node->setVisible(false);
+}
+
+}  // namespace pelverine::framework::clips

@@ -1,0 +1,40 @@
+// The one-shot animation kind.
+#include "framework/clips/one_shot_animation.h"
+
+namespace pelverine::framework::clips {
+
+OneShotAnimation::Params OneShotAnimation::Params::fromJson(const ParamReader& params) {
+  params.allowOnly({"finalStep", "condition", "played", "locksInput"});
+  Params result;
+  result.finalStep = params.finalStep();
+  result.condition = params.optionalFlag("condition");
+  result.played = params.optionalFlag("played");
+  if (result.condition.has_value() != result.played.has_value()) {
+    params.fail(result.condition ? "played" : "condition",
+                "the flag-triggered form needs both 'condition' and 'played'");
+  }
+  result.locksInput = params.boolean("locksInput", false);
+  return result;
+}
+
+OneShotAnimation::OneShotAnimation(display::Clip& clip, Params params, ContentHost& host)
+    : ContentClip(clip, host), params_(std::move(params)) {}
+
+void OneShotAnimation::attach() {
+  onStep(1, [this] { atStart(); });
+  if (params_.locksInput) onStep(2, [this] { lockInput(); });
+  onStep(params_.finalStep, [this] { finish(std::nullopt); });
+}
+
+void OneShotAnimation::atStart() {
+  clip().stop();
+  if (!params_.condition || !flag(*params_.condition)) return;
+  if (flag(*params_.played)) {
+    clip().gotoAndStop(params_.finalStep);
+    return;
+  }
+  setFlag(*params_.played);
+  clip().gotoAndPlay(2);
+}
+
+}  // namespace pelverine::framework::clips

@@ -1,0 +1,83 @@
+// The openable kind, plain and re-locking.
+#include "framework/clips/openable_clip.h"
+
+#include "framework/clips/sounds.h"
+
+namespace pelverine::framework::clips {
+
+namespace {
+constexpr const char* kPressElement = "mc";
+// Step 2 tests the lock flag, so the re-locking form closes no earlier than step 3.
+constexpr int kFirstClosingStep = 3;
+}  // namespace
+
+OpenableClip::Params OpenableClip::Params::fromJson(const ParamReader& params) {
+  params.allowOnly({"flag", "finalStep", "object", "hideHints", "locksInput", "relock"});
+  Params result;
+  result.flag = params.flag("flag");
+  result.finalStep = params.finalStep();
+  result.object = params.optionalCollectable("object");
+  result.hideHints = params.boolean("hideHints", false);
+  result.locksInput = params.boolean("locksInput", false);
+  params.requireElement(kPressElement, "");
+  if (const auto relock = params.object("relock")) {
+    relock->allowOnly({"lockFlag", "closingStep", "openedFlag", "dropEntryStep", "hotspot"});
+    Relock form;
+    form.lockFlag = relock->flag("lockFlag");
+    form.closingStep = relock->step("closingStep", kFirstClosingStep);
+    if (form.closingStep >= result.finalStep) {
+      relock->fail("closingStep", "must come before the final step");
+    }
+    form.openedFlag = relock->flag("openedFlag");
+    form.dropEntryStep = relock->step("dropEntryStep", form.closingStep + 1);
+    if (form.dropEntryStep > result.finalStep) {
+      relock->fail("dropEntryStep", "must not come after the final step");
+    }
+    form.hotspot = HiddenElement::fromJson(*relock, "hotspot");
+    result.relock = std::move(form);
+  }
+  return result;
+}
+
+OpenableClip::OpenableClip(display::Clip& clip, Params params, ContentHost& host)
+    : ContentClip(clip, host), params_(std::move(params)) {}
+
+void OpenableClip::attach() {
+  onStep(1, [this] { atStart(); });
+  if (params_.relock) {
+    onStep(2, [this] {
+      if (flag(params_.relock->lockFlag)) clip().gotoAndStop(params_.finalStep);
+    });
+    onStep(params_.relock->closingStep, [this] {
+      unlockInput();
+      clip().gotoAndStop(1);
+    });
+  }
+  onStep(params_.finalStep, [this] { atEnd(); });
+}
+
+void OpenableClip::atStart() {
+  clip().stop();
+  if (display::Node* mc = element(kPressElement)) onPress(*mc, [this] { press(); });
+  const std::string& open = params_.relock ? params_.relock->openedFlag : params_.flag;
+  if (flag(open)) clip().gotoAndStop(params_.finalStep);
+}
+
+void OpenableClip::press() {
+  // Only a closed openable opens; a press while it moves does nothing.
+  if (clip().currentStep() != 1) return;
+  if (params_.hideHints) host().hideHintMarkers();
+  host().playSound(sounds::kOpen);
+  setFlag(params_.flag);
+  if (params_.locksInput) lockInput();
+  clip().gotoAndPlay(2);
+}
+
+void OpenableClip::atEnd() {
+  finish(params_.object);
+  if (params_.relock && params_.relock->hotspot) {
+    hideWhen(params_.relock->hotspot->element, params_.relock->hotspot->flag);
+  }
+}
+
+}  // namespace pelverine::framework::clips

@@ -1,0 +1,138 @@
+// The reveal target kind: plain targets, socket groups, passing steps, take steps.
+#include "framework/clips/reveal_target.h"
+
+#include "framework/clips/sounds.h"
+
+namespace pelverine::framework::clips {
+
+namespace {
+constexpr const char* kPressElement = "mc";
+}  // namespace
+
+RevealTarget::Params RevealTarget::Params::fromJson(const ParamReader& params) {
+  params.allowOnly({"trigger", "sockets", "finalStep", "object", "hotspot", "passing", "take"});
+  Params result;
+  result.trigger = params.optionalFlag("trigger");
+  for (const ParamReader& socket : params.objects("sockets")) {
+    socket.allowOnly({"element", "flag"});
+    result.sockets.push_back(Socket{socket.element("element"), socket.flag("flag")});
+  }
+  if (result.trigger.has_value() == !result.sockets.empty()) {
+    params.fail("trigger", "give either a trigger flag or a list of sockets");
+  }
+  result.finalStep = params.finalStep();
+  result.object = params.optionalCollectable("object");
+  result.hotspot = HiddenElement::fromJson(params, "hotspot");
+  const int lastMiddleStep = result.finalStep - 1;
+  if (const auto passing = params.object("passing")) {
+    passing->allowOnly({"step", "play", "scene"});
+    Passing action{passing->step("step", 2), passing->optionalText("play"),
+                   passing->optionalText("scene")};
+    if (action.step > lastMiddleStep) passing->fail("step", "must come before the final step");
+    if (action.play.has_value() == action.scene.has_value()) {
+      passing->fail("", "give either 'play' or 'scene'");
+    }
+    if (action.play) passing->requireSceneElement(*action.play, "play");
+    result.passing = std::move(action);
+  }
+  if (const auto take = params.object("take")) {
+    if (!result.trigger) take->fail("", "a socket group has no take step");
+    take->allowOnly({"step", "flag", "icon"});
+    Take form{take->step("step", 2), take->flag("flag"), take->positive("icon")};
+    if (form.step > lastMiddleStep) take->fail("step", "must come before the final step");
+    take->requireFlag(takenFlag(form.icon), "icon");
+    params.requireElement(kPressElement, "take");
+    result.take = std::move(form);
+  }
+  return result;
+}
+
+RevealTarget::RevealTarget(display::Clip& clip, Params params, ContentHost& host)
+    : ContentClip(clip, host), params_(std::move(params)) {}
+
+void RevealTarget::attach() {
+  onStep(1, [this] { atStart(); });
+  if (params_.passing) onStep(params_.passing->step, [this] { atPassingStep(); });
+  if (params_.take) onStep(params_.take->step, [this] { atTakeStep(); });
+  onStep(params_.finalStep, [this] { atEnd(); });
+}
+
+void RevealTarget::atStart() {
+  clip().stop();
+  if (!params_.sockets.empty()) {
+    if (restSockets()) clip().gotoAndStop(params_.finalStep);
+    return;
+  }
+  if (params_.take && flag(params_.take->flag)) {
+    clip().gotoAndStop(params_.finalStep);
+  } else if (flag(*params_.trigger)) {
+    clip().gotoAndStop(params_.take ? params_.take->step : params_.finalStep);
+  }
+}
+
+bool RevealTarget::restSockets() {
+  bool all = true;
+  for (const Socket& socket : params_.sockets) {
+    display::Clip* clip = clipElement(socket.element);
+    if (clip == nullptr) continue;
+    // A socket without a kind of its own rests at step 1 and stops at its end.
+    if (!clip->hasStepScript(1)) {
+      clip->setStepScript(1, [](display::Clip& shown) { shown.stop(); });
+      clip->setStepScript(clip->totalSteps(), [](display::Clip& shown) { shown.stop(); });
+      if (clip->currentStep() == 1) clip->stop();
+    }
+    if (flag(socket.flag)) {
+      clip->gotoAndStop(clip->totalSteps());
+    } else {
+      all = false;
+    }
+  }
+  return all;
+}
+
+void RevealTarget::atPassingStep() {
+  // A passing step acts only when the clip plays through it, never on a jump.
+  if (!clip().isPlaying()) return;
+  if (params_.passing->play) {
+    if (display::Clip* other = sceneClip(*params_.passing->play)) other->gotoAndPlay(2);
+  } else {
+    // This clip goes with the scene; nothing of it may be touched after this.
+    host().showScene(*params_.passing->scene);
+  }
+}
+
+void RevealTarget::atTakeStep() {
+  clip().stop();
+  unlockInput();
+  if (flag(params_.take->flag)) {
+    clip().gotoAndStop(params_.finalStep);
+    return;
+  }
+  if (display::Node* mc = element(kPressElement)) {
+    mc->setVisible(true);
+    onPress(*mc, [this] { takePress(); });
+  }
+}
+
+void RevealTarget::takePress() {
+  const Take& take = *params_.take;
+  if (clip().currentStep() != take.step || flag(take.flag)) return;
+  host().hideHintMarkers();
+  host().playSound(sounds::kOpen);
+  setFlag(take.flag);
+  host().playSound(sounds::kItemCollect);
+  host().takeItem(take.icon, takenFlag(take.icon));
+  if (display::Node* mc = element(kPressElement)) {
+    offPress(*mc);
+    mc->setVisible(false);
+  }
+  clip().gotoAndPlay(take.step + 1);
+}
+
+void RevealTarget::atEnd() {
+  finish(params_.object);
+  if (params_.hotspot) hideWhen(params_.hotspot->element, params_.hotspot->flag);
+  if (params_.take) hideWhen(kPressElement, params_.take->flag);
+}
+
+}  // namespace pelverine::framework::clips
