@@ -245,6 +245,15 @@ TEST_F(InventoryTest, AnItemTakenAwayDuringItsFlightStaysGone) {
   EXPECT_EQ(events, (std::vector<std::string>{"landed 9 in 0 (obj_taken9)"}));
   EXPECT_EQ(icons(), (std::vector<int>{kClue}));
   EXPECT_FALSE(inventory->holdsInput());
+
+  // Two of a stack in flight, one used meanwhile: one is left to land.
+  ASSERT_EQ(inventory->pickUp(kButton, "obj_taken27", 0, 0), PickUpResult::Started);
+  ASSERT_EQ(inventory->pickUp(kButton, "obj_taken28", 0, 0), PickUpResult::Started);
+  EXPECT_TRUE(inventory->useOne(kButton));
+  EXPECT_EQ(inventory->slot(2).look, SlotLook::Reserved);
+  fly();
+  EXPECT_EQ(inventory->slot(2).countText, "1");
+  EXPECT_EQ(saved(2), held(2, kButton, 1));
 }
 
 TEST_F(InventoryTest, ADragSurvivesCompactionAndItsReleaseStillUsesTheItem) {
