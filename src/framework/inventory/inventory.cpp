@@ -1,6 +1,7 @@
 #include "framework/inventory/inventory.h"
 
 #include <algorithm>
+#include <set>
 #include <utility>
 
 #include "framework/inventory/slot_record.h"

@@ -4,14 +4,13 @@
 // being inspected. It draws nothing; its view reads it.
 
 #include <cstdint>
-#include <map>
 #include <optional>
-#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "framework/inventory/inventory_events.h"
+#include "framework/inventory/inventory_rules.h"
 #include "framework/state/data.h"
 #include "platform/time/scheduler.h"
 
@@ -24,20 +23,6 @@ inline constexpr int kLastPage = kSlotCount / kSlotsPerPage - 1;
 inline constexpr std::int64_t kFlightMs = 500;
 // The largest stack a slot holds; a count text has room for two digits.
 inline constexpr int kMaxStack = 99;
-
-// Closing an inspect view uses its item up once all these flags are set.
-struct InspectDrop {
-  int icon = 0;
-  std::vector<std::string> flags;
-};
-
-// The level's inventory settings, from its profile.
-struct InventoryRules {
-  int iconCount = 0;                        // item icons are 1 to iconCount
-  std::set<int> countShown;                 // icons whose count shows even at 1
-  std::map<int, std::string> inspectViews;  // icon -> label of its inspect scene
-  std::vector<InspectDrop> inspectDrops;
-};
 
 enum class SlotLook {
   Empty,     // no item
@@ -86,7 +71,8 @@ struct InspectState {
 class Inventory {
  public:
   // `data` holds the working record the slots are written to; `scheduler` runs
-  // the flights. Both must outlive the inventory.
+  // the flights. Both must outlive the inventory. `rules` should have passed
+  // checkInventoryRules.
   Inventory(Data& data, time::Scheduler& scheduler, InventoryRules rules);
   Inventory(const Inventory&) = delete;
   Inventory& operator=(const Inventory&) = delete;
