@@ -68,6 +68,8 @@ struct InspectState {
   std::string returnTo;
 };
 
+// Holds what the player carries and what is happening to it, so that the
+// strip, the flying and dragged icons and the drop rules all read one truth.
 class Inventory {
  public:
   // `data` holds the working record the slots are written to; `scheduler` runs
