@@ -1,0 +1,71 @@
+#pragma once
+// A lock of dials that step forward one step per tap and never wrap round;
+// it opens when every dial shows its target step while its precondition
+// flags hold. Direct dials are tapped themselves; buttoned dials are stepped
+// by a button each.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "framework/puzzles/puzzle.h"
+
+namespace pelverine::framework::puzzles {
+
+enum class DialForm {
+  kDirect,    // dial K is the element sK; success locks input until the final step
+  kButtoned,  // button sK steps dial mK; input stays open
+};
+
+struct DialLockParams {
+  Frame frame;
+  DialForm form = DialForm::kDirect;
+  std::vector<int> dialSteps;  // steps of each dial's art
+  std::vector<int> target;     // the combination: one step per dial
+  std::vector<std::string> precondition;
+
+  static constexpr Milliseconds kOpeningDelay{200};
+
+  static std::optional<DialLockParams> fromYaml(YamlFields& fields);
+};
+
+class DialLock : public Puzzle {
+ public:
+  explicit DialLock(const DialLockParams& params);
+
+  int dialCount() const { return static_cast<int>(dials_.size()); }
+  // The step dial `dial` (1-based) shows.
+  int dialStep(int dial) const;
+  // The element that shows dial K: sK for direct dials, mK for buttoned ones.
+  std::string dialElement(int dial) const;
+
+ protected:
+  void layOut() override;
+  Response play(const PointerInput& pointer, const Data& data) override;
+
+ private:
+  DialLockParams params_;
+  std::vector<int> dials_;
+};
+
+class DialLockDefinition : public PuzzleDefinition {
+ public:
+  explicit DialLockDefinition(DialLockParams params) : params_(std::move(params)) {}
+
+  static std::unique_ptr<PuzzleDefinition> fromYaml(YamlFields& fields);
+
+  std::string_view kind() const override { return "DialLock"; }
+  const Frame& frame() const override { return params_.frame; }
+  const DialLockParams& params() const { return params_; }
+  std::vector<int> solution() const override { return params_.target; }
+  std::vector<PointerInput> solvingInputs() const override;
+  std::vector<std::string> reads() const override;
+
+ protected:
+  std::unique_ptr<Puzzle> make() const override;
+
+ private:
+  DialLockParams params_;
+};
+
+}  // namespace pelverine::framework::puzzles

@@ -1,0 +1,46 @@
+// The kind registry: dispatch on `kind`, faults for unknown kinds and
+// malformed maps, and the flags each kind reports to the pack checker.
+
+#include <gtest/gtest.h>
+
+#include "puzzle_fixture.h"
+
+namespace pelverine::framework::puzzles {
+namespace {
+
+TEST(PuzzleRegistry, DispatchesOnKindAndNamesWhatItCannotLoad) {
+  const PuzzleRegistry registry = standardPuzzleKinds();
+  EXPECT_EQ(registry.kinds(),
+            (std::vector<std::string>{"DialLock", "PressSequenceLock", "TokenSwapPuzzle"}));
+
+  const auto lock = loadPuzzle(
+      "kind: DialLock\nflag: 6\nform: buttoned\nsteps: 8\ndials: 5\ntarget: [2, 5]\n"
+      "precondition: [obj_taken12]\ncover: {flag: open12}\nsockets: []\n");
+  ASSERT_NE(lock, nullptr);
+  EXPECT_EQ(lock->kind(), "DialLock");
+  EXPECT_EQ(lock->writes(), (std::vector<std::string>{"puzzlesolved6", "open12"}));
+  EXPECT_EQ(lock->reads(), (std::vector<std::string>{"puzzlesolved6", "obj_taken12"}));
+
+  struct Case {
+    const char* yaml;
+    const char* expected;
+  };
+  const std::vector<Case> cases = {
+      {"kind: SlidingPicture\nflag: 1\n",
+       "puzzles.yaml:1: unknown puzzle kind 'SlidingPicture'; known kinds: DialLock, "
+       "PressSequenceLock, TokenSwapPuzzle"},
+      {"flag: 1\n", "puzzles.yaml:1: missing 'kind'"},
+      {"- DialLock\n", "puzzles.yaml:1: a puzzle must be a map of fields"},
+      {"kind: DialLock\nflag: 1\nform: direct\nsteps: 3\ndials: 3\ntarget: [2]\n"
+       "cover: {flag: open1, shut: yes}\n",
+       "puzzles.yaml:7: unknown field 'shut'"},
+  };
+  for (const Case& c : cases) {
+    const std::string faults = loadFaults(c.yaml);
+    EXPECT_NE(faults.find(c.expected), std::string::npos)
+        << "expected: " << c.expected << "\ngot: " << faults;
+  }
+}
+
+}  // namespace
+}  // namespace pelverine::framework::puzzles
