@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building, baking and testing need.
 # Prints which ones are missing and installs only those (with sudo when not root).
+# With --dev it also installs what developers use to measure and look at the
+# game: screenshots of a real window and CPU figures.
 set -euo pipefail
 
 packages=(
@@ -15,6 +17,9 @@ packages=(
   fonts-noto-core fonts-noto-cjk fonts-noto-ui-core fonts-noto-color-emoji
   xvfb xauth
 )
+if [ "${1:-}" = "--dev" ]; then
+  packages+=(x11-apps netpbm xdotool valgrind)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

@@ -63,15 +63,25 @@ bool MixerAudio::registerSound(std::string_view name, std::span<const std::uint8
     spdlog::warn("sound {}: not an OGG or WAV file", name);
     return false;
   }
-  SDL_RWops* stream = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-  ChunkPtr chunk{Mix_LoadWAV_RW(stream, 1)};
-  if (!chunk) {
-    spdlog::warn("sound {}: {}", name, Mix_GetError());
-    return false;
-  }
   unregisterSound(name);
-  sounds_.emplace(std::string(name), std::move(chunk));
+  Sound sound;
+  sound.encoded.assign(bytes.begin(), bytes.end());
+  sounds_.emplace(std::string(name), std::move(sound));
   return true;
+}
+
+Mix_Chunk* MixerAudio::decoded(const std::string& name, Sound& sound) {
+  if (!sound.chunk && !sound.undecodable) {
+    SDL_RWops* stream =
+        SDL_RWFromConstMem(sound.encoded.data(), static_cast<int>(sound.encoded.size()));
+    sound.chunk.reset(Mix_LoadWAV_RW(stream, 1));
+    if (!sound.chunk) {
+      spdlog::warn("sound {}: {}", name, Mix_GetError());
+      sound.undecodable = true;
+    }
+    sound.encoded = {};
+  }
+  return sound.chunk.get();
 }
 
 void MixerAudio::unregisterSound(std::string_view name) {
@@ -115,7 +125,8 @@ Channel MixerAudio::play(std::string_view name, float volume, int loops, int sta
   auto found = sounds_.find(name);
   if (found == sounds_.end()) return kNoChannel;
   std::unique_ptr<OffsetChunk> offsetChunk;
-  Mix_Chunk* chunk = found->second.get();
+  Mix_Chunk* chunk = decoded(found->first, found->second);
+  if (chunk == nullptr) return kNoChannel;
   int mixerLoops = loops < 0 ? -1 : loops;
   if (startMs > 0) {
     offsetChunk = makeOffsetChunk(*chunk, loops, startMs);

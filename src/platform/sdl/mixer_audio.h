@@ -1,6 +1,7 @@
 #pragma once
-// Audio through SDL_mixer: every sound is decoded once into a chunk and
-// mixed on one of a fixed set of channels.
+// Audio through SDL_mixer: every sound is decoded into a chunk when it is first
+// played (so opening a pack full of music stays quick) and mixed on one of a
+// fixed set of channels.
 
 #include <SDL_mixer.h>
 
@@ -8,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/sound/audio.h"
 
@@ -38,6 +40,13 @@ class MixerAudio final : public Audio {
   };
   using ChunkPtr = std::unique_ptr<Mix_Chunk, ChunkDeleter>;
 
+  // A registered sound: its encoded bytes until the first play decodes them.
+  struct Sound {
+    std::vector<std::uint8_t> encoded;
+    ChunkPtr chunk;
+    bool undecodable = false;  // reported once, then never tried again
+  };
+
   // A chunk made for one playback that starts partway in; it owns its samples.
   struct OffsetChunk {
     std::unique_ptr<Uint8[]> samples;
@@ -54,10 +63,12 @@ class MixerAudio final : public Audio {
   std::unique_ptr<OffsetChunk> makeOffsetChunk(const Mix_Chunk& source, int loops,
                                                int startMs) const;
   int slotOf(Channel channel) const;
+  // The decoded chunk of a sound, decoding it now if needed; null if it cannot be.
+  Mix_Chunk* decoded(const std::string& name, Sound& sound);
 
   int bytesPerMs_ = 0;
   int frameBytes_ = 0;
-  std::map<std::string, ChunkPtr, std::less<>> sounds_;
+  std::map<std::string, Sound, std::less<>> sounds_;
   std::array<Slot, kChannelCount> slots_;
 };
 
