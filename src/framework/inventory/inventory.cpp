@@ -19,9 +19,11 @@ void emitAll(InventoryEvents events, std::initializer_list<InventoryEvent> list)
 
 }  // namespace
 
-Inventory::Inventory(Data& data, time::Scheduler& scheduler, InventoryRules rules)
+Inventory::Inventory(Data& data, time::Scheduler& scheduler, clips::InputLock& input,
+                     InventoryRules rules)
     : data_(data),
       scheduler_(scheduler),
+      input_(input),
       rules_(std::move(rules)),
       slots_(static_cast<std::size_t>(kSlotCount)) {}
 
@@ -100,6 +102,7 @@ PickUpResult Inventory::pickUp(int icon, std::string_view flag, double x, double
   flight.view = FlightView{id, icon, x, y, target};
   flight.flag = std::string(flag);
   flight.timer = scheduler_.after(kFlightMs, [this, id] { land(id); });
+  flight.hold = input_.hold();
   flights_.push_back(std::move(flight));
   return PickUpResult::Started;
 }
@@ -121,7 +124,9 @@ void Inventory::land(std::uint64_t flightId) {
   }
   const int icon = found->view.icon;
   std::string flag = std::move(found->flag);
-  flights_.erase(found);  // its timer is the one firing now; dropping the handle is safe
+  // Releases the flight's input hold; its timer is the one firing now, so
+  // dropping the handle is safe.
+  flights_.erase(found);
   // Found by icon, never by the slot chosen at the tap: a removal meanwhile
   // may have moved the item down, or taken it away.
   const int target = slotOf(icon);

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "framework/clips/input_lock.h"
 #include "framework/inventory/inventory_events.h"
 #include "framework/inventory/inventory_rules.h"
 #include "framework/state/data.h"
@@ -73,9 +74,9 @@ struct InspectState {
 class Inventory {
  public:
   // `data` holds the working record the slots are written to; `scheduler` runs
-  // the flights. Both must outlive the inventory. `rules` should have passed
-  // checkInventoryRules.
-  Inventory(Data& data, time::Scheduler& scheduler, InventoryRules rules);
+  // the flights; each flight holds `input` locked until it lands. All three
+  // must outlive the inventory. `rules` should have passed checkInventoryRules.
+  Inventory(Data& data, time::Scheduler& scheduler, clips::InputLock& input, InventoryRules rules);
   Inventory(const Inventory&) = delete;
   Inventory& operator=(const Inventory&) = delete;
 
@@ -93,7 +94,8 @@ class Inventory {
   // so a save at any moment holds the item. The icon then flies for kFlightMs
   // from (x, y); its slot shows it only when it lands.
   PickUpResult pickUp(int icon, std::string_view flag, double x, double y);
-  // True while any item flies; input stays locked until every one has landed.
+  // True while any item flies. Each flight keeps its own hold on the input
+  // lock, which only its landing (or the end of the game) releases.
   bool holdsInput() const { return !flights_.empty(); }
   std::vector<FlightView> flights() const;
 
@@ -160,6 +162,7 @@ class Inventory {
     FlightView view;
     std::string flag;
     time::TimerHandle timer;
+    clips::InputLock::Hold hold;
   };
 
   Slot& at(int slot) { return slots_[static_cast<std::size_t>(slot - 1)]; }
@@ -176,6 +179,7 @@ class Inventory {
 
   Data& data_;
   time::Scheduler& scheduler_;
+  clips::InputLock& input_;
   InventoryRules rules_;
   std::vector<Slot> slots_;
   std::vector<Flight> flights_;

@@ -68,6 +68,7 @@ class InventoryTest : public ::testing::Test {
   time::ManualClock clock;
   time::Scheduler scheduler{clock};
   Data data{layout()};
+  clips::InputLock input;
   std::unique_ptr<Inventory> inventory;
   std::vector<std::string> events;
   InventoryEvents::Subscription subscription;
@@ -77,7 +78,7 @@ class InventoryTest : public ::testing::Test {
 
   // A game start on the current working record.
   std::vector<std::string> start() {
-    inventory = std::make_unique<Inventory>(data, scheduler, rules());
+    inventory = std::make_unique<Inventory>(data, scheduler, input, rules());
     subscription =
         inventory->subscribe([this](const InventoryEvent& e) { events.push_back(describe(e)); });
     return inventory->rebuild();
@@ -116,6 +117,7 @@ TEST_F(InventoryTest, APickUpIsSavedAtTheTapAndShownAtTheLanding) {
   // The screen catches up only at the landing.
   EXPECT_EQ(inventory->slot(1).look, SlotLook::Reserved);
   EXPECT_TRUE(inventory->holdsInput());
+  EXPECT_TRUE(input.locked());
   ASSERT_EQ(inventory->flights().size(), 1U);
   EXPECT_EQ(inventory->flights()[0].targetSlot, 1);
   EXPECT_TRUE(events.empty());
@@ -126,6 +128,7 @@ TEST_F(InventoryTest, APickUpIsSavedAtTheTapAndShownAtTheLanding) {
   clock.advance(1);
   scheduler.runDue(clock.nowMs());
   EXPECT_FALSE(inventory->holdsInput());
+  EXPECT_FALSE(input.locked());
   EXPECT_EQ(events, (std::vector<std::string>{"landed 5 in 1 (obj_taken5)"}));
   const SlotView shown = inventory->slot(1);
   EXPECT_EQ(shown.look, SlotLook::Holding);
@@ -140,7 +143,7 @@ TEST_F(InventoryTest, AGameResumedFromAMidFlightSaveHoldsTheItem) {
 
   // The level is left before either Button lands and started again.
   EXPECT_TRUE(start().empty());
-  EXPECT_FALSE(inventory->holdsInput());
+  EXPECT_FALSE(input.locked()) << "the old game's flights let go of input";
   EXPECT_EQ(icons(), (std::vector<int>{kStone, kButton}));
   EXPECT_EQ(inventory->slot(2).countText, "2");
   events.clear();
@@ -219,9 +222,11 @@ TEST_F(InventoryTest, AnItemLandsInTheSlotItWasMovedToDuringItsFlight) {
   ASSERT_EQ(inventory->pickUp(kKey, "obj_taken9", 0, 0), PickUpResult::Started);
   ASSERT_EQ(inventory->flights()[0].targetSlot, 3);
 
-  // A delayed follow-up removes an item while the Key flies.
+  // A delayed follow-up removes an item while the Key flies, and a clip's
+  // final step lets go of its own hold on input.
   inventory->removeAll(kClue);
-  EXPECT_TRUE(inventory->holdsInput()) << "only the landing ends the flight's lock";
+  input.hold().release();
+  EXPECT_TRUE(input.locked()) << "only the landing ends the flight's lock";
   EXPECT_EQ(inventory->slot(2).look, SlotLook::Reserved);
   EXPECT_EQ(saved(2), held(2, kKey, 1));
   EXPECT_EQ(saved(3), empty());
@@ -426,6 +431,7 @@ TEST_F(InventoryTest, DestroyingTheInventoryCancelsItsFlights) {
   ASSERT_EQ(inventory->pickUp(kKey, "obj_taken9", 0, 0), PickUpResult::Started);
   inventory.reset();
   EXPECT_EQ(scheduler.pendingCount(), 0U);
+  EXPECT_FALSE(input.locked());
   fly();
   EXPECT_TRUE(events.empty());
 
