@@ -129,11 +129,11 @@ class FileReader {
     }
     for (const YAML::Node& item : node) {
       if (item.IsMap() && item.size() == 1) {
-        const auto entry = item.begin();
-        const int line = lineOf(entry->first);
+        const auto entry = *item.begin();
+        const int line = lineOf(entry.first);
         guarded(line, [&] {
-          Action block = parser_.blockHead(entry->first.as<std::string>(), line);
-          block.body = actions(entry->second);
+          Action block = parser_.blockHead(entry.first.as<std::string>(), line);
+          block.body = actions(entry.second);
           list.push_back(std::move(block));
         });
       } else if (item.IsScalar()) {
@@ -204,17 +204,17 @@ class FileReader {
         fail(lineOf(item), "a drop reads 'drop ICON in SCENE ...: response'");
         continue;
       }
-      const auto entry = item.begin();
-      const int line = lineOf(entry->first);
+      const auto entry = *item.begin();
+      const int line = lineOf(entry.first);
       guarded(line, [&] {
-        DropRule rule = parser_.dropHead(entry->first.as<std::string>(), line);
+        DropRule rule = parser_.dropHead(entry.first.as<std::string>(), line);
         rule.file = file_;
         if (!rule.alternatives.empty()) {
-          rule.alternatives.front().response = actions(entry->second);
-        } else if (!entry->second.IsSequence() || entry->second.size() == 0) {
+          rule.alternatives.front().response = actions(entry.second);
+        } else if (!entry.second.IsSequence() || entry.second.size() == 0) {
           return fail(line, "'first of' is followed by a list of alternatives");
         } else {
-          for (const YAML::Node& option : entry->second) readAlternative(option, rule);
+          for (const YAML::Node& option : entry.second) readAlternative(option, rule);
         }
         rules_.drops.push_back(std::move(rule));
       });
@@ -225,11 +225,11 @@ class FileReader {
     if (!option.IsMap() || option.size() != 1) {
       return fail(lineOf(option), "an alternative reads 'on HIT ... sets FLAG: response'");
     }
-    const auto entry = option.begin();
-    const int line = lineOf(entry->first);
+    const auto entry = *option.begin();
+    const int line = lineOf(entry.first);
     guarded(line, [&] {
-      DropAlternative alternative = parser_.dropAlternative(entry->first.as<std::string>(), line);
-      alternative.response = actions(entry->second);
+      DropAlternative alternative = parser_.dropAlternative(entry.first.as<std::string>(), line);
+      alternative.response = actions(entry.second);
       rule.alternatives.push_back(std::move(alternative));
     });
   }
@@ -281,8 +281,11 @@ class FileReader {
 NameSet conditionNames(const std::vector<std::pair<std::string, YAML::Node>>& roots) {
   NameSet names;
   for (const auto& [file, root] : roots) {
-    if (!root.IsMap() || !root["conditions"].IsMap()) continue;
-    for (const auto& entry : root["conditions"]) names.insert(entry.first.as<std::string>());
+    if (!root.IsMap()) continue;
+    for (const auto& section : root) {
+      if (section.first.as<std::string>() != "conditions" || !section.second.IsMap()) continue;
+      for (const auto& entry : section.second) names.insert(entry.first.as<std::string>());
+    }
   }
   return names;
 }

@@ -116,9 +116,13 @@ void RuleRunner::runOne(const Action& action, TimerOwner owner) {
       if (holds(action.guard)) run(action.body, owner);
       return;
     case K::After: {
-      // The body lives in the rules, which outlive every timer of the level.
+      // The body lives in the rules, and the host keeps the timer no longer
+      // than the level, so both are still there when it fires; the runner
+      // that started it may be gone.
       const ActionList* body = &action.body;
-      host_.schedule(action.delayMs, owner, [this, body, owner] { run(*body, owner); });
+      host_.schedule(action.delayMs, owner, [&rules = rules_, &host = host_, body, owner] {
+        RuleRunner(rules, host).run(*body, owner);
+      });
       return;
     }
   }

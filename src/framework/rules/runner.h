@@ -16,8 +16,9 @@ struct ChosenHint {
   int line = 0;  // the rule that fired
 };
 
-// Binds loaded rules to a host. Both must outlive the runner, and the host
-// must drop the runner's delayed actions before either goes.
+// Binds loaded rules to a host; cheap to make for each event. Both must
+// outlive the runner, and the host must drop the delayed actions it was
+// handed before either goes.
 class RuleRunner {
  public:
   // The sound an applied drop plays.

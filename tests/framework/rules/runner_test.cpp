@@ -1,0 +1,256 @@
+// Running rules: actions in order, delayed actions and their owners, drops,
+// hint choice and drag paths.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "fake_host.h"
+#include "framework/rules/loader.h"
+#include "framework/rules/runner.h"
+
+namespace pelverine::framework::rules {
+namespace {
+
+using Log = std::vector<std::string>;
+
+Hint hintOf(Hint::Kind kind, int number, std::string scene = {}) {
+  Hint hint;
+  hint.kind = kind;
+  hint.number = number;
+  hint.scene = std::move(scene);
+  return hint;
+}
+
+class RunnerTest : public ::testing::Test {
+ protected:
+  void load(const std::string& text) {
+    LoadResult loaded = loadRules({{"rules.yaml", text}});
+    ASSERT_EQ(loaded.errors.size(), 0u) << loaded.errors.front().text();
+    rules = std::move(loaded.rules);
+  }
+  void advance(std::int64_t ms) {
+    clock.advance(ms);
+    scheduler.runDue(clock.nowMs());
+  }
+
+  time::ManualClock clock;
+  time::Scheduler scheduler{clock};
+  Log log;
+  testing::FakeHost host{scheduler, log};
+  LevelRules rules;
+};
+
+TEST_F(RunnerTest, ActionsRunInOrderAndGuardsDecide) {
+  load(R"(start:
+  - lock
+  - if t1: give 3
+  - if not t1: [set t1, play zm1 from open, stop zm14 at 2]
+  - if t1:
+      - show zoom30
+      - hide zom3
+  - remove 21
+  - scene main2
+  - sound fit
+  - refresh
+  - missions
+  - removel
+  - run tail
+runs:
+  tail: [unlock]
+)");
+  RuleRunner(rules, host).gameStart();
+  EXPECT_EQ(log, (Log{"lock", "set obj_taken1", "play zm1 open", "stop zm14 2", "show zoom30",
+                      "hide zom3", "remove 21", "scene main2", "sound fit", "refresh", "missions",
+                      "removel", "unlock"}));
+}
+
+TEST_F(RunnerTest, DelayedActionsWaitAndTestTheirGuardWhenTheyRun) {
+  load(R"(start:
+  - after 1000:
+      - if h8: play zm8 from 2
+  - after 500: set h8
+)");
+  RuleRunner(rules, host).gameStart();
+  advance(499);
+  EXPECT_TRUE(log.empty());
+  advance(1);
+  EXPECT_EQ(log, Log{"set obj_hit8"});
+  advance(500);
+  EXPECT_EQ(log, (Log{"set obj_hit8", "play zm8 2"}));
+}
+
+TEST_F(RunnerTest, DelayedActionsDieWithTheirOwner) {
+  load(R"(start:
+  - after 100: set h1
+clips:
+  zm6:
+    4: ["after 100: set h2"]
+)");
+  auto level = std::make_unique<testing::FakeHost>(scheduler, log);
+  RuleRunner(rules, *level).clipStep("zm6", 4);
+  RuleRunner(rules, *level).gameStart();
+  // The clip goes with a scene change; the level's own timer outlives it.
+  level->destroyClip("zm6");
+  level->changeScene("main2");
+  advance(100);
+  EXPECT_EQ(log, Log{"set obj_hit1"});
+
+  RuleRunner(rules, *level).gameStart();
+  level.reset();  // the level unloads before its timer is due
+  advance(100);
+  EXPECT_EQ(log, Log{"set obj_hit1"});
+  EXPECT_EQ(scheduler.pendingCount(), 0u);
+}
+
+TEST_F(RunnerTest, HooksRunByCreationStepNumberAndLabel) {
+  load(R"(clips:
+  zm6:
+    created: [set h1]
+    4: [set h2]
+    open: [set h3]
+solved:
+  3: [set p3]
+released:
+  28: [set h9]
+pickups:
+  7:
+    before: [lock]
+    after: [set c7]
+    landing: [unlock]
+)");
+  RuleRunner runner(rules, host);
+  runner.clipCreated("zm6");
+  runner.clipStep("zm6", 4, "open");
+  runner.clipStep("zm6", 5);
+  runner.clipStep("zm9", 4);
+  runner.puzzleSolved(3);
+  runner.puzzleSolved(4);
+  runner.pickup(7, "before");
+  runner.pickup(7, "after");
+  runner.pickup(7, "landing");
+  EXPECT_EQ(log, (Log{"set obj_hit1", "set obj_hit2", "set obj_hit3", "set puzzlesolved3", "lock",
+                      "set Clue7_saw", "unlock"}));
+}
+
+TEST_F(RunnerTest, DropsApplyByIconSceneFlagGateAndTouch) {
+  load(R"(drops:
+  - drop 28 in main4 first of:
+      - on zm6/s1 gate zm6/s1 sets h6: play zm6/s1 from 2
+      - on zm6/s2 gate zm6/s2 sets h7: play zm6/s2 from 2
+  - drop 5 in main4 on zm1 sets h1 keeps: play zm1 from 29
+  - drop 5 in main4 on zm9 sets h9: play zm9 from 2
+  - drop 3 in main4 on zm2 sets h2 if t4: play zm2 from 2
+)");
+  RuleRunner runner(rules, host);
+  host.scene = "main4";
+  host.clips = {{"zm6/s1", 1}, {"zm6/s2", 1}};
+
+  // Over neither socket: nothing happens at all.
+  EXPECT_EQ(runner.release(28), 0);
+  EXPECT_TRUE(log.empty());
+
+  // Over both sockets: only the first alternative applies.
+  host.touched = {"zm6/s1", "zm6/s2"};
+  EXPECT_EQ(runner.release(28), 1);
+  EXPECT_EQ(log, (Log{"sound fit", "set obj_hit6", "drop used", "play zm6/s1 2"}));
+
+  // The first socket's flag is set now, and the second's gate must show step 1.
+  log.clear();
+  host.clips["zm6/s2"] = 3;
+  EXPECT_EQ(runner.release(28), 0);
+  host.clips["zm6/s2"] = 1;
+  EXPECT_EQ(runner.release(28), 1);
+  EXPECT_EQ(log, (Log{"sound fit", "set obj_hit7", "drop used", "play zm6/s2 2"}));
+
+  // Two rules on one release; the first keeps the item.
+  log.clear();
+  host.touched = {"zm1", "zm9"};
+  EXPECT_EQ(runner.release(5), 2);
+  EXPECT_EQ(log, (Log{"sound fit", "set obj_hit1", "drop kept", "play zm1 29", "sound fit",
+                      "set obj_hit9", "drop used", "play zm9 2"}));
+
+  // A further condition, and the wrong scene.
+  log.clear();
+  host.touched = {"zm2"};
+  EXPECT_EQ(runner.release(3), 0);
+  host.flags.insert("obj_taken4");
+  host.scene = "main3";
+  EXPECT_EQ(runner.release(3), 0);
+  host.scene = "main4";
+  EXPECT_EQ(runner.release(3), 1);
+}
+
+TEST_F(RunnerTest, HintsFireTheFirstHoldingRuleThroughSharedRuns) {
+  load(R"(shared:
+  held:
+    - t8 and not c35 -> item 8
+    - include inner
+  inner:
+    - t7 and not c11 -> close, item 7
+hints:
+  main1:
+    - not c1 -> scene main1/1
+    - include held
+    - not t3 -> go main2, item 5 path 11
+    - else nav 1 marked
+  zoom6:
+    - t3 -> card 3
+)");
+  const RuleRunner runner(rules, host);
+  const auto chosen = [&]() -> std::optional<Hint> {
+    const std::optional<ChosenHint> fired = runner.chooseHint();
+    if (!fired) return std::nullopt;
+    return fired->hint;
+  };
+  EXPECT_EQ(chosen(), hintOf(Hint::Kind::Scene, 1, "main1"));
+  host.flags.insert("Clue1_saw");
+
+  // Item hints skip items the inventory does not hold.
+  host.flags.insert("obj_taken8");
+  host.flags.insert("obj_taken7");
+  host.slots = {{5, 1}};
+  Hint goItem = hintOf(Hint::Kind::Item, 5);
+  goItem.path = 11;
+  goItem.move = Hint::Move::Go;
+  goItem.moveTo = "main2";
+  EXPECT_EQ(chosen(), goItem);
+  host.slots = {{5, 1}, {7, 2}};
+  Hint closeItem = hintOf(Hint::Kind::Item, 7);
+  closeItem.move = Hint::Move::Close;
+  EXPECT_EQ(chosen(), closeItem);
+  host.slots[8] = 3;
+  EXPECT_EQ(chosen(), hintOf(Hint::Kind::Item, 8));
+
+  host.slots.clear();
+  host.flags.insert("obj_taken3");
+  Hint nav = hintOf(Hint::Kind::Nav, 1);
+  nav.marked = true;
+  EXPECT_EQ(chosen(), nav);
+
+  // A list whose rules all fail gives nothing; a scene without a list too.
+  host.scene = "zoom6";
+  host.flags.erase("obj_taken3");
+  EXPECT_EQ(chosen(), std::nullopt);
+  host.scene = "zoom29";
+  EXPECT_EQ(chosen(), std::nullopt);
+}
+
+TEST_F(RunnerTest, DragPathsMatchSceneIconAndCondition) {
+  load(R"(paths:
+  - item 6 in iner7, iner8 if not h21 -> path 12
+  - item 6 in iner7 -> path 13
+  - item 27 in zoom4 -> path 14
+)");
+  const RuleRunner runner(rules, host);
+  host.scene = "iner8";
+  EXPECT_EQ(runner.dragPath(6), 12);
+  host.flags.insert("obj_hit21");
+  EXPECT_EQ(runner.dragPath(6), std::nullopt);
+  host.scene = "iner7";
+  EXPECT_EQ(runner.dragPath(6), 13);
+  EXPECT_EQ(runner.dragPath(27), std::nullopt);
+}
+
+}  // namespace
+}  // namespace pelverine::framework::rules
