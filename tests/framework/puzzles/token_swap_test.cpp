@@ -11,7 +11,7 @@ namespace pelverine::framework::puzzles {
 namespace {
 
 // Cells 1-5 in a chain, with 7 hanging off 2, 6 off 3 and 8 off 4; five
-// tokens that must end on cells 1 to 5 in order. The start is eight moves away.
+// tokens that must end on cells 1 to 5 in order. The start is nine moves away.
 constexpr const char* kBoard = R"(
 kind: TokenSwapPuzzle
 flag: 13
@@ -21,7 +21,7 @@ cells: 8
 tokens: 5
 empty_look: 6
 joins: [[1, 2], [2, 3], [3, 4], [4, 5], [2, 7], [3, 6], [4, 8]]
-start: [2, 0, 1, 5, 0, 3, 0, 4]
+start: [2, 1, 0, 5, 0, 3, 0, 4]
 target: {1: 1, 2: 2, 3: 3, 4: 4, 5: 5}
 reveals: [19]
 )";
@@ -37,18 +37,18 @@ TEST(TokenBoard, EveryLayoutIsReachableAndNoneIsFartherThan38Moves) {
   EXPECT_EQ(survey.layouts, 6720u) << "8 cells hold 5 distinct tokens in 8!/3! ways";
   EXPECT_EQ(survey.farthest, 38);
 
-  const std::optional<std::vector<TokenMove>> path = solveBoard(board, {2, 0, 1, 5, 0, 3, 0, 4});
+  const std::optional<std::vector<TokenMove>> path = solveBoard(board, {2, 1, 0, 5, 0, 3, 0, 4});
   ASSERT_TRUE(path);
-  EXPECT_EQ(path->size(), 8u);
+  EXPECT_EQ(path->size(), 9u);
 
   // A bound smaller than the board stops the search and says so.
   EXPECT_FALSE(surveyBoard(board, kTarget, 100).complete);
-  EXPECT_FALSE(solveBoard(board, {2, 0, 1, 5, 0, 3, 0, 4}, 5));
+  EXPECT_FALSE(solveBoard(board, {2, 1, 0, 5, 0, 3, 0, 4}, 5));
 }
 
 TEST(TokenBoard, CheckerRefusesSolvedAndUnsolvableStarts) {
   const TokenBoard board(8, kJoins, kTarget);
-  EXPECT_TRUE(checkBoard(board, {2, 0, 1, 5, 0, 3, 0, 4}).empty());
+  EXPECT_TRUE(checkBoard(board, {2, 1, 0, 5, 0, 3, 0, 4}).empty());
   EXPECT_EQ(checkBoard(board, kTarget),
             (std::vector<std::string>{"the start layout already meets the target"}));
   EXPECT_EQ(checkBoard(board, {1, 2, 3}).size(), 1u);
@@ -89,17 +89,18 @@ TEST(TokenSwapPuzzle, PressesSelectAndMoveOnlyIntoEmptyNeighbours) {
     Layout layout;
     std::optional<int> selected;
   };
-  const Layout start = {2, 0, 1, 5, 0, 3, 0, 4};
+  const Layout start = {2, 1, 0, 5, 0, 3, 0, 4};
   const std::vector<Case> cases = {
       {"a token is selected", {1}, start, 1},
-      {"an empty cell is not", {2}, start, std::nullopt},
-      {"a move into an empty neighbour", {1, 2}, {0, 2, 1, 5, 0, 3, 0, 4}, std::nullopt},
+      {"an empty cell is not", {3}, start, std::nullopt},
+      {"a move into an empty neighbour", {2, 3}, {2, 0, 1, 5, 0, 3, 0, 4}, std::nullopt},
       {"a non-neighbour only ends the selection", {1, 5}, start, std::nullopt},
-      {"a filled neighbour only ends the selection", {3, 6}, start, std::nullopt},
+      {"a filled neighbour only ends the selection", {1, 2}, start, std::nullopt},
       {"the selected cell only ends the selection", {1, 1}, start, std::nullopt},
       {"the press after an ended selection selects anew", {1, 5, 6}, start, 6},
-      {"moves follow the joins", {6, 7, 4, 5, 8, 4}, {2, 0, 1, 4, 5, 3, 0, 0}, std::nullopt},
-      {"a side branch fills", {3, 2, 2, 7}, {2, 0, 0, 5, 0, 3, 1, 4}, std::nullopt},
+      {"moves follow the joins", {6, 7, 4, 5, 8, 4}, {2, 1, 0, 4, 5, 3, 0, 0}, std::nullopt},
+      {"into a side branch", {2, 7}, {2, 0, 0, 5, 0, 3, 1, 4}, std::nullopt},
+      {"out of a side branch", {6, 3}, {2, 1, 3, 5, 0, 0, 0, 4}, std::nullopt},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -112,16 +113,16 @@ TEST(TokenSwapPuzzle, PressesSelectAndMoveOnlyIntoEmptyNeighbours) {
 
 TEST(TokenSwapPuzzle, PressesDuringAMoveReachNoCell) {
   Board board;
-  EXPECT_TRUE(board.puzzle->input(press("a1"), board.data).reached);
-  board.puzzle->input(press("a2"), board.data);
-  ASSERT_EQ(board.tokens().moving(), (TokenMove{1, 2}));
-  EXPECT_EQ(board.tokens().look(1), 6) << "the empty look";
-  EXPECT_EQ(board.tokens().look(2), 2);
-  EXPECT_FALSE(board.puzzle->input(press("a3"), board.data).reached);
+  EXPECT_TRUE(board.puzzle->input(press("a2"), board.data).reached);
+  board.puzzle->input(press("a3"), board.data);
+  ASSERT_EQ(board.tokens().moving(), (TokenMove{2, 3}));
+  EXPECT_EQ(board.tokens().look(2), 6) << "the empty look";
+  EXPECT_EQ(board.tokens().look(3), 1);
+  EXPECT_FALSE(board.puzzle->input(press("a4"), board.data).reached);
   EXPECT_FALSE(board.tokens().selected());
-  EXPECT_FALSE(board.puzzle->input(tap("a3"), board.data).reached) << "cells answer press-downs";
   board.tokens().finishMove();
-  EXPECT_TRUE(board.puzzle->input(press("a3"), board.data).reached);
+  EXPECT_FALSE(board.puzzle->input(tap("a4"), board.data).reached) << "cells answer press-downs";
+  EXPECT_TRUE(board.puzzle->input(press("a4"), board.data).reached);
 }
 
 TEST(TokenSwapPuzzle, SolvingWaitsThenWritesItsFlagWithoutLockingInput) {
@@ -130,7 +131,7 @@ TEST(TokenSwapPuzzle, SolvingWaitsThenWritesItsFlagWithoutLockingInput) {
   for (const PointerInput& input : board.definition->solvingInputs()) {
     cells.push_back(elementNumber(input.element, "a"));
   }
-  EXPECT_EQ(cells.size(), 16u) << "two presses for each of eight moves";
+  EXPECT_EQ(cells.size(), 18u) << "two presses for each of nine moves";
   const std::optional<Success> success = board.presses(cells);
   EXPECT_EQ(board.tokens().layout(), kTarget);
   ASSERT_TRUE(success);
@@ -161,21 +162,22 @@ TEST(TokenSwapPuzzle, SocketsMustAllBeFilledBeforeTheBoardIsLaidOut) {
   data.setFlag("obj_hit16");
   EXPECT_TRUE(puzzle->begin(data));
   EXPECT_EQ(puzzle->step(), 2);
-  puzzle->input(press("a1"), data);
   puzzle->input(press("a2"), data);
+  puzzle->input(press("a3"), data);
+  ASSERT_TRUE(dynamic_cast<TokenSwapPuzzle&>(*puzzle).moving());
   dynamic_cast<TokenSwapPuzzle&>(*puzzle).finishMove();
 
   // Every later showing lays the start layout out again until solved.
   puzzle = definition->create(data);
   EXPECT_EQ(puzzle->phase(), Phase::kPlaying);
-  EXPECT_EQ(dynamic_cast<TokenSwapPuzzle&>(*puzzle).layout(), (Layout{2, 0, 1, 5, 0, 3, 0, 4}));
+  EXPECT_EQ(dynamic_cast<TokenSwapPuzzle&>(*puzzle).layout(), (Layout{2, 1, 0, 5, 0, 3, 0, 4}));
   data.setFlag("puzzlesolved13");
   EXPECT_EQ(definition->create(data)->phase(), Phase::kSolved);
 }
 
 TEST(TokenSwapPuzzle, DataFaultsNameLineAndProblem) {
   std::string solved = kBoard;
-  solved.replace(solved.find("start: [2, 0, 1, 5, 0, 3, 0, 4]"), 31,
+  solved.replace(solved.find("start: [2, 1, 0, 5, 0, 3, 0, 4]"), 31,
                  "start: [1, 2, 3, 4, 5, 0, 0, 0]");
   EXPECT_NE(loadFaults(solved).find("puzzles.yaml:10: the start layout already meets the target"),
             std::string::npos);
@@ -193,7 +195,7 @@ TEST(TokenSwapPuzzle, DataFaultsNameLineAndProblem) {
             std::string::npos);
 
   std::string shortStart = kBoard;
-  shortStart.replace(shortStart.find("start: [2, 0, 1, 5, 0, 3, 0, 4]"), 31, "start: [2, 0, 1]");
+  shortStart.replace(shortStart.find("start: [2, 1, 0, 5, 0, 3, 0, 4]"), 31, "start: [2, 0, 1]");
   EXPECT_NE(loadFaults(shortStart).find("puzzles.yaml:10: 'start' lists 3 cells, the board has 8"),
             std::string::npos);
 }
