@@ -278,6 +278,8 @@ TEST_F(ClipKinds, PassingStepThatShowsAScenePlaysTheOneShotThereOnce) {
   host.onShowScene = [this] { leave(); };
   enter();
   set({"obj_hit11"});
+  clip("zm11")->gotoAndStop(3);
+  EXPECT_TRUE(host.calls.empty()) << "a jump to the passing step does not act";
   clip("zm11")->gotoAndPlay(2);
   tick(1);
   EXPECT_EQ(host.calls, std::vector<std::string>{"scene main2"});
