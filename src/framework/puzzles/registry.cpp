@@ -32,6 +32,33 @@ std::unique_ptr<PuzzleDefinition> PuzzleRegistry::load(const YAML::Node& node,
   return found->second(fields);
 }
 
+PuzzlesBySymbol loadPuzzleFile(const PuzzleRegistry& registry, const std::string& yamlText,
+                               const std::string& file, DataErrors& errors) {
+  PuzzlesBySymbol puzzles;
+  YAML::Node document;
+  try {
+    document = YAML::Load(yamlText);
+  } catch (const YAML::Exception& error) {
+    errors.push_back({file, error.mark.line + 1, error.msg});
+    return puzzles;
+  }
+  if (!document.IsMap()) {
+    errors.push_back(
+        {file, document.Mark().line + 1, "a puzzle file maps clip symbol names to their puzzles"});
+    return puzzles;
+  }
+  for (const auto& entry : document) {
+    const std::string symbol = entry.first.as<std::string>("");
+    const std::size_t faultsBefore = errors.size();
+    std::unique_ptr<PuzzleDefinition> puzzle = registry.load(entry.second, file, errors);
+    for (std::size_t i = faultsBefore; i < errors.size(); ++i) {
+      errors[i].message = fmt::format("{}: {}", symbol, errors[i].message);
+    }
+    if (puzzle) puzzles.emplace(symbol, std::move(puzzle));
+  }
+  return puzzles;
+}
+
 PuzzleRegistry standardPuzzleKinds() {
   PuzzleRegistry registry;
   registry.add("DialLock", &DialLockDefinition::fromYaml);

@@ -34,4 +34,12 @@ class PuzzleRegistry {
 // Every kind the framework knows.
 PuzzleRegistry standardPuzzleKinds();
 
+// A level's puzzle file: a map from each puzzle clip's symbol name to its
+// puzzle. Clips that differ only in art (two forms of one puzzle) each have an
+// entry with the same flag. Faults, a malformed document included, go to
+// `errors`; the puzzles that loaded are returned all the same.
+using PuzzlesBySymbol = std::map<std::string, std::unique_ptr<PuzzleDefinition>, std::less<>>;
+PuzzlesBySymbol loadPuzzleFile(const PuzzleRegistry& registry, const std::string& yamlText,
+                               const std::string& file, DataErrors& errors);
+
 }  // namespace pelverine::framework::puzzles

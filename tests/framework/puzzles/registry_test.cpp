@@ -42,5 +42,28 @@ TEST(PuzzleRegistry, DispatchesOnKindAndNamesWhatItCannotLoad) {
   }
 }
 
+TEST(PuzzleRegistry, PuzzleFileKeepsGoodPuzzlesAndNamesTheBadOnes) {
+  const std::string text =
+      "Symbol65_170:\n"
+      "  {kind: DialLock, flag: 8, form: direct, steps: 3, dials: 6, target: [6, 2]}\n"
+      "Symbol65copy_226:\n"
+      "  {kind: DialLock, flag: 8, form: direct, steps: 3, dials: 6, target: [7, 2]}\n";
+  DataErrors errors;
+  const PuzzlesBySymbol puzzles =
+      loadPuzzleFile(standardPuzzleKinds(), text, "puzzles.yaml", errors);
+  EXPECT_EQ(puzzles.size(), 1u);
+  EXPECT_TRUE(puzzles.contains("Symbol65_170"));
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_EQ(errors[0].text(),
+            "puzzles.yaml:4: Symbol65copy_226: dial 1 has 6 steps and cannot show its target "
+            "step 7");
+
+  errors.clear();
+  EXPECT_TRUE(loadPuzzleFile(standardPuzzleKinds(), "a: [1,\n", "broken.yaml", errors).empty());
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_EQ(errors[0].file, "broken.yaml");
+  EXPECT_GT(errors[0].line, 0);
+}
+
 }  // namespace
 }  // namespace pelverine::framework::puzzles
