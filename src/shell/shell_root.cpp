@@ -67,6 +67,22 @@ void ShellRoot::showFirstRoom() {
     spdlog::warn("level 1's first room is not in the loaded packs");
     return;
   }
+  // Until the level's own rules run the room, a tap on an animation that
+  // rests plays its first segment, so the room answers the player.
+  for (std::size_t index = 0; index < room->childCount(); ++index) {
+    auto* animation = dynamic_cast<display::Clip*>(room->childAt(index));
+    if (animation == nullptr || animation->def().segments.empty() ||
+        animation->def().autoplaySegment() != nullptr) {
+      continue;
+    }
+    const int firstStep = animation->def().segments.front().from;
+    animation->setHandCursor(true);
+    animation->on(display::EventType::Click, "playOnTap", [animation, firstStep](display::Event&) {
+      if (!animation->isPlaying()) {
+        animation->gotoAndPlay(firstStep);
+      }
+    });
+  }
   timeline_->addChild(std::move(room));
 }
 
