@@ -49,10 +49,12 @@ void ContentClip::onStep(int step, std::function<void()> action) {
   actions.push_back(std::move(action));
   if (actions.size() > 1) return;  // the script below already runs the whole list
   clip_.setStepScript(step, [this, step, owner = owner_](display::Clip& shown) {
-    const auto& list = actions_[step];
-    for (std::size_t i = 0; i < list.size(); ++i) {
-      if (!owner || shown.currentStep() != step) return;
-      list[i]();
+    // An action may change the scene and free this clip: check before every access.
+    for (std::size_t i = 0; owner; ++i) {
+      const auto& list = actions_[step];
+      if (i >= list.size() || shown.currentStep() != step) return;
+      const std::function<void()> run = list[i];  // a copy outlives a freed list
+      run();
     }
   });
 }
