@@ -21,7 +21,9 @@ class Audio {
   virtual ~Audio() = default;
 
   // Decodes OGG or WAV bytes and keeps them under `name`, replacing an earlier
-  // sound of that name. Returns false (and logs the reason) for bad bytes.
+  // sound of that name. Returns false (and logs the reason) for bytes
+  // without OGG Vorbis or WAV headers. A sound may be decoded only when first
+  // played; one damaged past its headers then plays nothing.
   virtual bool registerSound(std::string_view name, std::span<const std::uint8_t> bytes) = 0;
   virtual void unregisterSound(std::string_view name) = 0;
   virtual bool hasSound(std::string_view name) const = 0;

@@ -27,7 +27,8 @@ class SilentAudio final : public Audio {
   Channel nextChannel_ = 1;
 };
 
-// True if `bytes` start like an OGG or WAV file.
+// True if `bytes` start with the headers of an OGG Vorbis or a WAV file. Damage
+// past the headers is found when the sound is first decoded.
 bool looksLikeSoundFile(std::span<const std::uint8_t> bytes);
 
 }  // namespace pelverine::sound
