@@ -1,0 +1,300 @@
+#include "framework/level/level_controller.h"
+
+#include <spdlog/spdlog.h>
+#include <nlohmann/json.hpp>
+
+#include "platform/display/stage.h"
+
+#include <charconv>
+
+#include "framework/rules/runner.h"
+
+namespace pelverine::framework {
+namespace {
+
+constexpr std::string_view kBackButton = "backbtn";
+constexpr std::string_view kCloseButton = "closeBtn1";
+constexpr std::string_view kZoomFamily = "zoom";
+constexpr std::string_view kMainFamily = "main";
+constexpr std::string_view kObjectFamily = "object";
+constexpr const char* kTakenPrefix = "obj_taken";
+using display::Stage;
+
+// The descendant of `root` with this name, depth first; null if none.
+display::Node* findNamed(display::Node& root, std::string_view name) {
+  for (std::size_t index = 0; index < root.childCount(); ++index) {
+    display::Node* child = root.childAt(index);
+    if (child->name() == name) return child;
+    if (display::Node* found = findNamed(*child, name)) return found;
+  }
+  return nullptr;
+}
+
+// The number after "object" in a collectable's name; 0 when it is not one.
+int objectNumber(std::string_view name) {
+  if (!name.starts_with(kObjectFamily) || name.size() == kObjectFamily.size()) return 0;
+  int number = 0;
+  const char* begin = name.data() + kObjectFamily.size();
+  const char* end = name.data() + name.size();
+  auto [stop, error] = std::from_chars(begin, end, number);
+  return error == std::errc{} && stop == end ? number : 0;
+}
+
+}  // namespace
+
+LevelController::LevelController(const LevelProfile& profile, const rules::LevelRules& rules,
+                                 display::ClipLibrary& library, Data& data, Inventory& inventory,
+                                 ControllerServices services)
+    : profile_(profile),
+      rules_(rules),
+      library_(library),
+      data_(data),
+      inventory_(inventory),
+      services_(std::move(services)) {
+  const std::vector<std::string> labels = profile_.stepLabels();
+  nlohmann::json children = nlohmann::json::array();
+  nlohmann::json labelSteps = nlohmann::json::object();
+  for (std::size_t index = 1; index < labels.size(); ++index) {
+    const int step = static_cast<int>(index) + 1;
+    const std::string& label = labels[index];
+    labelSteps[label] = step;
+    const bool isScene =
+        label.starts_with("main") || label.starts_with("zoom") || label.starts_with("iner");
+    if (!isScene) continue;
+    if (library_.symbol(label) == nullptr) {
+      missing_.push_back(label);
+      continue;
+    }
+    children.push_back({{"name", label}, {"symbol", label}, {"from", step}, {"to", step}});
+  }
+  nlohmann::json pack = {{"symbols",
+                          {{controllerSymbol(),
+                            {{"steps", static_cast<int>(labels.size())},
+                             {"labels", labelSteps},
+                             {"children", children}}}}}};
+  library_.load(pack, controllerSymbol());
+  owned_ = library_.create(controllerSymbol(), [this](display::Clip& clip) {
+    clip_ = &clip;
+    // The controller rests on every step it shows.
+    clip.stop();
+  });
+  clip_ = owned_.get();
+  clip_->stop();
+  attachEntryScripts();
+  clip_->on(display::EventType::Click, "zoomfun",
+            [this](display::Event& event) { zoomfun(event); });
+  if (!missing_.empty()) {
+    spdlog::warn("level {}: {} scenes are not in its pack yet (first: {})", profile_.number,
+                 missing_.size(), missing_.front());
+  }
+}
+
+LevelController::~LevelController() = default;
+
+std::string LevelController::controllerSymbol() const {
+  return "level" + std::to_string(profile_.number) + "/LevelController";
+}
+
+std::unique_ptr<display::Clip> LevelController::takeClip() { return std::move(owned_); }
+
+display::Node* LevelController::sceneNode() const { return clip_->child(clip_->currentLabel()); }
+
+void LevelController::attachEntryScripts() {
+  for (const std::string& label : profile_.stepLabels()) {
+    if (label.starts_with("main")) {
+      clip_->setStepScript(label, [this, label](display::Clip&) { enterRoom(label); });
+    } else if (label.starts_with("zoom")) {
+      clip_->setStepScript(label, [this, label](display::Clip&) { enterCloseUp(label); });
+    } else if (label.starts_with("iner")) {
+      clip_->setStepScript(label, [this, label](display::Clip&) { enterInspect(label); });
+    }
+  }
+}
+
+bool LevelController::show(std::string_view label) {
+  if (clip_->def().labels.find(label) == clip_->def().labels.end()) {
+    spdlog::error("level {}: no scene '{}'", profile_.number, label);
+    return false;
+  }
+  return clip_->gotoAndStop(label);
+}
+
+void LevelController::enterRoom(const std::string& label) {
+  scene_ = label;
+  data_.setCurrentlabel(label);
+  display::Node* scene = sceneNode();
+  auto rules = profile_.hiding.find(label);
+  if (scene == nullptr || rules == profile_.hiding.end()) return;
+  const rules::RuleRunner runner(rules_, *this);
+  for (const HidingRule& rule : rules->second) {
+    if (!runner.holds(rule.condition)) continue;
+    for (const std::string& element : rule.elements) {
+      if (display::Node* node = findNamed(*scene, element)) node->setVisible(false);
+    }
+  }
+}
+
+void LevelController::enterCloseUp(const std::string& label) {
+  auto info = profile_.closeUpInfo.find(label);
+  if (info != profile_.closeUpInfo.end()) {
+    backstr_ = info->second.room;
+    if (!info->second.clue.empty()) data_.setFlag(info->second.clue);
+  }
+  scene_ = label;
+  data_.setCurrentlabel(label);
+}
+
+void LevelController::enterInspect(const std::string& label) {
+  scene_ = label;
+  if (auto clue = profile_.inspectClues.find(label); clue != profile_.inspectClues.end()) {
+    data_.setFlag(clue->second);
+  }
+}
+
+void LevelController::afterNavigation() {
+  if (services_.hideHintMarkers) services_.hideHintMarkers();
+  if (services_.refreshProgress) services_.refreshProgress();
+}
+
+void LevelController::zoomfun(display::Event& event) {
+  if (event.target() == nullptr) return;
+  display::Node& target = *event.target();
+  const std::string name = target.name();
+  if (name == kBackButton) {
+    show(backstr_);
+    afterNavigation();
+  } else if (name == kCloseButton) {
+    // Closing an inspect view returns to the scene it was opened from.
+    show(lastFrame_.empty() ? data_.currentlabel() : lastFrame_);
+    afterNavigation();
+  } else if (name.find(kZoomFamily) != std::string::npos ||
+             name.find(kMainFamily) != std::string::npos) {
+    // A hotspot or room button is named after the scene it leads to; a
+    // name that is no scene's label is a data error the pack check reports.
+    if (show(name)) afterNavigation();
+  } else if (name.find(kObjectFamily) != std::string::npos) {
+    pickUp(target);
+  }
+}
+
+void LevelController::pickUp(display::Node& element) {
+  const int object = objectNumber(element.name());
+  if (object == 0) return;
+  if (services_.playSound) services_.playSound(kPickUpSound);
+  element.setVisible(false);
+  // The progress refresh runs before the flag is set: the item's own
+  // milestone counts from its landing.
+  afterNavigation();
+  const auto stage = element.stageBounds();
+  inventory_.pickUp(profile_.iconOfObject(object), kTakenPrefix + std::to_string(object),
+                    stage.x + stage.width / 2, stage.y + stage.height / 2);
+}
+
+// ---- rules::RuleHost ----
+
+bool LevelController::flag(std::string_view name) const { return data_.flag(name); }
+
+void LevelController::setFlag(std::string_view name) { data_.setFlag(name); }
+
+display::Node* LevelController::onScene(std::string_view path) const {
+  display::Node* scene = sceneNode();
+  return scene != nullptr ? scene->find(path) : nullptr;
+}
+
+std::optional<int> LevelController::clipStep(std::string_view path) const {
+  if (auto* clip = dynamic_cast<display::Clip*>(onScene(path))) return clip->currentStep();
+  return std::nullopt;
+}
+
+std::optional<int> LevelController::slotOf(int icon) const {
+  const int slot = inventory_.slotOf(icon);
+  return slot != 0 ? std::optional<int>(slot) : std::nullopt;
+}
+
+void LevelController::playClip(std::string_view path, const rules::StepRef& from) {
+  // A clip no longer shown (its scene was left) shows its end state from its
+  // flags when its scene is next built, so there is nothing to play.
+  auto* clip = dynamic_cast<display::Clip*>(onScene(path));
+  if (clip == nullptr) return;
+  if (from.label.empty()) {
+    clip->gotoAndPlay(from.number);
+  } else {
+    clip->gotoAndPlay(from.label);
+  }
+}
+
+void LevelController::stopClipAt(std::string_view path, const rules::StepRef& step) {
+  auto* clip = dynamic_cast<display::Clip*>(onScene(path));
+  if (clip == nullptr) return;
+  if (step.label.empty()) {
+    clip->gotoAndStop(step.number);
+  } else {
+    clip->gotoAndStop(step.label);
+  }
+}
+
+void LevelController::setShown(std::string_view element, bool shown) {
+  if (display::Node* node = onScene(element)) node->setVisible(shown);
+}
+
+void LevelController::giveItem(int icon) {
+  inventory_.pickUp(icon, kTakenPrefix + std::to_string(icon), Stage::kWidth / 2,
+                    Stage::kHeight / 2);
+}
+
+void LevelController::removeItem(int icon) { inventory_.removeAll(icon); }
+
+void LevelController::setInputLocked(bool locked) {
+  if (services_.setInputLocked) services_.setInputLocked(locked);
+}
+
+void LevelController::playSound(std::string_view name) {
+  if (services_.playSound) services_.playSound(name);
+}
+
+void LevelController::refreshProgress() {
+  if (services_.refreshProgress) services_.refreshProgress();
+}
+
+void LevelController::openMissions() {
+  if (services_.openMissions) services_.openMissions();
+}
+
+void LevelController::removel() {
+  if (services_.removel) services_.removel();
+}
+
+void LevelController::schedule(std::int64_t delayMs, rules::TimerOwner owner,
+                               std::function<void()> action) {
+  // Spent timers are dropped as new ones come, so the list stays short.
+  std::erase_if(timers_, [](const OwnedTimer& timer) { return !timer.handle.pending(); });
+  OwnedTimer timer;
+  if (!owner.isLevel()) {
+    timer.ownedByClip = true;
+    if (display::Node* clip = onScene(owner.clip)) timer.clip = clip->ref();
+  }
+  display::NodeRef clipRef = timer.clip;
+  const bool ownedByClip = timer.ownedByClip;
+  timer.handle =
+      services_.scheduler->after(delayMs, [clipRef, ownedByClip, action = std::move(action)]() {
+        // A clip's timer dies with its clip; the level's outlives scenes.
+        if (ownedByClip && !clipRef) return;
+        action();
+      });
+  timers_.push_back(std::move(timer));
+}
+
+bool LevelController::dragTouches(std::string_view element) const {
+  display::Node* icon = dragIcon_.get();
+  display::Node* target = onScene(element);
+  if (icon == nullptr || target == nullptr) return false;
+  const render::Rect overlap = icon->stageBounds().intersect(target->stageBounds());
+  return !overlap.empty();
+}
+
+void LevelController::acceptDrop(bool keepItem) {
+  if (display::Node* icon = dragIcon_.get()) icon->setVisible(false);
+  if (auto dragged = inventory_.dragged(); dragged && !keepItem) inventory_.useOne(*dragged);
+}
+
+}  // namespace pelverine::framework

@@ -1,0 +1,128 @@
+#pragma once
+// A level's controller: one clip whose labelled steps are the level's menu,
+// set-up, rooms, close-ups, inspect views and end. It shows scenes, runs
+// their entry scripts and routes every tap by the tapped element's name.
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "framework/inventory/inventory.h"
+#include "framework/level/profile.h"
+#include "framework/rules/host.h"
+#include "framework/rules/level_rules.h"
+#include "framework/state/data.h"
+#include "platform/display/clip.h"
+#include "platform/display/clip_library.h"
+#include "platform/display/node_ref.h"
+#include "platform/time/scheduler.h"
+
+namespace pelverine::framework {
+
+// What the controller asks of the level around it.
+struct ControllerServices {
+  time::Scheduler* scheduler = nullptr;  // required: timers of rules and the level
+  std::function<void(std::string_view sound)> playSound;
+  std::function<void()> hideHintMarkers;
+  std::function<void()> refreshProgress;
+  std::function<void(bool locked)> setInputLocked;
+  std::function<void()> openMissions;
+  std::function<void()> removel;
+};
+
+class LevelController final : public rules::RuleHost {
+ public:
+  // Sounds of the dispatch.
+  static constexpr std::string_view kPickUpSound = "itemcollect";
+
+  // Builds the controller clip from the profile's step layout; each scene
+  // step holds the library's symbol of the same name. Scenes the library
+  // lacks are listed by missingScenes() and show nothing.
+  LevelController(const LevelProfile& profile, const rules::LevelRules& rules,
+                  display::ClipLibrary& library, Data& data, Inventory& inventory,
+                  ControllerServices services);
+  ~LevelController() override;
+  LevelController(const LevelController&) = delete;
+  LevelController& operator=(const LevelController&) = delete;
+
+  // The controller clip; the caller puts it on the stage (it is owned here
+  // until then).
+  std::unique_ptr<display::Clip> takeClip();
+  display::Clip& clip() { return *clip_; }
+  const std::vector<std::string>& missingScenes() const { return missing_; }
+
+  // Shows a labelled step and stops there; its entry script runs. False for
+  // a label the level does not have.
+  bool show(std::string_view label);
+  std::string currentLabel() const { return clip_->currentLabel(); }
+  // The scene shown, or null before the first scene.
+  display::Node* sceneNode() const;
+
+  // The tap handler: routes by the innermost tapped element's name.
+  void zoomfun(display::Event& event);
+
+  const std::string& backstr() const { return backstr_; }
+  const std::string& lastFrame() const { return lastFrame_; }
+
+  // The element a drag moves, while one is in progress (set by the
+  // inventory's view); drop rules test their targets against it.
+  void setDragIcon(display::Node* icon) { dragIcon_ = icon ? icon->ref() : display::NodeRef(); }
+
+  // ---- rules::RuleHost ----
+  bool flag(std::string_view name) const override;
+  void setFlag(std::string_view name) override;
+  std::optional<int> clipStep(std::string_view path) const override;
+  std::string_view sceneLabel() const override { return scene_; }
+  std::optional<int> slotOf(int icon) const override;
+  void playClip(std::string_view path, const rules::StepRef& from) override;
+  void stopClipAt(std::string_view path, const rules::StepRef& step) override;
+  void setShown(std::string_view element, bool shown) override;
+  void giveItem(int icon) override;
+  void removeItem(int icon) override;
+  void showScene(std::string_view label) override { show(label); }
+  void setInputLocked(bool locked) override;
+  void playSound(std::string_view name) override;
+  void refreshProgress() override;
+  void openMissions() override;
+  void removel() override;
+  void schedule(std::int64_t delayMs, rules::TimerOwner owner,
+                std::function<void()> action) override;
+  bool dragTouches(std::string_view element) const override;
+  void acceptDrop(bool keepItem) override;
+
+ private:
+  struct OwnedTimer {
+    display::NodeRef clip;  // the owning clip; empty for the level
+    bool ownedByClip = false;
+    time::TimerHandle handle;
+  };
+  // The clip or element at a '/'-separated path inside the shown scene.
+  display::Node* onScene(std::string_view path) const;
+
+  std::string controllerSymbol() const;
+  void attachEntryScripts();
+  void enterRoom(const std::string& label);
+  void enterCloseUp(const std::string& label);
+  void enterInspect(const std::string& label);
+  void afterNavigation();
+  void pickUp(display::Node& element);
+
+  const LevelProfile& profile_;
+  const rules::LevelRules& rules_;
+  display::ClipLibrary& library_;
+  Data& data_;
+  Inventory& inventory_;
+  ControllerServices services_;
+  std::unique_ptr<display::Clip> owned_;
+  display::Clip* clip_ = nullptr;
+  std::vector<std::string> missing_;
+  std::string backstr_;    // parent room of the close-up shown
+  std::string lastFrame_;  // scene an inspect view was opened from
+  std::string scene_;      // label of the scene shown
+  display::NodeRef dragIcon_;
+  std::vector<OwnedTimer> timers_;
+};
+
+}  // namespace pelverine::framework

@@ -1,0 +1,62 @@
+#pragma once
+// A level's profile: the per-level values through which the one framework
+// serves every level: its scenes, its state store's flags, and the rules that
+// shape its rooms. Read from the level's `level.yaml`.
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "framework/rules/condition.h"
+#include "framework/rules/error.h"
+#include "framework/state/data.h"
+
+namespace pelverine::framework {
+
+// A room entry rule: when the condition holds, these elements are hidden.
+struct HidingRule {
+  rules::Condition condition;
+  std::vector<std::string> elements;
+  int line = 0;
+};
+
+struct CloseUpInfo {
+  std::string room;  // the parent room, where its back button leads
+  std::string clue;  // the flag its first sight sets; empty for none
+};
+
+// Objects first..last share one item icon (and so one inventory slot).
+struct SharedIconRange {
+  int first = 0;
+  int last = 0;
+  int icon = 0;
+};
+
+struct LevelProfile {
+  int number = 0;
+  int rooms = 0;     // main1..mainR
+  int closeUps = 0;  // zoom1..zoomC
+  int inspects = 0;  // iner1..inerI
+  DataLayout data;
+  std::map<std::string, CloseUpInfo, std::less<>> closeUpInfo;
+  std::map<std::string, std::string, std::less<>> inspectClues;        // view -> clue flag
+  std::map<std::string, std::vector<HidingRule>, std::less<>> hiding;  // room -> rules
+  std::vector<SharedIconRange> sharedIcons;
+
+  // Labels of every step of the level's controller, in step order:
+  // step 1 (loading) has none, then "start", "game", the rooms, the
+  // close-ups, the inspect views and "end".
+  std::vector<std::string> stepLabels() const;
+  // The item icon that collectable N gives.
+  int iconOfObject(int object) const;
+};
+
+struct ProfileResult {
+  LevelProfile profile;
+  std::vector<rules::RuleError> errors;  // empty when the profile is sound
+};
+
+// Reads `level.yaml` text; `file` is quoted in errors.
+ProfileResult readProfile(const std::string& text, const std::string& file);
+
+}  // namespace pelverine::framework
