@@ -13,9 +13,12 @@
 #include "pack/core/kit.h"
 #include "pack/core/pack_bake.h"
 #include "pack/core/pack_json.h"
+#include "pack/core/preview.h"
 #include "pack/core/scene_bake.h"
 #include "platform/display/clip_library.h"
 #include "platform/display/stage.h"
+#include "platform/render/cairo_image.h"
+#include "platform/render/image_codec.h"
 
 namespace pelverine::pack {
 namespace {
@@ -239,6 +242,98 @@ TEST_F(PackToolTest, CacheSkipsUnchangedWorkAndRebakesAChangedPropsUsers) {
   EXPECT_EQ(after.sceneKey(dir_ / "p/b.svg", ""), keyB);
   EXPECT_TRUE(bakePack(dir_ / "p/pack.yaml", out, options).wrote);
   EXPECT_NE(readFile(out), first);
+}
+
+// A material like the kit's: noise and lighting inside a region of the
+// shape's own box, so the filter only shows if it is framed right.
+constexpr const char* kTexturedMaterials = R"svg(<svg xmlns="http://www.w3.org/2000/svg"><defs>
+<filter id="stone" color-interpolation-filters="sRGB" x="0" y="0" width="1" height="1">
+  <feTurbulence type="fractalNoise" baseFrequency="0.05" numOctaves="3" seed="3" result="noise"/>
+  <feGaussianBlur in="SourceAlpha" stdDeviation="3" result="bevel"/>
+  <feComposite in="bevel" in2="noise" operator="arithmetic" k2=".6" k3=".45" result="height"/>
+  <feDiffuseLighting in="height" surfaceScale="10"><feDistantLight azimuth="225" elevation="50"/></feDiffuseLighting>
+  <feComposite in2="SourceGraphic" operator="arithmetic" k1="1.1"/>
+  <feComposite in2="SourceAlpha" operator="in"/>
+</filter></defs></svg>)svg";
+
+render::Image decodedPicture(const BakeCache& cache, const BakedPicture& p) {
+  auto bytes = cache.get(p.object, "webp");
+  EXPECT_TRUE(bytes) << p.object;
+  if (!bytes) return {};
+  auto decoded = render::decodeWebp(
+      std::span(reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size()), p.object);
+  EXPECT_TRUE(decoded.ok()) << decoded.error;
+  return decoded.image;
+}
+
+// Mean absolute difference per channel (0..255) of two equal-sized images
+// over the rectangle of `p`.
+double meanDifference(const render::Image& a, const render::Image& b, const BakedPicture& p) {
+  double sum = 0;
+  long count = 0;
+  for (int y = std::max(0, p.top); y < std::min(a.height, p.top + p.height); ++y) {
+    for (int x = std::max(0, p.left); x < std::min(a.width, p.left + p.width); ++x) {
+      const auto at = static_cast<std::size_t>((y * a.width + x) * 4);
+      for (std::size_t c = 0; c < 4; ++c) sum += std::abs(a.pixels[at + c] - b.pixels[at + c]);
+      count += 4;
+    }
+  }
+  return count ? sum / static_cast<double>(count) : 0;
+}
+
+// A cut-out sprite laid over the baked backdrop at its offset must look like
+// the scene drawn whole: filtered shapes (also inside transformed groups),
+// gradient fills and strokes, lit where they stand.
+TEST_F(PackToolTest, CutOutSpritesLaidOverTheBackdropMatchTheWholeScene) {
+  write("kit/materials.svg", kTexturedMaterials);
+  write("s/room.svg", scene(R"svg(<defs><linearGradient id="shine" x1="0" x2="1">
+  <stop offset="0" stop-color="#f0d060"/><stop offset="1" stop-color="#603010"/></linearGradient></defs>
+<rect width="1920" height="1080" fill="#3a3a44"/>
+<g id="slab" kit:sprite="slab" kit:tap="no"><g transform="translate(1200 500) rotate(8) scale(1.3)">
+  <rect x="0" y="0" width="260" height="180" fill="#8a8070" filter="url(#stone)"/>
+  <path d="M20 160 L240 20" stroke="#201810" stroke-width="5"/></g></g>
+<g id="coin" kit:sprite="coin" kit:tap="no"><g kit:state="bright">
+  <circle cx="420" cy="700" r="120" fill="url(#shine)"/>
+  <circle cx="420" cy="700" r="120" fill="none" stroke="#c09030" stroke-width="14"/></g>
+  <g kit:state="dull"><circle cx="420" cy="700" r="100" fill="#555"/></g></g>
+<path id="crack" kit:sprite="crack" kit:tap="no" d="M700 200 C800 260 760 380 900 420" fill="none"
+  stroke="#e0e0f0" stroke-width="9" stroke-linecap="round"/>
+<kit:light ambient="#506080" vignette="0.4"><kit:pool cx="800" cy="500" r="700" color="#ffc080" strength="0.8"/></kit:light>)svg"));
+  Kit kit(dir_ / "kit");
+  BakeCache cache(dir_ / "cache");
+  const BakeSettings settings{960, 540};
+  SceneBaker baker(kit, cache, settings);
+  const BakedScene baked = baker.bake(dir_ / "s/room.svg", "room", nullptr);
+  ASSERT_TRUE(baked.backdrop);
+  ASSERT_EQ(baked.sprites.size(), 3u);
+
+  const render::Image whole = previewScene(dir_ / "s/room.svg", kit, settings, {});
+  render::Image laid = decodedPicture(cache, *baked.backdrop);
+  ASSERT_EQ(laid.width, whole.width);
+  ASSERT_EQ(laid.height, whole.height);
+  {
+    render::CairoSurfacePtr target = render::surfaceFromImage(laid);
+    render::CairoContextPtr cr(cairo_create(target.get()));
+    for (const BakedSprite& s : baked.sprites) {
+      const render::Image picture = decodedPicture(cache, s.pictures.front());
+      render::CairoSurfacePtr sprite = render::surfaceFromImage(picture);
+      cairo_set_source_surface(cr.get(), sprite.get(), s.pictures.front().left,
+                               s.pictures.front().top);
+      cairo_paint(cr.get());
+    }
+    cairo_surface_flush(target.get());
+    laid = render::imageFromSurface(target.get());
+  }
+  // Lossy WebP and edge antialiasing stay well under this; a missing
+  // material, gradient or stroke costs several times more.
+  constexpr double kMaxMeanDifference = 2.0;
+  const render::Image backdrop = decodedPicture(cache, *baked.backdrop);
+  for (const BakedSprite& s : baked.sprites) {
+    const BakedPicture& p = s.pictures.front();
+    EXPECT_LT(meanDifference(laid, whole, p), kMaxMeanDifference) << s.name;
+    EXPECT_GT(meanDifference(backdrop, whole, p), 2 * kMaxMeanDifference)
+        << s.name << " must be cut out of the backdrop";
+  }
 }
 
 }  // namespace

@@ -116,12 +116,15 @@ void writeNode(std::string& out, pugi::xml_node node, const Selection& sel, bool
   }
   if (inTarget && !sel.stateId.empty() && node.attribute(sel.stateAttr.c_str()) &&
       sel.stateId != node.attribute("id").value()) {
-    return;  // another state of this sprite
+    keep = false;  // another state of this sprite; its definitions may still be used
   }
   if (!keep) {
     writeDefinitionsOnly(out, node, sel);
     return;
   }
+  // A definition is kept whole: a filter without its primitives, or a
+  // gradient without its stops, would paint nothing.
+  if (isDefinition(name)) childrenInTarget = true;
   writeOpen(out, node);
   writeChildren(out, node, sel, childrenInTarget);
   out += "</" + std::string(name) + ">";
