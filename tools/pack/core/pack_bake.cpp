@@ -2,9 +2,11 @@
 
 #include <fmt/format.h>
 
+#include <fstream>
 #include <map>
 #include <mutex>
 #include <optional>
+#include <sstream>
 
 #include "pack/audio/sound_bake.h"
 #include "pack/core/cache.h"
@@ -124,6 +126,16 @@ PackBakeReport bakePack(const std::filesystem::path& description, const std::fil
   for (const auto& [name, symbol] : d.symbols.items()) pictures.symbols[name] = symbol;
   nlohmann::json sounds = nlohmann::json::object();
   for (const SoundEntry& s : d.sounds) sounds[s.name] = "sounds/" + s.name + ".ogg";
+  // Data files go in as they are; their bytes are part of the pack's digest.
+  std::vector<std::pair<std::string, std::string>> dataFiles;
+  for (const DataEntry& entry : d.data) {
+    std::ifstream in(entry.file, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    if (!in && !in.eof())
+      throw SourceErrors({{description, entry.line, "", "cannot read " + entry.file.string()}});
+    dataFiles.emplace_back("data/" + entry.file.filename().string(), bytes.str());
+  }
   nlohmann::json manifest = {{"format", 1},
                              {"kind", d.kind},
                              {"number", d.number},
@@ -139,6 +151,7 @@ PackBakeReport bakePack(const std::filesystem::path& description, const std::fil
   packDigest.add("pack").add(kBakeFormatVersion).add(manifest.dump());
   for (const auto& [path, object] : pictures.files) packDigest.add(path).add(object);
   for (const auto& o : soundObjects) packDigest.add(o);
+  for (const auto& [path, bytes] : dataFiles) packDigest.add(path).add(bytes);
   const std::string packKey = packDigest.hex();
   std::error_code ec;
   const auto existingSize = std::filesystem::file_size(out, ec);
@@ -165,6 +178,7 @@ PackBakeReport bakePack(const std::filesystem::path& description, const std::fil
     check(writer.add("sounds/" + d.sounds[i].name + ".ogg",
                      std::vector<std::uint8_t>(bytes->begin(), bytes->end())));
   }
+  for (const auto& [path, bytes] : dataFiles) check(writer.add(path, bytes));
   check(writer.setManifest(manifest));
   auto archive = writer.finish();
   if (!archive) throw SourceErrors({{description, 0, "", archive.error()}});

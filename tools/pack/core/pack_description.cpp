@@ -61,7 +61,7 @@ PackDescription readPackDescription(const std::filesystem::path& file) {
     throw SourceErrors({{file, 1, "", "the pack description must be a map of keys"}});
   const std::filesystem::path base = file.parent_path();
   const std::set<std::string> known = {"kind",   "number", "version", "kit",
-                                       "scenes", "sounds", "symbols"};
+                                       "scenes", "sounds", "symbols", "data"};
   for (const auto& kv : root) {
     if (!known.contains(kv.first.as<std::string>()))
       fail(kv.first, kv.first.as<std::string>(), "unknown key");
@@ -123,6 +123,19 @@ PackDescription readPackDescription(const std::filesystem::path& file) {
       if (!std::filesystem::exists(s.source))
         fail(item, "sounds", fmt::format("no file {}", s.source.string()));
       d.sounds.push_back(s);
+    }
+  }
+  if (root["data"]) {
+    if (!root["data"].IsSequence()) fail(root["data"], "data", "must be a list of files");
+    for (const auto& item : root["data"]) {
+      if (!item.IsScalar()) {
+        fail(item, "data", "each data entry is a file path");
+        continue;
+      }
+      DataEntry entry{base / item.as<std::string>(), item.Mark().line + 1};
+      if (!std::filesystem::is_regular_file(entry.file))
+        fail(item, "data", fmt::format("no file {}", entry.file.string()));
+      d.data.push_back(entry);
     }
   }
   if (root["symbols"]) {

@@ -25,6 +25,12 @@ struct SoundEntry {
   int line = 0;
 };
 
+// A level table or other data file stored as it is, under data/ in the pack.
+struct DataEntry {
+  std::filesystem::path file;
+  int line = 0;
+};
+
 struct PackDescription {
   std::filesystem::path file;
   std::string kind;
@@ -33,6 +39,7 @@ struct PackDescription {
   std::filesystem::path kit;
   std::vector<SceneEntry> scenes;
   std::vector<SoundEntry> sounds;
+  std::vector<DataEntry> data;
   nlohmann::json symbols = nlohmann::json::object();  // extra symbols, passed into pack.json
 };
 
