@@ -13,6 +13,12 @@ struct BuiltInPack {
   const char* name;
   const char* file;
 };
+// A level's tables inside its pack, under data/.
+constexpr const char* kLevelProfileFile = "level.yaml";
+constexpr std::array kLevelRuleFiles = {"drops.yaml"};
+// Level effects play a little below full volume, under the music.
+constexpr float kLevelEffectVolume = 0.4f;
+
 constexpr std::array kStartPacks = {
     BuiltInPack{"shell", "shell.pvpack"},
     BuiltInPack{"level1", "level01.pvpack"},
@@ -59,7 +65,8 @@ bool Game::start(HostParts host, std::string& error) {
   }
 
   shell_ = std::make_unique<shell::ShellRoot>(
-      shell::ShellServices{host.stage, library_, host.scheduler, host.audio});
+      shell::ShellServices{host.stage, library_, host.scheduler, host.audio,
+                           [this, host](int number) { return openLevel(host, number); }});
   runtime::Lifecycle lifecycle;
   lifecycle.onBack = [this] { shell_->backKey(); };
   lifecycle.onDeactivate = [this] { shell_->deActivate(); };
@@ -68,6 +75,41 @@ bool Game::start(HostParts host, std::string& error) {
   lifecycle.onQuit = [] { spdlog::info("the game ends"); };
   host.loop.setLifecycle(std::move(lifecycle));
   return shell_->launch(error);
+}
+
+bool Game::openLevel(HostParts host, int number) {
+  const std::string pack = "level" + std::to_string(number);
+  framework::LevelSources sources;
+  std::vector<std::string> errors;
+  auto readData = [&](const std::string& file) -> std::optional<std::string> {
+    auto text = packs_->readText(pack, "data/" + file);
+    if (!text) {
+      errors.push_back(text.error());
+      return std::nullopt;
+    }
+    return text.value();
+  };
+  if (auto profile = readData(kLevelProfileFile)) {
+    sources.profile = {pack + "/" + kLevelProfileFile, *profile};
+  }
+  for (const char* table : kLevelRuleFiles) {
+    if (auto text = readData(table)) sources.rules.push_back({pack + "/" + table, *text});
+  }
+  if (errors.empty()) {
+    framework::LevelHostServices services;
+    services.playSound = [&audio = host.audio](std::string_view name) {
+      audio.play(name, kLevelEffectVolume, sound::kPlayOnce, 0);
+    };
+    level_ = framework::LevelRoot::create(sources, library_, host.scheduler, storage::Map{},
+                                          services, errors);
+  }
+  if (!level_) {
+    for (const auto& error : errors) spdlog::error("{}", error);
+    return false;
+  }
+  host.stage.addChild(level_->takeControllerClip());
+  level_->startPlay();
+  return true;
 }
 
 }  // namespace pelverine::app

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/data_paths.h"
+#include "framework/level/level_root.h"
 #include "platform/content/pack_shelf.h"
 #include "platform/display/clip_library.h"
 #include "platform/display/stage.h"
@@ -57,6 +58,8 @@ class Game {
   bool start(HostParts host, std::string& error);
 
   shell::ShellRoot& shell() { return *shell_; }
+  // The level being played, or null.
+  framework::LevelRoot* level() { return level_.get(); }
   const GameOptions& options() const { return options_; }
 
  private:
@@ -64,6 +67,9 @@ class Game {
   display::ClipLibrary library_;
   std::unique_ptr<content::PackShelf> packs_;
   std::unique_ptr<shell::ShellRoot> shell_;
+  std::unique_ptr<framework::LevelRoot> level_;
+
+  bool openLevel(HostParts host, int number);
 };
 
 }  // namespace pelverine::app

@@ -6,9 +6,9 @@ namespace pelverine::shell {
 namespace {
 
 constexpr const char* kDeclarationLabel = "declaration";
-// Until the start-up chain and the level host exist, the shell opens level 1's
-// first room after the logo so that the road from launch to play can be seen.
-constexpr const char* kFirstRoomSymbol = "main1";
+// Until the start-up chain and the level-select screen exist, the shell opens
+// level 1 after the logo, so that the road from launch to play can be seen.
+constexpr int kFirstLevel = 1;
 constexpr float kFullVolume = 1.0f;
 
 }  // namespace
@@ -26,7 +26,11 @@ bool ShellRoot::launch(std::string& error) {
   timeline->stop();
   timeline_ = timeline.get();
   services_.stage.addChild(std::move(timeline));
-  timeline_->setStepScript(kDeclarationLabel, [this](display::Clip&) { showFirstRoom(); });
+  timeline_->setStepScript(kDeclarationLabel, [this](display::Clip&) {
+    if (services_.openLevel && !services_.openLevel(kFirstLevel)) {
+      spdlog::error("level {} could not be opened", kFirstLevel);
+    }
+  });
 
   // The logo scene holds the animation as its child clip of the same name.
   auto logoScene = services_.library.create(kLogoSymbol);
@@ -59,31 +63,6 @@ void ShellRoot::logoFinished() {
   if (!timeline_->gotoAndStop(kDeclarationLabel)) {
     spdlog::error("the shell timeline has no step labelled '{}'", kDeclarationLabel);
   }
-}
-
-void ShellRoot::showFirstRoom() {
-  auto room = services_.library.create(kFirstRoomSymbol);
-  if (!room) {
-    spdlog::warn("level 1's first room is not in the loaded packs");
-    return;
-  }
-  // Until the level's own rules run the room, a tap on an animation that
-  // rests plays its first segment, so the room answers the player.
-  for (std::size_t index = 0; index < room->childCount(); ++index) {
-    auto* animation = dynamic_cast<display::Clip*>(room->childAt(index));
-    if (animation == nullptr || animation->def().segments.empty() ||
-        animation->def().autoplaySegment() != nullptr) {
-      continue;
-    }
-    const int firstStep = animation->def().segments.front().from;
-    animation->setHandCursor(true);
-    animation->on(display::EventType::Click, "playOnTap", [animation, firstStep](display::Event&) {
-      if (!animation->isPlaying()) {
-        animation->gotoAndPlay(firstStep);
-      }
-    });
-  }
-  timeline_->addChild(std::move(room));
 }
 
 void ShellRoot::deActivate() {

@@ -3,6 +3,7 @@
 // the screens, and wires one component per concern onto it.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "platform/display/clip.h"
@@ -19,6 +20,8 @@ struct ShellServices {
   display::ClipLibrary& library;
   time::Scheduler& scheduler;
   sound::Audio& audio;
+  // Opens a level and shows it where its record left off.
+  std::function<bool(int level)> openLevel;
 };
 
 // Names the shell pack must define.
@@ -53,7 +56,6 @@ class ShellRoot {
 
  private:
   void logoFinished();
-  void showFirstRoom();
 
   ShellServices services_;
   display::Clip* timeline_ = nullptr;   // owned by the stage

@@ -207,6 +207,10 @@ bool Driver::shot(const std::string& file, std::string& error) {
 void Driver::printState(std::ostream& out) {
   nlohmann::json state;
   state["screen"] = game_->shell().screen();
+  if (framework::LevelRoot* level = game_->level()) {
+    state["scene"] = level->gameMc().currentLabel();
+    state["flags"] = level->data().setFlags();
+  }
   state["timeMs"] = host_->clock().nowMs();
   out << state.dump() << '\n';
 }

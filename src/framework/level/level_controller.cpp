@@ -40,6 +40,14 @@ int objectNumber(std::string_view name) {
   return error == std::errc{} && stop == end ? number : 0;
 }
 
+// Whether the dispatch routes taps on an element of this name.
+bool isRoutedName(std::string_view name) {
+  return name == kBackButton || name == kCloseButton ||
+         name.find(kZoomFamily) != std::string_view::npos ||
+         name.find(kMainFamily) != std::string_view::npos ||
+         name.find(kObjectFamily) != std::string_view::npos;
+}
+
 }  // namespace
 
 LevelController::LevelController(const LevelProfile& profile, const rules::LevelRules& rules,
@@ -157,8 +165,14 @@ void LevelController::afterNavigation() {
 }
 
 void LevelController::zoomfun(display::Event& event) {
-  if (event.target() == nullptr) return;
-  display::Node& target = *event.target();
+  // The element is the innermost tapped node that the naming contract knows;
+  // the baked parts of a picture (its state pictures, say) stand for it.
+  display::Node* element = event.target();
+  while (element != nullptr && element != clip_ && !isRoutedName(element->name())) {
+    element = element->parent();
+  }
+  if (element == nullptr || element == clip_) return;
+  display::Node& target = *element;
   const std::string name = target.name();
   if (name == kBackButton) {
     show(backstr_);

@@ -136,6 +136,7 @@ ProfileResult readProfile(const std::string& text, const std::string& file) {
     reader.fault(root, "missing 'scenes: {rooms: R, closeups: C, inspects: I}'");
   }
   if (profile.rooms < 1) reader.fault(root, "a level needs at least one room");
+  profile.icons = reader.count(root, "icons", kMaxSceneCount);
 
   DataLayout& layout = profile.data;
   readFamilies(reader, root["families"], layout);

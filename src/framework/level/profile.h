@@ -37,6 +37,7 @@ struct LevelProfile {
   int rooms = 0;     // main1..mainR
   int closeUps = 0;  // zoom1..zoomC
   int inspects = 0;  // iner1..inerI
+  int icons = 0;     // item icons 1..icons
   DataLayout data;
   std::map<std::string, CloseUpInfo, std::less<>> closeUpInfo;
   std::map<std::string, std::string, std::less<>> inspectClues;        // view -> clue flag

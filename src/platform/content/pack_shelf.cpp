@@ -99,6 +99,16 @@ std::optional<runtime::TextureBytes> PackShelf::spriteBytes(std::string_view spr
   return std::nullopt;
 }
 
+pack::Expected<std::string> PackShelf::readText(std::string_view packName,
+                                                std::string_view entry) const {
+  auto found = std::find_if(packs_.begin(), packs_.end(),
+                            [&](const OpenPack& pack) { return pack.name == packName; });
+  if (found == packs_.end()) {
+    return pack::PackError{"no pack '" + std::string(packName) + "' is open"};
+  }
+  return found->reader.readText(entry);
+}
+
 runtime::TextureCache::Loader PackShelf::textureLoader() const {
   return [this](std::string_view spriteName) { return spriteBytes(spriteName); };
 }

@@ -35,6 +35,10 @@ class PackShelf {
 
   // The encoded picture of a sprite, from the pack added last that has it.
   std::optional<runtime::TextureBytes> spriteBytes(std::string_view spriteName) const;
+  // A file of a pack (such as a level's data/level.yaml) as text, or the
+  // reason it cannot be read.
+  pack::Expected<std::string> readText(std::string_view packName, std::string_view entry) const;
+
   // A loader for runtime::TextureCache that reads through this shelf.
   runtime::TextureCache::Loader textureLoader() const;
 

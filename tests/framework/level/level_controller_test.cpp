@@ -14,6 +14,7 @@ namespace {
 
 constexpr const char* kProfile = R"(number: 9
 scenes: {rooms: 2, closeups: 1, inspects: 0}
+icons: 5
 families:
   - {name: "obj_taken{}", last: 5}
   - {name: "puzzlesolved{}", last: 2}

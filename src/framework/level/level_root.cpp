@@ -1,0 +1,61 @@
+#include "framework/level/level_root.h"
+
+namespace pelverine::framework {
+
+std::unique_ptr<LevelRoot> LevelRoot::create(const LevelSources& sources,
+                                             display::ClipLibrary& library,
+                                             time::Scheduler& scheduler, storage::Map record,
+                                             LevelHostServices host,
+                                             std::vector<std::string>& errors) {
+  std::unique_ptr<LevelRoot> level(new LevelRoot());
+  auto profile = readProfile(sources.profile.text, sources.profile.file);
+  auto loaded = rules::loadRules(sources.rules);
+  for (const auto& error : profile.errors) errors.push_back(error.text());
+  for (const auto& error : loaded.errors) errors.push_back(error.text());
+  if (!errors.empty()) return nullptr;
+  level->profile_ = std::move(profile.profile);
+  level->rules_ = std::move(loaded.rules);
+
+  level->data_ = std::make_unique<Data>(level->profile_.data);
+  level->data_->useRecord(std::move(record));
+  if (level->data_->recordSaved()) level->data_->restore();
+
+  // The controller clip exists only after the inventory, which needs the
+  // lock; the lock's listener reaches the clip through the root.
+  LevelRoot* root = level.get();
+  level->inputLock_ = std::make_unique<clips::InputLock>([root](bool locked) {
+    if (root->gameMc_) root->gameMc_->clip().setInputEnabled(!locked);
+  });
+  InventoryRules inventoryRules;
+  inventoryRules.iconCount = level->profile_.icons;
+  level->inventory_ =
+      std::make_unique<Inventory>(*level->data_, scheduler, *level->inputLock_, inventoryRules);
+
+  ControllerServices services;
+  services.scheduler = &scheduler;
+  services.playSound = host.playSound;
+  services.setInputLocked = [root](bool locked) {
+    if (locked && !root->ruleLock_) {
+      root->ruleLock_ = std::make_unique<clips::InputLock::Hold>(root->inputLock_->hold());
+    } else if (!locked) {
+      root->ruleLock_.reset();
+    }
+  };
+  level->gameMc_ = std::make_unique<LevelController>(level->profile_, level->rules_, library,
+                                                     *level->data_, *level->inventory_, services);
+  return level;
+}
+
+LevelRoot::~LevelRoot() {
+  // Holds release into the lock, so they go before it.
+  ruleLock_.reset();
+  inventory_.reset();
+}
+
+void LevelRoot::startPlay() {
+  inventory_->rebuild();
+  data_->setSaveCheck(true);
+  gameMc_->show(data_->currentlabel());
+}
+
+}  // namespace pelverine::framework

@@ -1,0 +1,66 @@
+#pragma once
+// A loaded level: its profile, rule tables, state store, inventory and
+// controller, made from the level pack's data and handed its saved record.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "framework/clips/input_lock.h"
+#include "framework/inventory/inventory.h"
+#include "framework/level/level_controller.h"
+#include "framework/level/profile.h"
+#include "framework/rules/level_rules.h"
+#include "framework/rules/loader.h"
+#include "framework/state/data.h"
+#include "platform/display/clip_library.h"
+#include "platform/storage/value.h"
+#include "platform/time/scheduler.h"
+
+namespace pelverine::framework {
+
+// The level's tables as text, with the names faults are reported by.
+struct LevelSources {
+  rules::RuleSource profile;
+  std::vector<rules::RuleSource> rules;
+};
+
+// What the level asks of the shell that hosts it.
+struct LevelHostServices {
+  std::function<void(std::string_view sound)> playSound;
+};
+
+class LevelRoot {
+ public:
+  // Reads the tables and builds the level around `record`, the level's saved
+  // record (empty for a new game). Null with every fault in `errors` when
+  // the tables are not sound.
+  static std::unique_ptr<LevelRoot> create(const LevelSources& sources,
+                                           display::ClipLibrary& library,
+                                           time::Scheduler& scheduler, storage::Map record,
+                                           LevelHostServices host,
+                                           std::vector<std::string>& errors);
+  ~LevelRoot();
+
+  // The controller's clip, for the host to put on its stage (once).
+  std::unique_ptr<display::Clip> takeControllerClip() { return gameMc_->takeClip(); }
+  LevelController& gameMc() { return *gameMc_; }
+  Data& data() { return *data_; }
+  Inventory& inventory() { return *inventory_; }
+
+  // Starts play where the record left off (a new game: the first room).
+  void startPlay();
+
+ private:
+  LevelRoot() = default;
+
+  LevelProfile profile_;
+  rules::LevelRules rules_;
+  std::unique_ptr<Data> data_;
+  std::unique_ptr<clips::InputLock> inputLock_;
+  std::unique_ptr<clips::InputLock::Hold> ruleLock_;
+  std::unique_ptr<Inventory> inventory_;
+  std::unique_ptr<LevelController> gameMc_;
+};
+
+}  // namespace pelverine::framework
