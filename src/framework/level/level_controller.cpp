@@ -132,13 +132,30 @@ void LevelController::enterRoom(const std::string& label) {
   data_.setCurrentlabel(label);
   display::Node* scene = sceneNode();
   auto rules = profile_.hiding.find(label);
-  if (scene == nullptr || rules == profile_.hiding.end()) return;
-  const rules::RuleRunner runner(rules_, *this);
-  for (const HidingRule& rule : rules->second) {
-    if (!runner.holds(rule.condition)) continue;
-    for (const std::string& element : rule.elements) {
-      if (display::Node* node = findNamed(*scene, element)) node->setVisible(false);
+  if (scene != nullptr && rules != profile_.hiding.end()) {
+    const rules::RuleRunner runner(rules_, *this);
+    for (const HidingRule& rule : rules->second) {
+      if (!runner.holds(rule.condition)) continue;
+      for (const std::string& element : rule.elements) {
+        if (display::Node* node = findNamed(*scene, element)) node->setVisible(false);
+      }
     }
+  }
+  bindClipHooks();
+}
+
+void LevelController::bindClipHooks() {
+  for (const auto& [path, hooks] : rules_.clips) {
+    auto* clip = dynamic_cast<display::Clip*>(onScene(path));
+    if (clip == nullptr) continue;
+    const std::string clipPath = path;
+    auto runStep = [this, clipPath](display::Clip& shown) {
+      rules::RuleRunner(rules_, *this)
+          .clipStep(clipPath, shown.currentStep(), shown.currentLabel());
+    };
+    for (const auto& [step, hook] : hooks.steps) clip->setStepScript(step, runStep);
+    for (const auto& [label, hook] : hooks.labels) clip->setStepScript(label, runStep);
+    rules::RuleRunner(rules_, *this).clipCreated(path);
   }
 }
 
@@ -150,6 +167,7 @@ void LevelController::enterCloseUp(const std::string& label) {
   }
   scene_ = label;
   data_.setCurrentlabel(label);
+  bindClipHooks();
 }
 
 void LevelController::enterInspect(const std::string& label) {
@@ -157,6 +175,7 @@ void LevelController::enterInspect(const std::string& label) {
   if (auto clue = profile_.inspectClues.find(label); clue != profile_.inspectClues.end()) {
     data_.setFlag(clue->second);
   }
+  bindClipHooks();
 }
 
 void LevelController::afterNavigation() {

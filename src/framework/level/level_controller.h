@@ -107,6 +107,9 @@ class LevelController final : public rules::RuleHost {
   void enterCloseUp(const std::string& label);
   void enterInspect(const std::string& label);
   void afterNavigation();
+  // Attaches the rule tables' hooks to the clips of the scene just built and
+  // runs their creation hooks.
+  void bindClipHooks();
   void pickUp(display::Node& element);
 
   const LevelProfile& profile_;
