@@ -17,7 +17,7 @@ namespace pelverine::pack {
 class Kit;
 
 // Changes whenever the tool's output for the same sources changes; part of every cache key.
-inline constexpr int kBakeFormatVersion = 1;
+inline constexpr int kBakeFormatVersion = 2;
 
 struct BakeSettings {
   int width = 1920;
