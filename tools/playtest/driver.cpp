@@ -41,6 +41,22 @@ const display::Node* findByName(const display::Node& root, std::string_view name
   return nullptr;
 }
 
+// Where an element takes hits, in stage units: its own hit area, else the
+// union of its visible descendants' (a picture with states is hit through
+// the picture shown), else what it draws.
+std::optional<render::Rect> hitBox(const display::Node& node) {
+  if (auto own = node.ownHitRect()) {
+    return own->transformed(node.stageTransform());
+  }
+  std::optional<render::Rect> united;
+  for (std::size_t index = 0; index < node.childCount(); ++index) {
+    const display::Node* child = node.childAt(index);
+    if (!child->visible()) continue;
+    if (auto box = hitBox(*child)) united = united ? united->unite(*box) : *box;
+  }
+  return united;
+}
+
 std::string pathOf(const display::Node& node) {
   std::string path;
   for (const display::Node* at = &node; at != nullptr && at->parent() != nullptr;
@@ -130,10 +146,7 @@ bool Driver::resolve(const Target& target, Point& point, std::string& error) {
   }
 
   // Aim at the middle of where the element takes hits, else of what it draws.
-  render::Rect box = node->stageBounds();
-  if (auto hit = node->ownHitRect()) {
-    box = hit->transformed(node->stageTransform());
-  }
+  const render::Rect box = hitBox(*node).value_or(node->stageBounds());
   point = {box.x + box.width / 2, box.y + box.height / 2};
 
   const display::Node* hitNode = stage.hitTest(point.x, point.y);
