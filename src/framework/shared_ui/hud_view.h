@@ -1,0 +1,45 @@
+#pragma once
+// The in-level HUD: level number, coins, hint, missions, the music, effects
+// and pause buttons and the progress gauge, bound to the named parts of the
+// interface pack's HUD art.
+
+#include <functional>
+#include <memory>
+
+#include "framework/shared_ui/level_host.h"
+#include "framework/shared_ui/ui_texts.h"
+#include "platform/display/clip.h"
+#include "platform/display/clip_library.h"
+#include "platform/display/node_ref.h"
+
+namespace pelverine::framework::shared_ui {
+
+// The HUD holds only looks and routing: what its buttons change lives in the
+// level's flow and in the shell, reached through callbacks.
+class HudView {
+ public:
+  static constexpr const char* kSymbol = "ui_hud";
+
+  struct Actions {
+    std::function<void()> openMissions;
+    std::function<void(bool on)> musicToggled;
+    std::function<void(bool on)> effectsToggled;
+  };
+
+  // Null when the interface pack lacks the HUD (logged by the library).
+  static std::unique_ptr<display::Clip> build(const display::ClipLibrary& library,
+                                              const UiTexts& texts, int levelNumber,
+                                              const LevelHostInterface& host, Actions actions);
+
+  // These act on a HUD that `build` made; they do nothing on anything else.
+  static void showCoins(display::Node& hud, int coins);
+  // The gauge fills to `percent` (clamped to 0..100).
+  static void showProgress(display::Node& hud, int percent);
+  static void showMusic(display::Node& hud, bool on);
+  static void showEffects(display::Node& hud, bool on);
+  // Whether the toggles show on.
+  static bool musicShown(const display::Node& hud);
+  static bool effectsShown(const display::Node& hud);
+};
+
+}  // namespace pelverine::framework::shared_ui

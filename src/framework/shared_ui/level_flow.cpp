@@ -1,0 +1,291 @@
+#include "framework/shared_ui/level_flow.h"
+
+#include <array>
+
+#include "framework/shared_ui/hud_view.h"
+#include "framework/shared_ui/missions_rules.h"
+#include "platform/display/shape.h"
+#include "platform/display/stage.h"
+
+namespace pelverine::framework::shared_ui {
+namespace {
+
+constexpr std::string_view kMenuLabel = "start";
+constexpr std::string_view kSetupLabel = "game";
+constexpr std::string_view kEndLabel = "end";
+// The level's own start-screen art, drawn under the menu's buttons.
+constexpr const char* kTitleSymbol = "start";
+constexpr const char* kMenuSymbol = "ui_menu";
+constexpr const char* kMissionsSymbol = "ui_missions";
+constexpr const char* kCompleteSymbol = "ui_complete";
+constexpr std::string_view kButtonSound = "but1";
+constexpr std::string_view kCloseSound = "close";
+// The set-up step starts play a moment later and fills the coins after the
+// HUD has settled, as the shell may change the balance in between.
+constexpr std::int64_t kStartDelayMs = 1;
+constexpr std::int64_t kCoinDelayMs = 50;
+constexpr int kFullPercent = 100;
+constexpr pelverine::render::Color kVeil{0.02f, 0.02f, 0.05f, 0.62f};
+
+constexpr TextBox kTitleBox{560, 264, 800, 132};
+constexpr TextBox kPlayBox{720, 712, 480, 116};
+constexpr TextBox kContinueBox{750, 888, 420, 96};
+constexpr TextBox kMissionsTitleBox{640, 230, 640, 96};
+constexpr TextBox kMissionOneBox{700, 396, 640, 100};
+constexpr TextBox kMissionTwoBox{700, 576, 640, 100};
+constexpr TextBox kCompleteTitleBox{620, 290, 680, 120};
+constexpr TextBox kCompleteLevelBox{620, 440, 680, 100};
+constexpr TextBox kCompleteCoinBox{890, 610, 220, 70};
+constexpr double kTitleSize = 52;
+constexpr double kButtonSize = 40;
+constexpr double kPanelTitleSize = 44;
+constexpr double kMissionSize = 28;
+
+void wire(display::Node* node, display::EventType type, std::function<void()> action) {
+  if (node == nullptr) return;
+  node->setHandCursor(true);
+  node->on(type, "ui", [action = std::move(action)](display::Event&) {
+    if (action) action();
+  });
+}
+
+// A dark veil over the whole stage that also takes every tap, so the scene
+// under a panel cannot be played through it.
+std::unique_ptr<display::Node> veil(const std::string& name) {
+  auto shade = std::make_unique<display::Shape>(
+      render::Rect{0, 0, display::Stage::kWidth, display::Stage::kHeight}, kVeil);
+  shade->setName(name);
+  return shade;
+}
+
+std::string withNumber(std::string text, int number) {
+  const std::string mark = "{n}";
+  if (auto at = text.find(mark); at != std::string::npos) {
+    text.replace(at, mark.size(), std::to_string(number));
+  }
+  return text;
+}
+
+}  // namespace
+
+LevelFlow::LevelFlow(Parts parts, FlowSettings settings, UiTexts texts, LevelHostInterface host)
+    : parts_(parts),
+      settings_(std::move(settings)),
+      texts_(std::move(texts)),
+      host_(std::move(host)) {
+  display::Clip& clip = parts_.controller->clip();
+  clip.setStepScript(kMenuLabel, [this](display::Clip&) { menuFrame(); });
+  clip.setStepScript(kSetupLabel, [this](display::Clip&) { setupFrame(); });
+  clip.setStepScript(kEndLabel, [this](display::Clip&) { endFrame(); });
+}
+
+LevelFlow::~LevelFlow() {
+  // The scripts capture this flow; the controller may outlive it.
+  display::Clip& clip = parts_.controller->clip();
+  clip.setStepScript(kMenuLabel, {});
+  clip.setStepScript(kSetupLabel, {});
+  clip.setStepScript(kEndLabel, {});
+}
+
+display::Node& LevelFlow::overlay() { return parts_.controller->clip(); }
+
+void LevelFlow::dropNode(display::NodeRef& node) {
+  if (display::Node* shown = node.get()) shown->destroy();
+  node = display::NodeRef();
+}
+
+void LevelFlow::sound(std::string_view name) const {
+  if (effectsOn_ && host_.playSound) host_.playSound(name);
+}
+
+void LevelFlow::openMenu(storage::Map hostRecord) {
+  hostRecord_ = std::move(hostRecord);
+  parts_.controller->show(kMenuLabel);
+}
+
+void LevelFlow::menuFrame() {
+  dropNode(complete_);
+  dropNode(missions_);
+  dropNode(hud_);
+  dropNode(menu_);
+  continueOffered_ = enterMenu(*parts_.data, hostRecord_, settings_.menu);
+
+  auto menu = std::make_unique<display::Node>("menu");
+  if (auto title = parts_.library->create(kTitleSymbol)) {
+    title->stop();
+    addText(*title, texts_.text("level.title", "Level " + std::to_string(settings_.levelNumber)),
+            kTitleBox, Ink::OnParchment, kTitleSize, texts_.language());
+    menu->addChild(std::move(title));
+  }
+  if (auto buttons = parts_.library->create(kMenuSymbol)) {
+    buttons->stop();
+    display::Node* playButton = buttons->child("play_btn");
+    display::Node* continueButton = buttons->child("continue_btn");
+    addText(*buttons, texts_.text("menu.play", "Play"), kPlayBox, Ink::OnWood, kButtonSize,
+            texts_.language());
+    auto& continueText = addText(*buttons, texts_.text("menu.continue", "Continue"), kContinueBox,
+                                 Ink::OnWood, kButtonSize, texts_.language());
+    wire(playButton, display::EventType::Click, [this] { play(); });
+    wire(continueButton, display::EventType::Click, [this] { continueGame(); });
+    if (continueButton != nullptr) continueButton->setVisible(continueOffered_);
+    continueText.setVisible(continueOffered_);
+    menu->addChild(std::move(buttons));
+  }
+  menu_ = overlay().addChild(std::move(menu)).ref();
+}
+
+void LevelFlow::play() {
+  sound(kButtonSound);
+  if (auto fresh = playNewGame(*parts_.data); fresh && host_.storeRecord) host_.storeRecord(*fresh);
+  parts_.controller->show(kSetupLabel);
+}
+
+void LevelFlow::continueGame() {
+  sound(kButtonSound);
+  parts_.controller->show(kSetupLabel);
+}
+
+void LevelFlow::setupFrame() {
+  dropNode(menu_);
+  dropNode(missions_);
+  dropNode(hud_);
+  HudView::Actions actions;
+  actions.openMissions = [this] { finishAll(); };
+  actions.musicToggled = [this](bool on) {
+    musicOn_ = on;
+    if (host_.musicToggled) host_.musicToggled(on);
+  };
+  actions.effectsToggled = [this](bool on) {
+    effectsOn_ = on;
+    if (host_.effectsToggled) host_.effectsToggled(on);
+  };
+  if (auto hud = HudView::build(*parts_.library, texts_, settings_.levelNumber, host_, actions)) {
+    hud_ = overlay().addChild(std::move(hud)).ref();
+  }
+  coinTimer_ = parts_.scheduler->after(kCoinDelayMs, [this] { updateCoins(); });
+  startTimer_ = parts_.scheduler->after(kStartDelayMs, [this] { startfun(); });
+  showProgress();
+}
+
+void LevelFlow::startfun() {
+  Data& data = *parts_.data;
+  parts_.inventory->rebuild();
+  data.setSaveCheck(true);
+  musicOn_ = host_.musicOn ? host_.musicOn() : true;
+  effectsOn_ = host_.effectsOn ? host_.effectsOn() : true;
+  if (display::Node* hud = hud_.get()) {
+    HudView::showMusic(*hud, musicOn_);
+    HudView::showEffects(*hud, effectsOn_);
+  }
+  const bool startCheck =
+      !settings_.missionOneStartFlag.empty() && data.flag(settings_.missionOneStartFlag);
+  bool opened = false;
+  if (!data.mission("task1") && startCheck) {
+    data.setMission("task1", true);
+    finishAll();
+    opened = true;
+  }
+  if (!opened && missionAwaitsAcknowledgement(data)) finishAll();
+  showProgress();
+  parts_.controller->show(data.currentlabel());
+  if (settings_.endCheckAtStart && data.mission("task1") && data.mission("task2")) {
+    parts_.controller->show(kEndLabel);
+  }
+}
+
+void LevelFlow::finishAll() {
+  dropNode(missions_);
+  const MissionsLook look = missionsLook(*parts_.data);
+  auto panel = std::make_unique<display::Node>("taskcompl");
+  panel->addChild(veil("veil"));
+  if (auto art = parts_.library->create(kMissionsSymbol)) {
+    art->stop();
+    if (auto* tick = dynamic_cast<display::Clip*>(art->child("tick1"))) {
+      tick->gotoAndStop(look.firstDone ? "done" : "open");
+    }
+    if (auto* tick = dynamic_cast<display::Clip*>(art->child("tick2"))) {
+      tick->gotoAndStop(look.secondDone ? "done" : "open");
+    }
+    if (auto* seal = dynamic_cast<display::Clip*>(art->child("Tbtn"))) {
+      static constexpr std::array<const char*, 3> kSeals{"none", "one", "two"};
+      seal->gotoAndStop(kSeals.at(static_cast<std::size_t>(look.status)));
+    }
+    const std::string& language = texts_.language();
+    addText(*art, texts_.text("missions.title", "Missions"), kMissionsTitleBox, Ink::OnParchment,
+            kPanelTitleSize, language);
+    addText(*art, texts_.text("mission.1", "Open the gate of bones beneath the crypt."),
+            kMissionOneBox, Ink::OnParchment, kMissionSize, language)
+        .setName("txt");
+    addText(*art, texts_.text("mission.2", "Make the wand and set the waiting spirit free."),
+            kMissionTwoBox, Ink::OnParchment, kMissionSize, language)
+        .setName("txt1");
+    wire(art->child("btclose"), display::EventType::Press, [this] { closeMissions(); });
+    panel->addChild(std::move(art));
+  }
+  missions_ = overlay().addChild(std::move(panel)).ref();
+  if (look.barFull) {
+    if (display::Node* hud = hud_.get()) HudView::showProgress(*hud, kFullPercent);
+  }
+}
+
+void LevelFlow::closeMissions() {
+  sound(kCloseSound);
+  dropNode(missions_);
+  if (shared_ui::closeMissions(*parts_.data) != CloseOutcome::LevelEnds) return;
+  if (host_.reportProgress) host_.reportProgress(parts_.data->pcount());
+  parts_.controller->show(kEndLabel);
+}
+
+void LevelFlow::updateCoins() {
+  display::Node* hud = hud_.get();
+  if (hud == nullptr) return;
+  HudView::showCoins(*hud, host_.coinBalance ? host_.coinBalance() : 0);
+}
+
+void LevelFlow::showProgress() {
+  if (display::Node* hud = hud_.get()) HudView::showProgress(*hud, parts_.data->pcount());
+}
+
+void LevelFlow::endFrame() {
+  Data& data = *parts_.data;
+  data.setSaveCheck(false);
+  dropNode(missions_);
+  dropNode(complete_);
+  auto panel = std::make_unique<display::Node>("congUI1");
+  panel->addChild(veil("veil"));
+  if (auto art = parts_.library->create(kCompleteSymbol)) {
+    art->stop();
+    const std::string& language = texts_.language();
+    addText(*art, texts_.text("complete.title", "Level complete"), kCompleteTitleBox,
+            Ink::OnParchment, kTitleSize, language);
+    addText(*art, withNumber(texts_.text("complete.level", "Level {n}"), settings_.levelNumber),
+            kCompleteLevelBox, Ink::OnParchment, kPanelTitleSize, language)
+        .setName("leveltxt");
+    addText(*art, std::to_string(host_.coinBalance ? host_.coinBalance() : 0), kCompleteCoinBox,
+            Ink::OnWood, kPanelTitleSize, language)
+        .setName("txtCoins");
+    wire(art->child("CongHome"), display::EventType::Press, [this] {
+      if (host_.home) host_.home();
+    });
+    wire(art->child("mcNext1"), display::EventType::Press, [this] {
+      if (host_.next) host_.next();
+    });
+    wire(art->child("playagnbtn2"), display::EventType::Press, [this] { playAgain(); });
+    panel->addChild(std::move(art));
+  }
+  complete_ = overlay().addChild(std::move(panel)).ref();
+  if (host_.levelCompleted) host_.levelCompleted(settings_.levelNumber);
+  // The finished game is gone: a new empty record replaces it and is stored.
+  data.resets();
+  data.useRecord(storage::Map{});
+  if (host_.storeRecord) host_.storeRecord(data.record());
+}
+
+void LevelFlow::playAgain() {
+  parts_.data->useRecord(storage::Map{});
+  if (host_.storeRecord) host_.storeRecord(parts_.data->record());
+  openMenu(storage::Map{});
+  if (host_.playedAgain) host_.playedAgain();
+}
+
+}  // namespace pelverine::framework::shared_ui

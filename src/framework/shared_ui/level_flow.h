@@ -1,0 +1,95 @@
+#pragma once
+// The level's way from its start menu through play to its end: the menu,
+// the set-up of the HUD, the start of play, the missions panel and the
+// level-complete panel, run as the controller's "start", "game" and "end"
+// steps.
+
+#include <memory>
+#include <string>
+
+#include "framework/inventory/inventory.h"
+#include "framework/level/level_controller.h"
+#include "framework/shared_ui/level_host.h"
+#include "framework/shared_ui/menu_rules.h"
+#include "framework/shared_ui/ui_texts.h"
+#include "framework/state/data.h"
+#include "platform/display/clip_library.h"
+#include "platform/display/node_ref.h"
+#include "platform/time/scheduler.h"
+
+namespace pelverine::framework::shared_ui {
+
+struct FlowSettings {
+  int levelNumber = 0;
+  MenuSettings menu;
+  // The start of play goes to the end when both missions are done.
+  bool endCheckAtStart = true;
+  // A flag that, once set, makes mission 1 done at the start of play (a
+  // mission whose reward was interrupted); empty for none.
+  std::string missionOneStartFlag;
+};
+
+class LevelFlow {
+ public:
+  struct Parts {
+    LevelController* controller = nullptr;
+    Data* data = nullptr;
+    Inventory* inventory = nullptr;
+    const display::ClipLibrary* library = nullptr;
+    time::Scheduler* scheduler = nullptr;
+  };
+
+  LevelFlow(Parts parts, FlowSettings settings, UiTexts texts, LevelHostInterface host);
+  ~LevelFlow();
+  LevelFlow(const LevelFlow&) = delete;
+  LevelFlow& operator=(const LevelFlow&) = delete;
+
+  // Shows the start menu for the host's saved record of the level.
+  void openMenu(storage::Map hostRecord);
+
+  // The menu's buttons.
+  void play();
+  void continueGame();
+  bool continueOffered() const { return continueOffered_; }
+
+  // The missions panel: opens it, and closes it (which may end the level).
+  void finishAll();
+  void closeMissions();
+  bool missionsOpen() const { return missions_.get() != nullptr; }
+
+  // Refreshes the HUD's coin counter and progress gauge.
+  void updateCoins();
+  void showProgress();
+
+  // The complete panel's play-again: back to the menu with nothing to continue.
+  void playAgain();
+
+  bool musicOn() const { return musicOn_; }
+  bool effectsOn() const { return effectsOn_; }
+
+ private:
+  void menuFrame();
+  void setupFrame();
+  void startfun();
+  void endFrame();
+  void sound(std::string_view name) const;
+  void dropNode(display::NodeRef& node);
+  display::Node& overlay();
+
+  Parts parts_;
+  FlowSettings settings_;
+  UiTexts texts_;
+  LevelHostInterface host_;
+  storage::Map hostRecord_;
+  bool continueOffered_ = false;
+  bool musicOn_ = true;
+  bool effectsOn_ = true;
+  display::NodeRef menu_;
+  display::NodeRef hud_;
+  display::NodeRef missions_;
+  display::NodeRef complete_;
+  time::TimerHandle startTimer_;
+  time::TimerHandle coinTimer_;
+};
+
+}  // namespace pelverine::framework::shared_ui

@@ -1,0 +1,39 @@
+#pragma once
+// What the level's menu, HUD and panels ask of the shell that hosts the level.
+
+#include <functional>
+#include <string_view>
+
+#include "platform/storage/value.h"
+
+namespace pelverine::framework::shared_ui {
+
+// The shell's side of the level's interface. Every member may be left empty:
+// a button routed to an empty callback does nothing, so the level runs inside
+// a shell that does not offer that service yet (or inside a test).
+struct LevelHostInterface {
+  // The player's coin balance, shown on the HUD's counter.
+  std::function<int()> coinBalance;
+  // Whether music and effects are on in the player's settings when play
+  // starts; the HUD toggles change only the level's own state.
+  std::function<bool()> musicOn;
+  std::function<bool()> effectsOn;
+  std::function<void(bool on)> musicToggled;
+  std::function<void(bool on)> effectsToggled;
+  // Buttons whose behaviour lives in the shell.
+  std::function<void()> openStore;
+  std::function<void()> hint;
+  std::function<void()> pause;
+  std::function<void()> home;
+  std::function<void()> next;
+  // After play-again has taken the level back to its menu.
+  std::function<void()> playedAgain;
+  // Stores the level's record at once (a new game replacing a saved one).
+  std::function<void(const storage::Map& record)> storeRecord;
+  std::function<void(int percent)> reportProgress;
+  // The level reached its end; the complete panel is shown.
+  std::function<void(int level)> levelCompleted;
+  std::function<void(std::string_view sound)> playSound;
+};
+
+}  // namespace pelverine::framework::shared_ui
