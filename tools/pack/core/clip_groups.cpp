@@ -52,6 +52,12 @@ std::vector<ClipGroup> groupClips(const std::vector<std::string>& spriteNames,
     const auto named = std::find_if(g.clips.begin(), g.clips.end(),
                                     [&](std::size_t c) { return !clips[c].group.empty(); });
     g.name = named != g.clips.end() ? clips[*named].group : clips[g.clips.front()].name;
+    const auto kinded = std::find_if(g.clips.begin(), g.clips.end(),
+                                     [&](std::size_t c) { return !clips[c].kind.empty(); });
+    if (kinded != g.clips.end()) {
+      g.kind = clips[*kinded].kind;
+      g.params = clips[*kinded].params;
+    }
   }
   for (std::size_t s = 0; s < spriteNames.size(); ++s) {
     const auto it = firstClipOf.find(spriteNames[s]);
@@ -81,6 +87,14 @@ std::vector<SourceError> checkGroups(const std::filesystem::path& file,
                           fmt::format("clip '{}' animates sprites of group '{}' but names its "
                                       "group '{}'; one group has one name",
                                       clips[c].name, g.name, clips[c].group)});
+      }
+      const SceneClip& clip = clips[c];
+      if (!clip.kind.empty() && (clip.kind != g.kind || clip.params != g.params)) {
+        errors.push_back(
+            {file, clip.line, kClipElement,
+             fmt::format("clip '{}' gives group '{}' the kind {} {}, but another "
+                         "clip of it gives {} {}; one group has one kind",
+                         clip.name, g.name, clip.kind, clip.params, g.kind, g.params)});
       }
     }
     if (std::find(names.begin(), names.end(), g.name) != names.end()) {

@@ -172,7 +172,10 @@ void addScene(PackPictures& out, const BakedScene& scene, const BakeSettings& se
   }
   auto groupChild = [&](const ClipGroup& g) {
     addGroup(out, scene, g, settings);
-    children.push_back({{"name", g.name}, {"symbol", n + "/" + g.name}});
+    nlohmann::json child = {{"name", g.name}, {"symbol", n + "/" + g.name}};
+    if (!g.kind.empty()) child["kind"] = g.kind;
+    if (!g.params.empty()) child["params"] = nlohmann::json::parse(g.params);
+    children.push_back(child);
   };
   for (std::size_t i = 0; i < scene.sprites.size(); ++i) {
     if (const ClipGroup* g = groupOf[i]) {

@@ -1,7 +1,10 @@
 #include "pack/core/scene.h"
 
 #include <fmt/format.h>
+#include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -117,6 +120,7 @@ class SceneReader {
     c.loop = boolean(node, "loop").value_or(false);
     c.autoplay = boolean(node, "autoplay").value_or(c.loop);
     c.group = node.attribute(ctx_.kitName("group").c_str()).value();
+    behaviour(node, c);
     for (pugi::xml_node child : node.children()) {
       if (child.type() != pugi::node_element) continue;
       const int step = static_cast<int>(number(child, "step", 0).value_or(0));
@@ -145,6 +149,25 @@ class SceneReader {
       }
     }
     scene_.clips.push_back(std::move(c));
+  }
+
+  // kit:kind names a behaviour (letters and digits); kit:params is a JSON
+  // object of its settings and needs a kind.
+  void behaviour(pugi::xml_node node, SceneClip& c) {
+    c.kind = node.attribute(ctx_.kitName("kind").c_str()).value();
+    const pugi::xml_attribute params = node.attribute(ctx_.kitName("params").c_str());
+    const bool word = std::all_of(c.kind.begin(), c.kind.end(), [](char ch) {
+      return std::isalnum(static_cast<unsigned char>(ch)) != 0 || ch == '_';
+    });
+    if (!word) ctx_.fail(node, fmt::format("kit:kind=\"{}\" is not a kind name", c.kind));
+    if (!params) return;
+    if (c.kind.empty()) ctx_.fail(node, "kit:params needs a kit:kind");
+    const nlohmann::json parsed = nlohmann::json::parse(params.value(), nullptr, false);
+    if (parsed.is_discarded() || !parsed.is_object()) {
+      ctx_.fail(node, "kit:params must be a JSON object, e.g. kit:params='{\"flag\": \"open2\"}'");
+      return;
+    }
+    c.params = parsed.dump();
   }
 
   void backdrop(pugi::xml_node node) {

@@ -78,6 +78,10 @@ struct ClipKey {
 struct SceneClip {
   std::string name;
   std::string group;  // kit:group, empty when not given
+  // kit:kind and kit:params: the behaviour the game attaches to the group's
+  // clip, and its settings as JSON text (checked to parse); empty when not given.
+  std::string kind;
+  std::string params;
   int steps = 1;
   bool loop = false;
   bool autoplay = false;  // plays by itself when its group is created

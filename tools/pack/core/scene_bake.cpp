@@ -88,6 +88,8 @@ nlohmann::json toJson(const BakedScene& scene) {
     }
     clips.push_back({{"name", c.name},
                      {"group", c.group},
+                     {"kind", c.kind},
+                     {"params", c.params},
                      {"steps", c.steps},
                      {"loop", c.loop},
                      {"autoplay", c.autoplay},
@@ -121,6 +123,8 @@ BakedScene bakedSceneFromJson(const nlohmann::json& j) {
     clip.name = c.at("name");
     clip.steps = c.at("steps");
     clip.group = c.at("group");
+    clip.kind = c.value("kind", "");
+    clip.params = c.value("params", "");
     clip.loop = c.at("loop");
     clip.autoplay = c.at("autoplay");
     clip.labels = c.at("labels").get<std::map<std::string, int>>();
