@@ -198,6 +198,7 @@ void LevelController::zoomfun(display::Event& event) {
     afterNavigation();
   } else if (name == kCloseButton) {
     // Closing an inspect view returns to the scene it was opened from.
+    inventory_.closeInspect();
     show(lastFrame_.empty() ? data_.currentlabel() : lastFrame_);
     afterNavigation();
   } else if (name.find(kZoomFamily) != std::string::npos ||
@@ -221,6 +222,12 @@ void LevelController::pickUp(display::Node& element) {
   const auto stage = element.stageBounds();
   inventory_.pickUp(profile_.iconOfObject(object), kTakenPrefix + std::to_string(object),
                     stage.x + stage.width / 2, stage.y + stage.height / 2);
+  if (inventoryObserver_) inventoryObserver_();
+}
+
+void LevelController::openInspect(std::string_view view, std::string_view from) {
+  lastFrame_ = std::string(from);
+  show(view);
 }
 
 // ---- rules::RuleHost ----
@@ -273,6 +280,7 @@ void LevelController::setShown(std::string_view element, bool shown) {
 void LevelController::giveItem(int icon) {
   inventory_.pickUp(icon, kTakenPrefix + std::to_string(icon), Stage::kWidth / 2,
                     Stage::kHeight / 2);
+  if (inventoryObserver_) inventoryObserver_();
 }
 
 void LevelController::removeItem(int icon) { inventory_.removeAll(icon); }

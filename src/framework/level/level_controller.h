@@ -70,6 +70,14 @@ class LevelController final : public rules::RuleHost {
   // inventory's view); drop rules test their targets against it.
   void setDragIcon(display::Node* icon) { dragIcon_ = icon ? icon->ref() : display::NodeRef(); }
 
+  // ---- the inventory's view ----
+  // Told after every pick-up the controller starts, so the view can fly it.
+  void setInventoryObserver(std::function<void()> observer) {
+    inventoryObserver_ = std::move(observer);
+  }
+  // Shows an item's inspect view; its close button returns to `from`.
+  void openInspect(std::string_view view, std::string_view from);
+
   // ---- rules::RuleHost ----
   bool flag(std::string_view name) const override;
   void setFlag(std::string_view name) override;
@@ -126,6 +134,7 @@ class LevelController final : public rules::RuleHost {
   std::string scene_;      // label of the scene shown
   display::NodeRef dragIcon_;
   std::vector<OwnedTimer> timers_;
+  std::function<void()> inventoryObserver_;
 };
 
 }  // namespace pelverine::framework

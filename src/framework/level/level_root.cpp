@@ -43,10 +43,14 @@ std::unique_ptr<LevelRoot> LevelRoot::create(const LevelSources& sources,
   };
   level->gameMc_ = std::make_unique<LevelController>(level->profile_, level->rules_, library,
                                                      *level->data_, *level->inventory_, services);
+  level->inventoryView_ = std::make_unique<InventoryView>(*level->inventory_, *level->gameMc_,
+                                                          level->rules_, library, scheduler);
   return level;
 }
 
 LevelRoot::~LevelRoot() {
+  // The strip's view reads the inventory and controller, so it goes first.
+  inventoryView_.reset();
   // Holds release into the lock, so they go before it.
   ruleLock_.reset();
   inventory_.reset();
@@ -54,6 +58,7 @@ LevelRoot::~LevelRoot() {
 
 void LevelRoot::startPlay() {
   inventory_->rebuild();
+  inventoryView_->refresh();
   data_->setSaveCheck(true);
   gameMc_->show(data_->currentlabel());
 }

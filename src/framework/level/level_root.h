@@ -8,6 +8,7 @@
 
 #include "framework/clips/input_lock.h"
 #include "framework/inventory/inventory.h"
+#include "framework/inventory_view/inventory_view.h"
 #include "framework/level/level_controller.h"
 #include "framework/level/profile.h"
 #include "framework/rules/level_rules.h"
@@ -47,6 +48,7 @@ class LevelRoot {
   LevelController& gameMc() { return *gameMc_; }
   Data& data() { return *data_; }
   Inventory& inventory() { return *inventory_; }
+  InventoryView& inventoryView() { return *inventoryView_; }
 
   // Starts play where the record left off (a new game: the first room).
   void startPlay();
@@ -61,6 +63,7 @@ class LevelRoot {
   std::unique_ptr<clips::InputLock::Hold> ruleLock_;
   std::unique_ptr<Inventory> inventory_;
   std::unique_ptr<LevelController> gameMc_;
+  std::unique_ptr<InventoryView> inventoryView_;
 };
 
 }  // namespace pelverine::framework
