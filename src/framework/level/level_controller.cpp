@@ -137,7 +137,15 @@ void LevelController::enterRoom(const std::string& label) {
     for (const HidingRule& rule : rules->second) {
       if (!runner.holds(rule.condition)) continue;
       for (const std::string& element : rule.elements) {
-        if (display::Node* node = findNamed(*scene, element)) node->setVisible(false);
+        display::Node* node = findNamed(*scene, element);
+        if (node == nullptr) continue;
+        // A hotspot is the object itself, drawn in the room: a spent one
+        // stays in the picture and stops taking taps. Markers and the like go.
+        if (isRoutedName(element)) {
+          node->setInputEnabled(false);
+        } else {
+          node->setVisible(false);
+        }
       }
     }
   }

@@ -71,6 +71,10 @@ class LevelControllerTest : public ::testing::Test {
     display::Node* node = controller_->sceneNode()->find(name);
     return node != nullptr && node->visible();
   }
+  bool tappable(std::string_view name) {
+    display::Node* node = controller_->sceneNode()->find(name);
+    return node != nullptr && node->visible() && node->inputEnabled();
+  }
 
   storage::Map record_;
   LevelProfile profile_;
@@ -106,18 +110,22 @@ TEST_F(LevelControllerTest, TapsMoveBetweenScenesAndEntryScriptsRecordThem) {
 
 TEST_F(LevelControllerTest, RoomsHideSpentHotspotsAtEveryEntry) {
   controller_->show("main1");
-  EXPECT_TRUE(shown("zoom1"));
+  EXPECT_TRUE(tappable("zoom1"));
   data_->setFlag("puzzlesolved1");
   data_->setFlag("obj_taken3");
   controller_->show("main2");
   controller_->show("main1");
-  EXPECT_FALSE(shown("zoom1"));
+  // The spent hotspot stays in the picture but takes no taps; its marker goes.
+  EXPECT_TRUE(shown("zoom1"));
+  EXPECT_FALSE(tappable("zoom1"));
   EXPECT_FALSE(shown("zom1"));
-  EXPECT_FALSE(shown("main2")) << "t3 and not p2 holds";
+  tapAt(150, 150);
+  EXPECT_EQ(controller_->currentLabel(), "main1");
+  EXPECT_FALSE(tappable("main2")) << "t3 and not p2 holds";
   data_->setFlag("puzzlesolved2");
   controller_->show("main2");
   controller_->show("main1");
-  EXPECT_TRUE(shown("main2"));
+  EXPECT_TRUE(tappable("main2"));
 }
 
 TEST_F(LevelControllerTest, TappingACollectableStartsItsPickUp) {
