@@ -10,10 +10,12 @@
 #include "pack/core/digest.h"
 #include "pack/core/files.h"
 #include "pack/core/generators.h"
+#include "pack/core/image_difference.h"
 #include "pack/core/kit.h"
 #include "pack/core/pack_bake.h"
 #include "pack/core/pack_json.h"
 #include "pack/core/preview.h"
+#include "pack/core/raster.h"
 #include "pack/core/scene_bake.h"
 #include "platform/display/clip_library.h"
 #include "platform/display/stage.h"
@@ -268,7 +270,7 @@ render::Image decodedPicture(const BakeCache& cache, const BakedPicture& p) {
 
 // Mean absolute difference per channel (0..255) of two equal-sized images
 // over the rectangle of `p`.
-double meanDifference(const render::Image& a, const render::Image& b, const BakedPicture& p) {
+double regionDifference(const render::Image& a, const render::Image& b, const BakedPicture& p) {
   double sum = 0;
   long count = 0;
   for (int y = std::max(0, p.top); y < std::min(a.height, p.top + p.height); ++y) {
@@ -330,10 +332,50 @@ TEST_F(PackToolTest, CutOutSpritesLaidOverTheBackdropMatchTheWholeScene) {
   const render::Image backdrop = decodedPicture(cache, *baked.backdrop);
   for (const BakedSprite& s : baked.sprites) {
     const BakedPicture& p = s.pictures.front();
-    EXPECT_LT(meanDifference(laid, whole, p), kMaxMeanDifference) << s.name;
-    EXPECT_GT(meanDifference(backdrop, whole, p), 2 * kMaxMeanDifference)
+    EXPECT_LT(regionDifference(laid, whole, p), kMaxMeanDifference) << s.name;
+    EXPECT_GT(regionDifference(backdrop, whole, p), 2 * kMaxMeanDifference)
         << s.name << " must be cut out of the backdrop";
   }
+}
+
+// Filtered shapes are measured without running their filters and drawn
+// framed to their own reach; both must agree with librsvg drawing the
+// document in one pass: under rotated and scaled groups, inside a group
+// with opacity, between unfiltered shapes that overlap them, and at the
+// edge of the view.
+TEST(FilteredShapes, MeasureToTheirReachAndDrawAsInOnePass) {
+  std::string materials = kTexturedMaterials;
+  const std::string filter = materials.substr(
+      materials.find("<filter"), materials.find("</defs>") - materials.find("<filter"));
+  const std::string svg =
+      "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"100 50 960 540\"><defs>" + filter +
+      R"svg(<filter id="blur" x="-.5" y="-.5" width="2" height="2"><feGaussianBlur stdDeviation="6"/></filter></defs>
+<rect x="100" y="50" width="960" height="540" fill="#304050"/>
+<rect id="plain" x="520" y="260" width="100" height="60" fill="#a08060" filter="url(#stone)"/>
+<g transform="translate(300 200) rotate(20) scale(1.4 0.8)"><g opacity=".6">
+  <rect id="turned" x="-40" y="-30" width="120" height="70" fill="#70a050" filter="url(#stone)"/></g></g>
+<circle cx="330" cy="230" r="30" fill="#e0e0e0"/>
+<ellipse id="soft" cx="800" cy="400" rx="60" ry="20" fill="#000" filter="url(#blur)"/>
+<rect x="1000" y="500" width="200" height="200" fill="#c04040" filter="url(#stone)"/></svg>)svg";
+
+  const SvgLayout layout(svg);
+  auto plain = layout.inkBox("plain");
+  ASSERT_TRUE(plain);
+  EXPECT_NEAR(plain->x, 520, 1);
+  EXPECT_NEAR(plain->w, 100, 2) << "the region of the shape's own box, not from the origin";
+  auto soft = layout.inkBox("soft");
+  auto softShape = layout.drawnBox("soft");
+  ASSERT_TRUE(soft && softShape);
+  EXPECT_NEAR(softShape->w, 120, 1);
+  EXPECT_NEAR(soft->w, 240, 2) << "a blur reaches half its box further each way";
+
+  const render::Image direct = rasteriseDirect(svg, 480, 270);
+  const render::Image framed = rasterise(svg, 480, 270, 3);
+  auto difference = meanDifference(direct, framed);
+  ASSERT_TRUE(difference);
+  EXPECT_LT(*difference, 0.05);
+  // The turned shape's own pixels, where a wrong transform or a doubled opacity shows.
+  EXPECT_LT(regionDifference(direct, framed, {"", "", 65, 50, 95, 75}), 0.2);
 }
 
 }  // namespace

@@ -3,13 +3,18 @@
 #include <fmt/format.h>
 #include <CLI/CLI.hpp>
 
+#include <sys/resource.h>
+
 #include <chrono>
 #include <iostream>
+#include <thread>
 
 #include "pack/core/files.h"
+#include "pack/core/image_difference.h"
 #include "pack/core/kit.h"
 #include "pack/core/pack_bake.h"
 #include "pack/core/preview.h"
+#include "pack/core/synthetic_scene.h"
 #include "platform/pack/pack_keys.h"
 #include "platform/pack/pack_signature.h"
 #include "platform/render/image_codec.h"
@@ -36,6 +41,74 @@ std::optional<std::string> readKey(const std::string& path) {
   auto text = pelverine::pack::readFile(path);
   if (!text) std::cerr << path << ": cannot read the key file\n";
   return text;
+}
+
+std::optional<pelverine::render::Image> readPng(const std::string& path) {
+  auto bytes = pelverine::pack::readFile(path);
+  if (!bytes) {
+    std::cerr << path << ": cannot read\n";
+    return std::nullopt;
+  }
+  auto decoded = pelverine::render::decodePng(
+      std::span(reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size()), path);
+  if (!decoded.ok()) {
+    std::cerr << decoded.error << "\n";
+    return std::nullopt;
+  }
+  return std::move(decoded.image);
+}
+
+double cpuSeconds() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  auto seconds = [](const timeval& t) {
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6;
+  };
+  return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+int runBench(std::size_t count, const std::filesystem::path& dir, const std::string& kitDir,
+             pelverine::pack::PackBakeOptions options) {
+  namespace fs = std::filesystem;
+  const fs::path kit = fs::absolute(
+      kitDir.empty() ? pelverine::pack::findKit(fs::current_path() / "here") : fs::path(kitDir));
+  std::vector<std::string> props;
+  for (const std::string& name : pelverine::pack::syntheticSceneProps()) {
+    if (fs::exists(kit / "props" / (name + ".svg"))) props.push_back(name);
+  }
+  fs::create_directories(dir / "scenes");
+  std::string yaml =
+      fmt::format("kind: level\nnumber: 99\nversion: 1\nkit: {}\nscenes:\n", kit.generic_string());
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::string name = fmt::format("scene{:03}.svg", i);
+    pelverine::pack::writeFileIfChanged(dir / "scenes" / name,
+                                        pelverine::pack::syntheticScene(i + 1, props));
+    yaml += "  - scenes/" + name + "\n";
+  }
+  pelverine::pack::writeFileIfChanged(dir / "pack.yaml", yaml);
+  fs::remove_all(dir / "cache");
+  fs::remove(dir / "bench.pvpack");
+  options.cacheDir = dir / "cache";
+
+  auto timed = [&] {
+    const double cpu = cpuSeconds();
+    const auto start = std::chrono::steady_clock::now();
+    pelverine::pack::bakePack(dir / "pack.yaml", dir / "bench.pvpack", options);
+    return std::pair(
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(),
+        cpuSeconds() - cpu);
+  };
+  const auto [coldWall, coldCpu] = timed();
+  const auto [warmWall, warmCpu] = timed();
+  const double n = static_cast<double>(std::max<std::size_t>(1, count));
+  std::cout << fmt::format(
+      "{} scenes, {} props from the kit, {} workers\n"
+      "cold: {:.2f} s wall, {:.1f} s CPU; per scene {:.3f} s wall, {:.2f} s CPU\n"
+      "warm (nothing changed): {:.3f} s wall, {:.3f} s CPU\n",
+      count, props.size(),
+      options.jobs ? options.jobs : std::max(1u, std::thread::hardware_concurrency()), coldWall,
+      coldCpu, coldWall / n, coldCpu / n, warmWall, warmCpu);
+  return 0;
 }
 
 }  // namespace
@@ -67,6 +140,21 @@ int main(int argc, char** argv) {
 
   auto* check = app.add_subcommand("check", "Validate a pack without writing anything");
   check->add_option("pack", description, "The pack description (PACK.yaml)")->required();
+
+  std::size_t benchScenes = 40;
+  std::string benchDir;
+  auto* bench = app.add_subcommand(
+      "bench", "Bake made-up scenes of a real room's density, cold then warm, and time it");
+  bench->add_option("--scenes", benchScenes, "How many scenes (default 40)");
+  bench->add_option("--out", benchDir, "Folder for the scenes, the cache and the pack")->required();
+  bench->add_option("--kit", kitDir, "The kit folder (default: the nearest assets/kit above here)");
+  bench->add_option("-j,--jobs", jobs, "Worker threads (default: all cores)");
+
+  std::string imageA, imageB;
+  auto* compare = app.add_subcommand(
+      "compare", "Print the mean absolute difference (0..255 per channel) of two PNGs");
+  compare->add_option("a", imageA, "A PNG")->required();
+  compare->add_option("b", imageB, "Another PNG of the same size")->required();
 
   std::string keyFile;
   auto* sign = app.add_subcommand("sign", "Append an Ed25519 signature to a baked pack");
@@ -110,12 +198,25 @@ int main(int argc, char** argv) {
         else
           states[s.substr(0, eq)] = s.substr(eq + 1);
       }
+      options.settings.renderWorkers = std::max(1u, std::thread::hardware_concurrency());
       pelverine::pack::Kit kit(kitDir.empty() ? pelverine::pack::findKit(scene)
                                               : std::filesystem::path(kitDir));
       auto image = pelverine::pack::previewScene(scene, kit, options.settings, states);
       auto bytes = pelverine::render::encodePng(image);
       if (bytes.empty()) throw std::runtime_error("cannot encode the PNG");
       pelverine::pack::writeFileIfChanged(png, std::span<const std::uint8_t>(bytes));
+      return 0;
+    }
+    if (*bench) return runBench(benchScenes, benchDir, kitDir, options);
+    if (*compare) {
+      auto a = readPng(imageA), b = readPng(imageB);
+      if (!a || !b) return 1;
+      auto difference = pelverine::pack::meanDifference(*a, *b);
+      if (!difference) {
+        std::cerr << "the pictures differ in size\n";
+        return 1;
+      }
+      std::cout << fmt::format("{:.3f}\n", *difference);
       return 0;
     }
     if (*sign) {

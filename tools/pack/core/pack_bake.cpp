@@ -86,7 +86,14 @@ PackBakeReport bakePack(const std::filesystem::path& description, const std::fil
   const PackDescription d = readPackDescription(description);
   Kit kit(d.kit);
   BakeCache cache(options.cacheDir);
-  SceneBaker baker(kit, cache, options.settings);
+  // Cores left over when there are fewer scenes than workers draw each
+  // scene's filtered shapes side by side.
+  BakeSettings settings = options.settings;
+  const std::size_t scenes = std::max<std::size_t>(1, d.scenes.size());
+  settings.renderWorkers =
+      std::max(1u, workerCount(options) /
+                       static_cast<unsigned>(std::min<std::size_t>(workerCount(options), scenes)));
+  SceneBaker baker(kit, cache, settings);
   std::vector<SourceError> errors;
   auto waves = bakeWaves(d, errors);
   if (!errors.empty()) throw SourceErrors(std::move(errors));
@@ -198,7 +205,14 @@ std::vector<SourceError> checkPack(const std::filesystem::path& description,
   }
   Kit kit(d.kit);
   BakeCache cache(options.cacheDir);
-  SceneBaker baker(kit, cache, options.settings);
+  // Cores left over when there are fewer scenes than workers draw each
+  // scene's filtered shapes side by side.
+  BakeSettings settings = options.settings;
+  const std::size_t scenes = std::max<std::size_t>(1, d.scenes.size());
+  settings.renderWorkers =
+      std::max(1u, workerCount(options) /
+                       static_cast<unsigned>(std::min<std::size_t>(workerCount(options), scenes)));
+  SceneBaker baker(kit, cache, settings);
   bakeWaves(d, errors);
   auto failures = runParallel(d.scenes.size(), workerCount(options), [&](std::size_t i) {
     baker.check(d.scenes[i].file, d.scenes[i].name);

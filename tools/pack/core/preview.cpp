@@ -34,7 +34,7 @@ void chooseStates(Scene& scene, const std::map<std::string, std::string>& states
 
 render::Image drawLit(const std::string& svg, const std::optional<SceneLight>& light,
                       const BakeSettings& settings) {
-  render::Image image = rasterise(svg, settings.width, settings.height);
+  render::Image image = rasterise(svg, settings.width, settings.height, settings.renderWorkers);
   if (light) applyLight(*light, image, 0, 0, settings.scale());
   return image;
 }

@@ -163,17 +163,20 @@ std::vector<MeasuredSprite> measureSprites(const Scene& scene, std::vector<Sourc
     for (const SpriteState& st : s.states) ids.push_back(st.id);
     if (ids.empty()) ids.push_back(s.id);
     bool first = true;
+    Rect drawn;  // the shapes alone: a filter's reach past the frame is cut off, not a fault
     for (const std::string& id : ids) {
       auto box = layout.inkBox(id);
-      if (!box) {
+      auto shapes = layout.drawnBox(id);
+      if (!box || !shapes) {
         fail("draws nothing");
-        box = Rect{};
+        box = shapes = Rect{};
       }
       m.pictureBoxes.push_back(*box);
       m.box = first ? *box : unite(m.box, *box);
+      drawn = first ? *shapes : unite(drawn, *shapes);
       first = false;
     }
-    const Rect& b = m.box;
+    const Rect& b = drawn;
     if (b.x < -kFrameTolerance || b.y < -kFrameTolerance ||
         b.x + b.w > kFrameWidth + kFrameTolerance || b.y + b.h > kFrameHeight + kFrameTolerance) {
       fail(fmt::format("reaches outside the frame (box {:.0f} {:.0f} {:.0f} {:.0f})", b.x, b.y, b.w,
@@ -245,7 +248,7 @@ BakedPicture SceneBaker::bakePicture(const std::string& svg, const Rect& view,
                  .hex();
   if (std::filesystem::exists(cache_.dir() / p.object.substr(0, 2) / (p.object + ".webp")))
     return p;
-  render::Image image = rasterise(svg, p.width, p.height);
+  render::Image image = rasterise(svg, p.width, p.height, settings_.renderWorkers);
   if (light) applyLight(*light, image, p.left, p.top, scale);
   cache_.put(p.object, "webp", encodeWebp(image, withAlpha));
   return p;
@@ -313,7 +316,7 @@ std::optional<BakedPicture> SceneBaker::bakeBackdrop(const Scene& scene,
     cairo_pattern_set_filter(cairo_get_source(cr.get()), CAIRO_FILTER_GOOD);
     cairo_paint(cr.get());
     if (!ownSvg.empty()) {
-      render::Image own = rasterise(ownSvg, p.width, p.height);
+      render::Image own = rasterise(ownSvg, p.width, p.height, settings_.renderWorkers);
       if (ownLight) applyLight(*ownLight, own, 0, 0, s);
       render::CairoSurfacePtr ownSurface = render::surfaceFromImage(own);
       cairo_identity_matrix(cr.get());

@@ -22,6 +22,8 @@ inline constexpr int kBakeFormatVersion = 2;
 struct BakeSettings {
   int width = 1920;
   int height = 1080;
+  // Threads one picture's filtered shapes are drawn on; does not change the output.
+  unsigned renderWorkers = 1;
   double scale() const { return width / kFrameWidth; }  // output pixels per scene pixel
 };
 
@@ -55,7 +57,7 @@ BakedScene bakedSceneFromJson(const nlohmann::json& json);
 // A sprite's measured box and the checks on it, before anything is drawn.
 struct MeasuredSprite {
   const SceneSprite* source = nullptr;
-  Rect box;                        // union of its pictures, scene pixels
+  Rect box;                        // union of its pictures, filter reach included, scene pixels
   std::vector<Rect> pictureBoxes;  // one per state (or one)
   Point pivot;
   Rect hit;
