@@ -4,6 +4,7 @@
 
 #include <array>
 #include <system_error>
+#include <variant>
 
 namespace pelverine::app {
 namespace {
@@ -18,9 +19,13 @@ constexpr const char* kLevelProfileFile = "level.yaml";
 constexpr std::array kLevelRuleFiles = {"drops.yaml", "clips.yaml"};
 // Level effects play a little below full volume, under the music.
 constexpr float kLevelEffectVolume = 0.4f;
+// The language texts are shown in until the shell hands the player's choice over.
+constexpr const char* kLevelLanguage = "english";
+constexpr const char* kUiPack = "ui";
 
 constexpr std::array kStartPacks = {
     BuiltInPack{"shell", "shell.pvpack"},
+    BuiltInPack{"ui", "ui.pvpack"},
     BuiltInPack{"level1", "level01.pvpack"},
 };
 
@@ -78,6 +83,7 @@ bool Game::start(HostParts host, std::string& error) {
 }
 
 bool Game::openLevel(HostParts host, int number) {
+  levelFlow_.reset();
   const std::string pack = "level" + std::to_string(number);
   framework::LevelSources sources;
   std::vector<std::string> errors;
@@ -108,8 +114,42 @@ bool Game::openLevel(HostParts host, int number) {
     return false;
   }
   host.stage.addChild(level_->takeControllerClip());
-  level_->startPlay();
+
+  framework::shared_ui::LevelFlow::Parts parts;
+  parts.controller = &level_->gameMc();
+  parts.data = &level_->data();
+  parts.library = &library_;
+  parts.scheduler = &host.scheduler;
+  parts.startPlay = [this] { level_->startPlay(); };
+  framework::shared_ui::FlowSettings settings;
+  settings.levelNumber = number;
+  framework::shared_ui::LevelHostInterface ui;
+  ui.playSound = [&audio = host.audio](std::string_view name) {
+    audio.play(name, kLevelEffectVolume, sound::kPlayOnce, 0);
+  };
+  levelFlow_ = std::make_unique<framework::shared_ui::LevelFlow>(parts, settings, levelTexts(pack),
+                                                                 std::move(ui));
+  levelFlow_->openMenu(storage::Map{});
   return true;
+}
+
+framework::shared_ui::UiTexts Game::levelTexts(const std::string& levelPack) const {
+  // A catalogue that is missing or refused is logged and the English shown instead.
+  auto read = [this](const std::string& packName) -> std::optional<i18n::Catalogue> {
+    const std::string file = std::string("data/") + kLevelLanguage + ".po";
+    auto text = packs_->readText(packName, file);
+    if (!text) {
+      spdlog::warn("{}", text.error());
+      return std::nullopt;
+    }
+    auto parsed = i18n::Catalogue::parse(text.value(), packName + "/" + file);
+    if (auto* error = std::get_if<i18n::CatalogueError>(&parsed)) {
+      spdlog::error("{}", error->text());
+      return std::nullopt;
+    }
+    return std::get<i18n::Catalogue>(std::move(parsed));
+  };
+  return framework::shared_ui::UiTexts(kLevelLanguage, read(levelPack), read(kUiPack));
 }
 
 }  // namespace pelverine::app

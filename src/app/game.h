@@ -10,6 +10,7 @@
 
 #include "app/data_paths.h"
 #include "framework/level/level_root.h"
+#include "framework/shared_ui/level_flow.h"
 #include "platform/content/pack_shelf.h"
 #include "platform/display/clip_library.h"
 #include "platform/display/stage.h"
@@ -68,8 +69,11 @@ class Game {
   std::unique_ptr<content::PackShelf> packs_;
   std::unique_ptr<shell::ShellRoot> shell_;
   std::unique_ptr<framework::LevelRoot> level_;
+  // The level's menu, HUD and panels; it reaches into the level, so it goes first.
+  std::unique_ptr<framework::shared_ui::LevelFlow> levelFlow_;
 
   bool openLevel(HostParts host, int number);
+  framework::shared_ui::UiTexts levelTexts(const std::string& levelPack) const;
 };
 
 }  // namespace pelverine::app

@@ -169,7 +169,7 @@ void LevelFlow::setupFrame() {
 
 void LevelFlow::startfun() {
   Data& data = *parts_.data;
-  parts_.inventory->rebuild();
+  parts_.startPlay();
   data.setSaveCheck(true);
   musicOn_ = host_.musicOn ? host_.musicOn() : true;
   effectsOn_ = host_.effectsOn ? host_.effectsOn() : true;
@@ -187,7 +187,6 @@ void LevelFlow::startfun() {
   }
   if (!opened && missionAwaitsAcknowledgement(data)) finishAll();
   showProgress();
-  parts_.controller->show(data.currentlabel());
   if (settings_.endCheckAtStart && data.mission("task1") && data.mission("task2")) {
     parts_.controller->show(kEndLabel);
   }

@@ -4,10 +4,10 @@
 // level-complete panel, run as the controller's "start", "game" and "end"
 // steps.
 
+#include <functional>
 #include <memory>
 #include <string>
 
-#include "framework/inventory/inventory.h"
 #include "framework/level/level_controller.h"
 #include "framework/shared_ui/level_host.h"
 #include "framework/shared_ui/menu_rules.h"
@@ -34,7 +34,9 @@ class LevelFlow {
   struct Parts {
     LevelController* controller = nullptr;
     Data* data = nullptr;
-    Inventory* inventory = nullptr;
+    // Rebuilds the inventory from the record and shows the scene play
+    // resumes at (the level root's start of play).
+    std::function<void()> startPlay;
     const display::ClipLibrary* library = nullptr;
     time::Scheduler* scheduler = nullptr;
   };
