@@ -1,0 +1,48 @@
+// The level's side of its content clips.
+#include "framework/content/level_content_host.h"
+
+#include "platform/display/stage.h"
+
+namespace pelverine::framework::content {
+
+LevelContentHost::LevelContentHost(Data& data, Inventory& inventory, clips::InputLock& lock,
+                                   time::Scheduler& scheduler, LevelContentServices services)
+    : data_(data),
+      inventory_(inventory),
+      lock_(lock),
+      scheduler_(scheduler),
+      services_(std::move(services)) {}
+
+bool LevelContentHost::glitterOn() const {
+  return services_.glitterOn ? services_.glitterOn() : true;
+}
+
+void LevelContentHost::playSound(std::string_view name) {
+  if (services_.playSound) services_.playSound(name);
+}
+
+void LevelContentHost::hideHintMarkers() {
+  if (services_.hideHintMarkers) services_.hideHintMarkers();
+}
+
+void LevelContentHost::takeItem(int icon, std::string_view takenFlag) {
+  // The inventory writes the flag, the slot and the saved mark at once; the
+  // icon flies in from the middle of the stage, where close-ups show their items.
+  (void)inventory_.pickUp(icon, takenFlag, display::Stage::kWidth / 2, display::Stage::kHeight / 2);
+}
+
+void LevelContentHost::removeItem(int icon) { (void)inventory_.removeAll(icon); }
+
+void LevelContentHost::openMissionsPanel() {
+  if (services_.openMissionsPanel) services_.openMissionsPanel();
+}
+
+void LevelContentHost::showScene(std::string_view label) {
+  if (services_.showScene) services_.showScene(label);
+}
+
+void LevelContentHost::leaveLevel() {
+  if (services_.leaveLevel) services_.leaveLevel();
+}
+
+}  // namespace pelverine::framework::content

@@ -1,0 +1,185 @@
+// The puzzle clip kind.
+#include "framework/content/puzzle_clip.h"
+
+#include <fmt/format.h>
+
+#include "framework/content/puzzle_look.h"
+
+namespace pelverine::framework::content {
+
+namespace {
+
+constexpr const char* kEventKey = "puzzle";
+
+// The puzzle named by the clip's params, and the clip step of its step 1.
+struct Binding {
+  const puzzles::PuzzleDefinition* definition = nullptr;
+  int firstStep = 1;
+};
+
+Binding bind(const clips::ParamReader& params, const puzzles::PuzzlesBySymbol& puzzles) {
+  params.allowOnly({"puzzle"});
+  const std::string& symbol = params.clip().name;
+  const std::string name =
+      params.optionalText("puzzle").value_or(symbol.substr(symbol.rfind('/') + 1));
+  const auto found = puzzles.find(name);
+  if (found == puzzles.end()) {
+    params.fail("puzzle", fmt::format("no puzzle '{}' in the level's puzzle table", name));
+  }
+  Binding binding{found->second.get(), params.clip().stepOf(name).value_or(1)};
+  const puzzles::Frame& frame = binding.definition->frame();
+  const int lastStep = binding.firstStep + frame.steps - 1;
+  if (lastStep > params.clip().steps) {
+    params.fail("puzzle", fmt::format("puzzle '{}' has {} steps from clip step {}, but the clip "
+                                      "has {}",
+                                      name, frame.steps, binding.firstStep, params.clip().steps));
+  }
+  for (const std::string& element : lookElements(*binding.definition)) {
+    params.requireElement(element, "puzzle");
+  }
+  for (const std::string& flag : binding.definition->reads()) params.requireFlag(flag, "puzzle");
+  for (const std::string& flag : binding.definition->writes()) params.requireFlag(flag, "puzzle");
+  return binding;
+}
+
+}  // namespace
+
+clips::ClipKind puzzleClipKind(const puzzles::PuzzlesBySymbol& puzzles) {
+  return clips::ClipKind{
+      [&puzzles](const clips::ParamReader& params) { (void)bind(params, puzzles); },
+      [&puzzles](display::Clip& clip, const clips::ParamReader& params,
+                 clips::ContentHost& host) -> std::unique_ptr<clips::ContentClip> {
+        const Binding binding = bind(params, puzzles);
+        return std::make_unique<PuzzleClip>(clip, *binding.definition, binding.firstStep, host);
+      }};
+}
+
+PuzzleClip::PuzzleClip(display::Clip& clip, const puzzles::PuzzleDefinition& definition,
+                       int firstStep, clips::ContentHost& host)
+    : ContentClip(clip, host), definition_(definition), firstStep_(firstStep) {}
+
+PuzzleClip::~PuzzleClip() {
+  // A solved flag still waiting when the scene is left is written now, so
+  // leaving never undoes a solution. The store belongs to the level.
+  if (!pendingFlag_.empty() && flagTimer_.pending()) host().data().setFlag(pendingFlag_);
+}
+
+void PuzzleClip::attach() {
+  puzzle_ = definition_.create(host().data());
+  const puzzles::Frame& frame = puzzle_->frame();
+  onStep(1, [this] { show(); });
+  if (clipStep(1) != 1) onStep(clipStep(1), [this] { show(); });
+  if (frame.hasWaitingStep()) onStep(clipStep(frame.puzzleStep()), [this] { atPuzzleStep(); });
+  // The opening's keys may set the dials back; each of its steps shows them again.
+  for (int step = frame.openingStep(); step < frame.finalStep(); ++step) {
+    onStep(clipStep(step), [this] { showElements(); });
+  }
+  onStep(clipStep(frame.finalStep()), [this] { atFinal(); });
+
+  for (const std::string& name : lookElements(definition_)) {
+    if (display::Node* node = element(name); node != nullptr && name.starts_with('s')) {
+      node->setHandCursor(true);
+    }
+  }
+  if (display::Node* cover = element(puzzles::kCoverElement)) cover->setHandCursor(true);
+  clip().on(display::EventType::Press, kEventKey, [this](display::Event& event) {
+    guarded([this, &event] { pointer(event, puzzles::PointerPhase::kDown); })();
+  });
+  clip().on(display::EventType::Click, kEventKey, [this](display::Event& event) {
+    guarded([this, &event] { pointer(event, puzzles::PointerPhase::kTap); })();
+  });
+}
+
+void PuzzleClip::show() {
+  if (puzzle_->phase() == puzzles::Phase::kOpening) return;
+  const int target = clipStep(puzzle_->step());
+  if (clip().currentStep() != target) {
+    clip().gotoAndStop(target);  // runs this step's scripts, which show the elements
+    return;
+  }
+  clip().stop();
+  showElements();
+}
+
+void PuzzleClip::showElements() {
+  for (const ElementStep& look : elementSteps(definition_, *puzzle_)) {
+    display::Clip* shown = clipElement(look.element);
+    if (shown != nullptr && (shown->currentStep() != look.step || shown->isPlaying())) {
+      shown->gotoAndStop(look.step);
+    }
+  }
+}
+
+void PuzzleClip::pointer(display::Event& event, puzzles::PointerPhase phase) {
+  // The element is the clip's child that holds the pressed picture.
+  display::Node* node = event.target();
+  while (node != nullptr && node->parent() != &clip()) node = node->parent();
+  if (node == nullptr) return;
+  puzzles::PointerInput input{phase, node->name(), event.stageX(), event.stageY()};
+  const puzzles::Response response = puzzle_->input(input, host().data());
+  if (!response.reached) return;
+  // The puzzle took the input: the level's router must not act on it too.
+  event.stopPropagation();
+  respond(response);
+}
+
+void PuzzleClip::respond(const puzzles::Response& response) {
+  if (response.hideHintMarkers) host().hideHintMarkers();
+  if (!response.sound.empty()) host().playSound(response.sound);
+  for (const std::string& name : response.setFlags) setFlag(name);
+  if (response.success) {
+    succeed(*response.success);
+  } else {
+    show();
+  }
+}
+
+void PuzzleClip::succeed(const puzzles::Success& success) {
+  success_ = success;
+  showElements();
+  for (const int icon : success.removeItems) host().removeItem(icon);
+  if (success.flagDelay.count() == 0) {
+    setFlag(success.solvedFlag);
+  } else {
+    pendingFlag_ = success.solvedFlag;
+    flagTimer_ = host().scheduler().after(success.flagDelay.count(), guarded([this] {
+                                            setFlag(pendingFlag_);
+                                            pendingFlag_.clear();
+                                          }));
+  }
+  if (success.lockInput) lockInput();
+  if (success.openingDelay.count() == 0) {
+    startOpening();
+  } else {
+    openingTimer_ =
+        host().scheduler().after(success.openingDelay.count(), guarded([this] { startOpening(); }));
+  }
+}
+
+void PuzzleClip::startOpening() {
+  const int from = clipStep(success_->openingStep);
+  if (success_->openingStep >= puzzle_->frame().finalStep()) {
+    clip().gotoAndStop(from);
+  } else {
+    clip().gotoAndPlay(from);
+  }
+}
+
+void PuzzleClip::atPuzzleStep() {
+  // A drop that fills the last socket shows the puzzle step from outside.
+  if (puzzle_->phase() == puzzles::Phase::kWaiting && puzzle_->begin(host().data())) {
+    clip().stop();
+  }
+  showElements();
+}
+
+void PuzzleClip::atFinal() {
+  puzzle_->finishOpening();
+  finish(std::nullopt);
+  for (const int object : puzzle_->frame().reveals) {
+    hideWhen(clips::objectName(object), clips::takenFlag(object));
+  }
+  showElements();
+}
+
+}  // namespace pelverine::framework::content

@@ -1,0 +1,62 @@
+#pragma once
+// The content clip kind that binds a puzzle's rules to its clip.
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "framework/clips/clip_kind_registry.h"
+#include "framework/clips/content_clip.h"
+#include "framework/puzzles/registry.h"
+#include "platform/display/event.h"
+#include "platform/time/scheduler.h"
+
+namespace pelverine::framework::content {
+
+// Plays one puzzle on its clip. Presses and taps on the clip's elements go to
+// the puzzle as pointer inputs; its answers play their sound, write their
+// flags and, on success, remove the used items, lock input where asked and
+// play the clip's opening, whose final step reveals the collectables. The
+// clip shows the step the puzzle reports and each dial or counter its step.
+//
+// Step numbers: a puzzle counts the steps of its own clip from 1. In a baked
+// scene that clip is a segment of its animation group, labelled with the
+// puzzle's symbol name and preceded by the group's rest step, so puzzle step
+// K is the group's step (label step + K - 1). A clip without that label is
+// the puzzle's clip itself and K is its step K.
+class PuzzleClip final : public clips::ContentClip {
+ public:
+  PuzzleClip(display::Clip& clip, const puzzles::PuzzleDefinition& definition, int firstStep,
+             clips::ContentHost& host);
+  ~PuzzleClip() override;
+  void attach() override;
+
+ private:
+  int clipStep(int puzzleStep) const { return firstStep_ + puzzleStep - 1; }
+  // Shows the puzzle's step (outside the opening) and its elements' steps.
+  void show();
+  void showElements();
+  void pointer(display::Event& event, puzzles::PointerPhase phase);
+  void respond(const puzzles::Response& response);
+  void succeed(const puzzles::Success& success);
+  void startOpening();
+  void atPuzzleStep();
+  void atFinal();
+
+  const puzzles::PuzzleDefinition& definition_;
+  int firstStep_;
+  std::unique_ptr<puzzles::Puzzle> puzzle_;
+  std::optional<puzzles::Success> success_;
+  time::TimerHandle openingTimer_;
+  time::TimerHandle flagTimer_;
+  std::string pendingFlag_;  // a solved flag waiting for its delay
+};
+
+// The registry entry of PuzzleClip over a level's puzzle table, which must
+// outlive the registry. The clip's puzzle is the table's entry for the
+// parameter `puzzle`, by default the clip's symbol name (after its last '/').
+clips::ClipKind puzzleClipKind(const puzzles::PuzzlesBySymbol& puzzles);
+
+inline constexpr const char* kPuzzleClipKind = "PuzzleClip";
+
+}  // namespace pelverine::framework::content

@@ -1,0 +1,51 @@
+// Element steps of the puzzle kinds.
+#include "framework/content/puzzle_look.h"
+
+#include <algorithm>
+
+#include "framework/puzzles/dial_lock.h"
+#include "framework/puzzles/press_sequence_lock.h"
+
+namespace pelverine::framework::content {
+
+namespace {
+constexpr std::string_view kCounterElement = "m1";
+}  // namespace
+
+std::vector<ElementStep> elementSteps(const puzzles::PuzzleDefinition& definition,
+                                      const puzzles::Puzzle& puzzle) {
+  std::vector<ElementStep> steps;
+  if (const auto* dials = dynamic_cast<const puzzles::DialLock*>(&puzzle)) {
+    for (int dial = 1; dial <= dials->dialCount(); ++dial) {
+      steps.push_back({dials->dialElement(dial), dials->dialStep(dial)});
+    }
+  } else if (const auto* sequence = dynamic_cast<const puzzles::PressSequenceLock*>(&puzzle)) {
+    const auto* params = dynamic_cast<const puzzles::PressSequenceDefinition*>(&definition);
+    if (params != nullptr && params->params().counter) {
+      steps.push_back({std::string{kCounterElement}, sequence->counterStep()});
+    }
+  }
+  return steps;
+}
+
+std::vector<std::string> lookElements(const puzzles::PuzzleDefinition& definition) {
+  std::vector<std::string> names;
+  auto add = [&names](const std::string& name) {
+    if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
+  };
+  if (definition.frame().cover) add(std::string{puzzles::kCoverElement});
+  for (const puzzles::PointerInput& input : definition.solvingInputs()) add(input.element);
+  if (const auto* dials = dynamic_cast<const puzzles::DialLockDefinition*>(&definition)) {
+    const bool direct = dials->params().form == puzzles::DialForm::kDirect;
+    for (std::size_t dial = 1; dial <= dials->params().target.size(); ++dial) {
+      add(puzzles::numberedElement(direct ? "s" : "m", static_cast<int>(dial)));
+      add(puzzles::numberedElement("s", static_cast<int>(dial)));
+    }
+  } else if (const auto* sequence =
+                 dynamic_cast<const puzzles::PressSequenceDefinition*>(&definition)) {
+    if (sequence->params().counter) add(std::string{kCounterElement});
+  }
+  return names;
+}
+
+}  // namespace pelverine::framework::content

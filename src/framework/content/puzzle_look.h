@@ -1,0 +1,30 @@
+#pragma once
+// How a puzzle's state shows on the named elements of its clip, kind by kind.
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "framework/puzzles/puzzle.h"
+#include "platform/display/clip.h"
+
+namespace pelverine::framework::content {
+
+// One element of a puzzle clip and the step of its own art it shows.
+struct ElementStep {
+  std::string element;
+  int step = 1;
+};
+
+// The element steps `puzzle`, a showing of `definition`, reports: a dial
+// lock's dials, a sequence lock's counter. Empty for kinds whose elements keep
+// the clip's own look.
+std::vector<ElementStep> elementSteps(const puzzles::PuzzleDefinition& definition,
+                                      const puzzles::Puzzle& puzzle);
+
+// The elements of `definition`'s clip that must exist for its look and its
+// inputs (the pack checker requires each).
+std::vector<std::string> lookElements(const puzzles::PuzzleDefinition& definition);
+
+}  // namespace pelverine::framework::content

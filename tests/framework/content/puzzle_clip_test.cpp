@@ -1,0 +1,157 @@
+// A puzzle clip plays its puzzle on the clip's elements: taps reach the rules,
+// the answers show on the clip's steps and dials, and success removes items,
+// writes the solved flag and plays the opening after its delay.
+
+#include <gtest/gtest.h>
+
+#include "../clips/clip_fixture.h"
+#include "framework/content/puzzle_clip.h"
+#include "framework/puzzles/dial_lock.h"
+
+namespace pelverine::framework::content {
+namespace {
+
+using clips::testing::ClipFixture;
+
+// A group with a rest step, then the puzzle's five steps: 1 behind the cover,
+// 2 the dials, 3 to 5 the opening that shows collectable 3.
+constexpr const char* kPack = R"({
+  "symbols": {
+    "dial": {"steps": 3},
+    "room/Lock": {"steps": 6, "labels": {"rest": 1, "Lock": 2},
+      "segments": [{"name": "Lock", "from": 2, "to": 6}],
+      "children": [
+        {"name": "mc", "rect": [0, 0, 100, 100]},
+        {"name": "s1", "rect": [200, 0, 100, 100]},
+        {"name": "s2", "rect": [400, 0, 100, 100]},
+        {"name": "m1", "symbol": "dial"},
+        {"name": "m2", "symbol": "dial"},
+        {"name": "object3", "rect": [600, 0, 100, 100]}]},
+    "room": {"children": [{"name": "Lock", "symbol": "room/Lock", "kind": "PuzzleClip"}]}
+  }})";
+
+constexpr const char* kPuzzles = R"(
+Lock:
+  kind: DialLock
+  form: buttoned
+  flag: 1
+  steps: 5
+  cover: {flag: open2}
+  dials: 3
+  target: [3, 2]
+  items: [7]
+  reveals: [3]
+)";
+
+class PuzzleClipTest : public ClipFixture {
+ protected:
+  PuzzleClipTest() : ClipFixture(kPack) {
+    puzzles::DataErrors errors;
+    table =
+        puzzles::loadPuzzleFile(puzzles::standardPuzzleKinds(), kPuzzles, "puzzles.yaml", errors);
+    EXPECT_TRUE(errors.empty()) << errors.front().text();
+    registry.add(kPuzzleClipKind, puzzleClipKind(table));
+  }
+
+  void tap(std::string_view path) {
+    display::Node* target = node(path);
+    ASSERT_NE(target, nullptr) << path;
+    const render::Rect box = target->stageBounds();
+    stage.pointerDown(box.x + box.width / 2, box.y + box.height / 2, 0);
+    stage.pointerUp(box.x + box.width / 2, box.y + box.height / 2, 0);
+  }
+  int stepOf(std::string_view path) const { return clip(path)->currentStep(); }
+
+  puzzles::PuzzlesBySymbol table;
+};
+
+TEST_F(PuzzleClipTest, CoverDialsAndSuccessPlayOnTheGroupSteps) {
+  enter();
+  EXPECT_EQ(stepOf("Lock"), 2) << "puzzle step 1 follows the group's rest step";
+  tap("Lock/s1");
+  EXPECT_EQ(stepOf("Lock/m1"), 1) << "the dials wait behind the cover";
+
+  tap("Lock/mc");
+  EXPECT_EQ(stepOf("Lock"), 3);
+  EXPECT_TRUE(recorded("open2"));
+  tap("Lock/s1");
+  tap("Lock/s1");
+  tap("Lock/s1");  // dials stop at their last step, they never wrap
+  EXPECT_EQ(stepOf("Lock/m1"), 3);
+  EXPECT_FALSE(recorded("puzzlesolved1"));
+  tap("Lock/s2");
+  EXPECT_EQ(stepOf("Lock/m2"), 2);
+  EXPECT_TRUE(recorded("puzzlesolved1"));
+  EXPECT_EQ(host.calls, (std::vector<std::string>{"hide hints", "remove 7"}));
+  EXPECT_EQ(host.sounds, (std::vector<std::string>{"draw", "but2", "but2", "but2", "but2"}));
+  EXPECT_FALSE(host.lock.locked()) << "a buttoned lock keeps input open";
+
+  EXPECT_EQ(stepOf("Lock"), 3) << "the opening waits for its delay";
+  host.scheduler().runDue(puzzles::DialLockParams::kOpeningDelay.count());
+  EXPECT_EQ(stepOf("Lock"), 4);
+  tick(5);
+  EXPECT_EQ(stepOf("Lock"), 6);
+  EXPECT_FALSE(clip("Lock")->isPlaying());
+  EXPECT_EQ(stepOf("Lock/m1"), 3) << "the dials keep the combination through the opening";
+  EXPECT_TRUE(node("Lock/object3")->visible());
+
+  data.setFlag("obj_taken3");
+  reenter();
+  EXPECT_EQ(stepOf("Lock"), 6) << "a solved puzzle shows its final step";
+  EXPECT_FALSE(node("Lock/object3")->visible()) << "a taken collectable stays hidden";
+}
+
+TEST_F(PuzzleClipTest, LeavingResetsTheDialsAndDropsThePendingOpening) {
+  enter();
+  tap("Lock/mc");
+  tap("Lock/s1");
+  EXPECT_EQ(stepOf("Lock/m1"), 2);
+  reenter();
+  EXPECT_EQ(stepOf("Lock"), 2) << "an unremembered cover closes again";
+  tap("Lock/mc");
+  EXPECT_EQ(stepOf("Lock/m1"), 1);
+
+  tap("Lock/s1");
+  tap("Lock/s1");
+  tap("Lock/s2");
+  leave();  // before the opening's delay
+  host.scheduler().runDue(1000);
+  EXPECT_TRUE(recorded("puzzlesolved1"));
+  enter();
+  EXPECT_EQ(stepOf("Lock"), 6);
+}
+
+TEST_F(PuzzleClipTest, PackCheckNamesTheChildAndTheFault) {
+  struct Case {
+    const char* child;
+    const char* words;
+  };
+  const Case cases[] = {
+      {R"({"name": "Lock", "symbol": "room/Lock", "kind": "PuzzleClip",
+           "params": {"puzzle": "Chest"}})",
+       "no puzzle 'Chest'"},
+      {R"({"name": "Lock", "symbol": "short", "kind": "PuzzleClip",
+           "params": {"puzzle": "Lock"}})",
+       "has 5 steps from clip step 1, but the clip has 4"},
+      {R"({"name": "Lock", "symbol": "bare", "kind": "PuzzleClip",
+           "params": {"puzzle": "Lock"}})",
+       "s1"},
+  };
+  for (const Case& c : cases) {
+    const nlohmann::json pack = nlohmann::json::parse(
+        std::string(R"({"symbols": {"short": {"steps": 4}, "bare": {"steps": 5, "children": [
+           {"name": "mc", "rect": [0, 0, 9, 9]}]},
+           "scene": {"children": [)") +
+        c.child + "]}}}");
+    library.load(pack, "check");
+    const std::vector<std::string> errors = registry.check(pack, "level1", library, {});
+    ASSERT_EQ(errors.size(), 1u) << c.child;
+    EXPECT_NE(errors[0].find("pack level1: symbol scene, child 'Lock' (#1), kind PuzzleClip"),
+              std::string::npos)
+        << errors[0];
+    EXPECT_NE(errors[0].find(c.words), std::string::npos) << errors[0];
+  }
+}
+
+}  // namespace
+}  // namespace pelverine::framework::content
