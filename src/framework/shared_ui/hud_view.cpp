@@ -55,6 +55,10 @@ std::unique_ptr<display::Clip> HudView::build(const display::ClipLibrary& librar
       .setName(kLevelText);
   addText(*hud, "0", kCoinBox, Ink::OnWood, kCoinTextSize, texts.language()).setName(kCoinText);
   showProgress(*hud, 0);
+  // The boards are backing only; taps go to the buttons drawn on them.
+  for (const char* backing : {"board_left", "board_right", kBar, "lbar_glass"}) {
+    if (display::Node* node = hud->child(backing)) node->setInputEnabled(false);
+  }
 
   display::Clip* self = hud.get();
   const display::NodeRef ref = self->ref();
@@ -87,8 +91,10 @@ void HudView::showCoins(display::Node& hud, int coins) {
 
 void HudView::showProgress(display::Node& hud, int percent) {
   if (display::Node* bar = hud.child(kBar)) {
+    // An empty gauge hides its fill: a scale of zero cannot be drawn or hit.
     const int shown = std::clamp(percent, 0, kFullPercent);
-    bar->setScaleX(static_cast<double>(shown) / kFullPercent);
+    bar->setVisible(shown > 0);
+    if (shown > 0) bar->setScaleX(static_cast<double>(shown) / kFullPercent);
   }
 }
 
