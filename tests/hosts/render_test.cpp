@@ -176,6 +176,17 @@ TEST(CairoRenderer, ClipsAndGlows) {
   expectNear(pixelAt(frame, 420, 420), {255, 255, 255, 255}, 0);
 }
 
+TEST(CairoRenderer, ANodeScaledToNothingLeavesTheRestOfTheFrameDrawn) {
+  CairoRenderer renderer;
+  const TextureId texture = renderer.upload(redBlue());
+  renderer.beginFrame({0, 0, 0, 1});
+  renderer.drawTexture(texture, Affine::scaling(0, 20), 1, std::nullopt);
+  renderer.fillRect({0, 0, 10, 10}, Affine::scaling(5, 0), {1, 1, 1, 1});
+  renderer.fillRect({0, 0, 10, 10}, Affine::translation(600, 300), {0, 1, 0, 1});
+  renderer.endFrame();
+  expectNear(pixelAt(renderer.snapshot(), 605, 305), {0, 255, 0, 255}, 0);
+}
+
 TEST(CairoRenderer, ReleasedAndUnknownTexturesDrawNothing) {
   CairoRenderer renderer;
   const TextureId texture = renderer.upload(redBlue());

@@ -48,6 +48,18 @@ void CairoRenderer::setClip(const std::optional<Rect>& clip) {
   cairo_clip(cr);
 }
 
+namespace {
+// Cairo refuses a map that squashes the plane to a line or a point, and then
+// ignores every later drawing call of the frame; such a node draws nothing
+// anyway, so it is skipped.
+bool drawable(const Affine& map) {
+  constexpr double kSmallestArea = 1e-12;
+  const double area = map.a * map.d - map.b * map.c;
+  return std::isfinite(area) && std::isfinite(map.tx) && std::isfinite(map.ty) &&
+         std::abs(area) > kSmallestArea;
+}
+}  // namespace
+
 void CairoRenderer::applyMap(const Affine& map) {
   cairo_matrix_t matrix;
   cairo_matrix_init(&matrix, map.a, map.b, map.c, map.d, map.tx, map.ty);
@@ -77,7 +89,7 @@ void CairoRenderer::drawHalo(Texture& texture, const Affine& map, float alpha, c
 void CairoRenderer::drawTexture(TextureId id, const Affine& map, float alpha,
                                 const std::optional<Glow>& glow) {
   auto found = textures_.find(id);
-  if (found == textures_.end() || alpha <= 0) return;
+  if (found == textures_.end() || alpha <= 0 || !drawable(map)) return;
   Texture& texture = found->second;
   if (glow) drawHalo(texture, map, alpha, *glow);
   cairo_t* cr = context_.get();
@@ -92,6 +104,7 @@ void CairoRenderer::drawTexture(TextureId id, const Affine& map, float alpha,
 }
 
 void CairoRenderer::fillRect(const Rect& rect, const Affine& map, Color color) {
+  if (!drawable(map)) return;
   cairo_t* cr = context_.get();
   cairo_save(cr);
   applyMap(map);
