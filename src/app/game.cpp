@@ -17,6 +17,7 @@ struct BuiltInPack {
 // A level's tables inside its pack, under data/.
 constexpr const char* kLevelProfileFile = "level.yaml";
 constexpr std::array kLevelRuleFiles = {"drops.yaml", "clips.yaml"};
+constexpr const char* kLevelPuzzleFile = "puzzles.yaml";
 // Level effects play a little below full volume, under the music.
 constexpr float kLevelEffectVolume = 0.4f;
 // The language texts are shown in until the shell hands the player's choice over.
@@ -100,6 +101,13 @@ bool Game::openLevel(HostParts host, int number) {
   }
   for (const char* table : kLevelRuleFiles) {
     if (auto text = readData(table)) sources.rules.push_back({pack + "/" + table, *text});
+  }
+  // Optional tables: a level without puzzles has no puzzle file.
+  if (auto text = packs_->readText(pack, "data/" + std::string(kLevelPuzzleFile))) {
+    sources.puzzles = framework::rules::RuleSource{pack + "/" + kLevelPuzzleFile, text.value()};
+  }
+  if (auto text = packs_->readText(pack, "pack.json")) {
+    sources.packManifest = framework::rules::RuleSource{pack + "/pack.json", text.value()};
   }
   if (errors.empty()) {
     framework::LevelHostServices services;

@@ -1,5 +1,7 @@
 #include "framework/level/level_root.h"
 
+#include <spdlog/spdlog.h>
+
 namespace pelverine::framework {
 
 std::unique_ptr<LevelRoot> LevelRoot::create(const LevelSources& sources,
@@ -31,6 +33,8 @@ std::unique_ptr<LevelRoot> LevelRoot::create(const LevelSources& sources,
   level->inventory_ =
       std::make_unique<Inventory>(*level->data_, scheduler, *level->inputLock_, inventoryRules);
 
+  level->attachContent(sources, library, scheduler, host);
+
   ControllerServices services;
   services.scheduler = &scheduler;
   services.playSound = host.playSound;
@@ -46,6 +50,31 @@ std::unique_ptr<LevelRoot> LevelRoot::create(const LevelSources& sources,
   level->inventoryView_ = std::make_unique<InventoryView>(*level->inventory_, *level->gameMc_,
                                                           level->rules_, library, scheduler);
   return level;
+}
+
+void LevelRoot::attachContent(const LevelSources& sources, display::ClipLibrary& library,
+                              time::Scheduler& scheduler, const LevelHostServices& host) {
+  // A fault in clip data costs that clip its behaviour, never the level: it
+  // is logged for the developer and play goes on.
+  LevelRoot* root = this;
+  content::LevelContentServices services;
+  services.playSound = host.playSound;
+  services.showScene = [root](std::string_view label) { root->gameMc_->show(label); };
+  services.openMissionsPanel = [root] { root->gameMc_->openMissions(); };
+  std::vector<std::string> faults;
+  content_ = std::make_unique<content::LevelContent>(
+      library,
+      std::make_unique<content::LevelContentHost>(*data_, *inventory_, *inputLock_, scheduler,
+                                                  std::move(services)),
+      sources.puzzles, faults);
+  if (sources.packManifest) {
+    const std::string& file = sources.packManifest->file;
+    const std::string pack = file.substr(0, file.find('/'));
+    for (std::string& fault : content_->checkPack(sources.packManifest->text, pack)) {
+      faults.push_back(std::move(fault));
+    }
+  }
+  for (const std::string& fault : faults) spdlog::error("{}", fault);
 }
 
 LevelRoot::~LevelRoot() {

@@ -3,10 +3,12 @@
 // controller, made from the level pack's data and handed its saved record.
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "framework/clips/input_lock.h"
+#include "framework/content/level_content.h"
 #include "framework/inventory/inventory.h"
 #include "framework/inventory_view/inventory_view.h"
 #include "framework/level/level_controller.h"
@@ -24,6 +26,10 @@ namespace pelverine::framework {
 struct LevelSources {
   rules::RuleSource profile;
   std::vector<rules::RuleSource> rules;
+  // The puzzle table (clip symbol -> puzzle) and the pack's pack.json, whose
+  // clip kinds and params are checked at load; either may be absent.
+  std::optional<rules::RuleSource> puzzles;
+  std::optional<rules::RuleSource> packManifest;
 };
 
 // What the level asks of the shell that hosts it.
@@ -55,6 +61,9 @@ class LevelRoot {
 
  private:
   LevelRoot() = default;
+  // Gives the scenes' clips their behaviour; before the controller builds them.
+  void attachContent(const LevelSources& sources, display::ClipLibrary& library,
+                     time::Scheduler& scheduler, const LevelHostServices& host);
 
   LevelProfile profile_;
   rules::LevelRules rules_;
@@ -62,6 +71,7 @@ class LevelRoot {
   std::unique_ptr<clips::InputLock> inputLock_;
   std::unique_ptr<clips::InputLock::Hold> ruleLock_;
   std::unique_ptr<Inventory> inventory_;
+  std::unique_ptr<content::LevelContent> content_;  // before the scenes, after them gone
   std::unique_ptr<LevelController> gameMc_;
   std::unique_ptr<InventoryView> inventoryView_;
 };
