@@ -91,6 +91,53 @@ void readFamilies(Reader& reader, const YAML::Node& node, DataLayout& layout) {
   }
 }
 
+template <typename LabelSet, typename CheckFlag>
+void readInventory(Reader& reader, const YAML::Node& root, LevelProfile& profile,
+                   const LabelSet& labels, const CheckFlag& checkFlag) {
+  InventoryRules& inventory = profile.inventory;
+  inventory.iconCount = profile.icons;
+  auto isIcon = [&](const YAML::Node& node, int icon) {
+    if (icon >= 1 && icon <= profile.icons) return true;
+    reader.fault(node, "no item icon " + std::to_string(icon) + " in this level");
+    return false;
+  };
+  if (const YAML::Node shown = root["countShown"]) {
+    for (const auto& item : shown) {
+      int icon = 0;
+      if (reader.read(item, "an icon", icon) && isIcon(item, icon)) {
+        inventory.countShown.insert(icon);
+      }
+    }
+  }
+  if (const YAML::Node tooltip = root["tooltipMaxIcon"]) {
+    reader.read(tooltip, "'tooltipMaxIcon'", profile.tooltipMaxIcon);
+  }
+  // inspectViews: {ICON: {view: inerN, usedUpWith: [FLAG...]}}
+  if (const YAML::Node views = root["inspectViews"]) {
+    for (const auto& entry : views) {
+      int icon = 0;
+      std::string view;
+      if (!reader.read(entry.first, "an icon", icon) || !isIcon(entry.first, icon)) continue;
+      if (!entry.second["view"] || !reader.read(entry.second["view"], "a view", view) ||
+          !view.starts_with("iner") || !labels.contains(view)) {
+        reader.fault(entry.second, "icon " + std::to_string(icon) +
+                                       " needs {view: inerN} naming one of the inspect views");
+        continue;
+      }
+      inventory.inspectViews[icon] = view;
+      if (const YAML::Node flags = entry.second["usedUpWith"]) {
+        InspectDrop drop{icon, {}};
+        for (const auto& flag : flags) {
+          const std::string name = rules::expandFlagName(flag.as<std::string>());
+          checkFlag(flag, name);
+          drop.flags.push_back(name);
+        }
+        inventory.inspectDrops.push_back(std::move(drop));
+      }
+    }
+  }
+}
+
 }  // namespace
 
 std::vector<std::string> LevelProfile::stepLabels() const {
@@ -264,6 +311,7 @@ ProfileResult readProfile(const std::string& text, const std::string& file) {
       profile.sharedIcons.push_back(range);
     }
   }
+  readInventory(reader, root, profile, labelSet, checkFlag);
   result.errors = reader.take();
   return result;
 }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/inventory/inventory_rules.h"
 #include "framework/rules/condition.h"
 #include "framework/rules/error.h"
 #include "framework/state/data.h"
@@ -43,6 +44,10 @@ struct LevelProfile {
   std::map<std::string, std::string, std::less<>> inspectClues;        // view -> clue flag
   std::map<std::string, std::vector<HidingRule>, std::less<>> hiding;  // room -> rules
   std::vector<SharedIconRange> sharedIcons;
+  // Item icons whose count shows even for one, inspect views by icon, and the
+  // flags on which closing a view uses its item up; iconCount is `icons`.
+  InventoryRules inventory;
+  int tooltipMaxIcon = 0;  // icons 1..this show their name when pointed at
 
   // Labels of every step of the level's controller, in step order:
   // step 1 (loading) has none, then "start", "game", the rooms, the

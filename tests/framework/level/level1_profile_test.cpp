@@ -31,6 +31,17 @@ TEST(Level1Profile, ReadsCleanlyWithItsStepLayout) {
   EXPECT_EQ(read.profile.iconOfObject(5), 5);
   EXPECT_EQ(read.profile.closeUpInfo.at("zoom31").room, "main2");
   EXPECT_EQ(read.profile.hiding.at("main3").size(), 8u);
+
+  const InventoryRules& inventory = read.profile.inventory;
+  EXPECT_EQ(inventory.iconCount, 28);
+  EXPECT_EQ(inventory.countShown, (std::set<int>{27, 28}));
+  EXPECT_EQ(inventory.inspectViews.size(), 13u);
+  EXPECT_EQ(inventory.inspectViews.at(10), "iner13");
+  // Closing a view uses its item up in this order, once its flags are set.
+  std::vector<int> usedUp;
+  for (const InspectDrop& drop : inventory.inspectDrops) usedUp.push_back(drop.icon);
+  EXPECT_EQ(usedUp, (std::vector<int>{3, 6, 10, 18, 19, 20}));
+  EXPECT_EQ(inventory.inspectDrops.front().flags, (std::vector<std::string>{"obj_taken8"}));
 }
 
 }  // namespace
