@@ -137,6 +137,7 @@ bool Game::openLevel(HostParts host, int number) {
   };
   levelFlow_ = std::make_unique<framework::shared_ui::LevelFlow>(parts, settings, levelTexts(pack),
                                                                  std::move(ui));
+  level_->gameMc().setMissionsOpener([this] { levelFlow_->finishAll(); });
   levelFlow_->openMenu(storage::Map{});
   return true;
 }

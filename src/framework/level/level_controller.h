@@ -78,6 +78,10 @@ class LevelController final : public rules::RuleHost {
   // Shows an item's inspect view; its close button returns to `from`.
   void openInspect(std::string_view view, std::string_view from);
 
+  // Who opens the missions panel; the level's interface is made after the
+  // controller, so it is connected here.
+  void setMissionsOpener(std::function<void()> open) { services_.openMissions = std::move(open); }
+
   // ---- rules::RuleHost ----
   bool flag(std::string_view name) const override;
   void setFlag(std::string_view name) override;

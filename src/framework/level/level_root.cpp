@@ -28,10 +28,8 @@ std::unique_ptr<LevelRoot> LevelRoot::create(const LevelSources& sources,
   level->inputLock_ = std::make_unique<clips::InputLock>([root](bool locked) {
     if (root->gameMc_) root->gameMc_->clip().setInputEnabled(!locked);
   });
-  InventoryRules inventoryRules;
-  inventoryRules.iconCount = level->profile_.icons;
-  level->inventory_ =
-      std::make_unique<Inventory>(*level->data_, scheduler, *level->inputLock_, inventoryRules);
+  level->inventory_ = std::make_unique<Inventory>(*level->data_, scheduler, *level->inputLock_,
+                                                  level->profile_.inventory);
 
   level->attachContent(sources, library, scheduler, host);
 
