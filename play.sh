@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Sets up a fresh machine, builds the game and starts it. Arguments go to the game,
-# for example: ./play.sh --data-dir /tmp/pelverine-try
+# for example: ./play.sh --data-dir ~/pelverine-saves
 set -euo pipefail
 cd "$(dirname "$0")"
 
