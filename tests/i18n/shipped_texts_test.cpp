@@ -1,0 +1,190 @@
+// The shipped catalogues, one per game language for level 1 and for the shared
+// in-level interface: each is read by the game's own reader, carries exactly
+// the texts of its English one, translated, and lays out in its language with
+// every glyph present and inside its box.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <tuple>
+#include <variant>
+#include <vector>
+
+#include "platform/files/read_file.h"
+#include "platform/i18n/catalogue.h"
+#include "platform/text/language.h"
+#include "platform/text/pango_text_rasterizer.h"
+
+// Fontconfig keeps a small cache for the whole process and never frees it;
+// the leak checker of sanitizer builds is told not to count it.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+
+namespace pelverine::i18n {
+namespace {
+
+constexpr std::size_t kLanguageCount = 25;
+constexpr std::uintmax_t kMaxCatalogueBytes = 1 << 20;
+constexpr double kTextSizePx = 28.0;  // the size texts start at before shrinking to fit
+// Below this a text that had to shrink to fit is too small to read on a phone.
+constexpr double kReadableSizePx = 20.0;
+
+// The level number's mark in a text, and the widest number laid out in its place.
+constexpr std::string_view kNumberMark = "{n}";
+constexpr std::string_view kWidestLevelNumber = "99";
+
+struct Box {
+  double width;
+  double height;
+  int maxLines;
+};
+// Level 1's item names show on one line of a tooltip; its missions, prompt and
+// title on at most two lines of a panel.
+constexpr Box kItemNameBox{300, 60, 1};
+constexpr Box kPanelBox{500, 120, 2};
+// The interface's texts sit on buttons and panel titles, one line each.
+constexpr Box kInterfaceBox{300, 60, 1};
+
+Box level01Box(const std::string& key) {
+  return key.rfind("item.", 0) == 0 ? kItemNameBox : kPanelBox;
+}
+Box interfaceBox(const std::string&) { return kInterfaceBox; }
+
+// One folder of catalogues, one file per language, and the box each text fills.
+struct CatalogueSet {
+  std::string_view name;    // names the set in test names
+  std::string_view root;    // the source folder the set lies under
+  std::string_view folder;  // the catalogues' folder under root
+  Box (*boxFor)(const std::string& key);
+};
+
+const CatalogueSet kSets[] = {
+    {"level01", PELVERINE_LEVELS_DIR, "level01/texts", level01Box},
+    {"interface", PELVERINE_ASSETS_DIR, "ui/texts", interfaceBox},
+};
+
+// Names the set in a failed test's parameters, in place of its bytes.
+void PrintTo(const CatalogueSet& set, std::ostream* out) { *out << set.folder; }
+
+// Reads and parses one catalogue, failing the test with the reader's message.
+std::unique_ptr<Catalogue> load(const CatalogueSet& set, std::string_view language) {
+  const std::string name = std::string(set.folder) + "/" + std::string(language) + ".po";
+  const std::string path = std::string(set.root) + "/" + name;
+  auto read = files::readWholeFile(path, kMaxCatalogueBytes);
+  if (const auto* error = std::get_if<files::ReadError>(&read)) {
+    ADD_FAILURE() << path << ": " << error->reason;
+    return nullptr;
+  }
+  auto parsed = Catalogue::parse(std::get<std::string>(read), name);
+  if (const auto* error = std::get_if<CatalogueError>(&parsed)) {
+    ADD_FAILURE() << error->text();
+    return nullptr;
+  }
+  return std::make_unique<Catalogue>(std::move(std::get<Catalogue>(parsed)));
+}
+
+// Whether `text` starts or ends with white space, including the no-break and
+// ideographic spaces a translator may paste in unseen.
+bool hasStraySpace(std::string_view text) {
+  for (const std::string_view space : {" ", "\t", "\n", "\r", "\u00A0", "\u3000"}) {
+    if (text.starts_with(space) || text.ends_with(space)) return true;
+  }
+  return false;
+}
+
+std::size_t countOf(std::string_view text, std::string_view part) {
+  std::size_t count = 0;
+  for (auto at = text.find(part); at != std::string_view::npos; at = text.find(part, at + 1)) {
+    ++count;
+  }
+  return count;
+}
+
+// The text as the player sees it: the game puts the level's number in place of its mark.
+std::string withWidestNumber(std::string text) {
+  if (auto at = text.find(kNumberMark); at != std::string::npos) {
+    text.replace(at, kNumberMark.size(), kWidestLevelNumber);
+  }
+  return text;
+}
+
+std::vector<std::string> languageKeys() {
+  std::vector<std::string> keys;
+  for (const text::Language& language : text::languages()) keys.emplace_back(language.key);
+  return keys;
+}
+
+class ShippedTexts : public ::testing::TestWithParam<std::tuple<CatalogueSet, std::string>> {
+ protected:
+  // The font map's start-up is slow: one rasterizer serves every language.
+  static void SetUpTestSuite() { rasterizer_ = std::make_unique<text::PangoTextRasterizer>(); }
+  static void TearDownTestSuite() { rasterizer_.reset(); }
+
+  static std::unique_ptr<text::PangoTextRasterizer> rasterizer_;
+};
+
+std::unique_ptr<text::PangoTextRasterizer> ShippedTexts::rasterizer_;
+
+TEST(ShippedTextsSet, EnglishRepeatsItsOwnTexts) {
+  ASSERT_EQ(text::languages().size(), kLanguageCount);
+  for (const CatalogueSet& set : kSets) {
+    SCOPED_TRACE(set.folder);
+    const std::unique_ptr<Catalogue> english = load(set, "english");
+    ASSERT_NE(english, nullptr);
+    ASSERT_FALSE(english->entries().empty());
+    for (const CatalogueEntry& entry : english->entries()) {
+      EXPECT_EQ(entry.translation, entry.source) << "english.po:" << entry.line << " " << entry.key;
+    }
+  }
+}
+
+TEST_P(ShippedTexts, TranslatesEveryEnglishTextAndLaysItOut) {
+  const auto& [set, language] = GetParam();
+  const std::unique_ptr<Catalogue> english = load(set, "english");
+  const std::unique_ptr<Catalogue> catalogue = load(set, language);
+  ASSERT_NE(english, nullptr);
+  ASSERT_NE(catalogue, nullptr);
+
+  for (const CatalogueEntry& source : english->entries()) {
+    EXPECT_NE(catalogue->find(source.key), nullptr) << language << ": missing " << source.key;
+  }
+  text::TextStyle style;
+  style.sizePx = kTextSizePx;
+  style.language = language;
+  for (const CatalogueEntry& entry : catalogue->entries()) {
+    SCOPED_TRACE(language + ".po:" + std::to_string(entry.line) + " " + entry.key);
+    const CatalogueEntry* source = english->find(entry.key);
+    if (source == nullptr) {
+      ADD_FAILURE() << "key not in english.po";
+      continue;
+    }
+    EXPECT_EQ(entry.source, source->source) << "msgid differs from the English text";
+    const std::string& text = entry.translation;
+    ASSERT_FALSE(text.empty()) << "untranslated";
+    EXPECT_FALSE(hasStraySpace(text)) << "'" << text << "'";
+    // The game fills in one mark; a lost or doubled one shows the player a wrong line.
+    EXPECT_EQ(countOf(text, kNumberMark), countOf(entry.source, kNumberMark)) << text;
+
+    const Box box = set.boxFor(entry.key);
+    const text::TextLayoutReport report =
+        rasterizer_->inspect(withWidestNumber(text), style, box.width, box.height);
+    EXPECT_EQ(report.unknownGlyphs, 0) << text;
+    EXPECT_TRUE(report.fits) << text;
+    EXPECT_GE(report.fittedSizePx, kReadableSizePx) << text;
+    EXPECT_LE(report.lineCount, box.maxLines) << text;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, ShippedTexts,
+                         ::testing::Combine(::testing::ValuesIn(kSets),
+                                            ::testing::ValuesIn(languageKeys())),
+                         [](const ::testing::TestParamInfo<ShippedTexts::ParamType>& param) {
+                           return std::string(std::get<0>(param.param).name) + "_" +
+                                  std::get<1>(param.param);
+                         });
+
+}  // namespace
+}  // namespace pelverine::i18n
