@@ -61,6 +61,8 @@ class Game {
   shell::ShellRoot& shell() { return *shell_; }
   // The level being played, or null.
   framework::LevelRoot* level() { return level_.get(); }
+  // The level's menu, HUD and panels, or null.
+  framework::shared_ui::LevelFlow* levelFlow() { return levelFlow_.get(); }
   const GameOptions& options() const { return options_; }
 
  private:

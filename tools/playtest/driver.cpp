@@ -223,7 +223,18 @@ void Driver::printState(std::ostream& out) {
   if (framework::LevelRoot* level = game_->level()) {
     state["scene"] = level->gameMc().currentLabel();
     state["flags"] = level->data().setFlags();
+    state["progress"] = level->data().pcount();
+    nlohmann::json inventory = nlohmann::json::array();
+    for (int icon : level->inventory().icons()) {
+      inventory.push_back({{"icon", icon}, {"count", level->inventory().count(icon)}});
+    }
+    state["inventory"] = inventory;
   }
+  nlohmann::json panels = nlohmann::json::array();
+  if (const auto* flow = game_->levelFlow(); flow != nullptr && flow->missionsOpen()) {
+    panels.push_back("missions");
+  }
+  state["panels"] = panels;
   state["timeMs"] = host_->clock().nowMs();
   out << state.dump() << '\n';
 }
