@@ -6,15 +6,18 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <set>
 #include <sstream>
 #include <vector>
 
 #include "pack/core/affine.h"
+#include "pack/core/displacement.h"
+#include "pack/core/displacement_plan.h"
 #include "pack/core/filter_region.h"
 #include "pack/core/parallel.h"
+#include "pack/core/png_encode.h"
 #include "pack/core/raster.h"
-#include "platform/render/cairo_image.h"
 
 namespace pelverine::pack {
 
@@ -109,19 +112,54 @@ class Finder {
 };
 
 std::string base64Png(const render::Image& image) {
-  render::CairoSurfacePtr surface = render::surfaceFromImage(image);
-  std::string png;
-  cairo_surface_write_to_png_stream(
-      surface.get(),
-      [](void* closure, const unsigned char* data, unsigned int length) {
-        static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
-        return CAIRO_STATUS_SUCCESS;
-      },
-      &png);
+  const std::string png = encodePngFast(image);
   gchar* text = g_base64_encode(reinterpret_cast<const guchar*>(png.data()), png.size());
   std::string result(text);
   g_free(text);
   return result;
+}
+
+struct OwnDisplacement {
+  DisplacementPlan plan;
+  Affine transform;  // from the element's user space to the document's
+};
+
+// The plan for computing `node`'s displacements, when its filter has some
+// and its user space maps onto pixels without turning or flipping.
+std::optional<OwnDisplacement> ownDisplacement(
+    pugi::xml_node node, const Affine& parentTransform,
+    const std::map<std::string, pugi::xml_node>& filters) {
+  const auto id = filterId(node.attribute("filter").value());
+  const auto filter = id ? filters.find(*id) : filters.end();
+  if (filter == filters.end()) return std::nullopt;
+  auto plan = DisplacementPlan::of(filter->second);
+  if (!plan) return std::nullopt;
+  Affine transform = parentTransform;
+  if (node.attribute("transform")) {
+    auto own = parseTransform(node.attribute("transform").value());
+    if (!own) return std::nullopt;
+    transform = transform * *own;
+  }
+  if (transform.b != 0 || transform.c != 0 || transform.a <= 0 || transform.d <= 0)
+    return std::nullopt;
+  return OwnDisplacement{std::move(*plan), transform};
+}
+
+// `node` drawn through filter `id`; `bare` also leaves out what acts on its
+// filtered result (opacity, clips, masks), to read a filter's inner pictures.
+std::string withFilter(pugi::xml_node node, const std::string& id, bool bare) {
+  pugi::xml_document copy;
+  pugi::xml_node element = copy.append_copy(node);
+  if (bare) {
+    for (pugi::xml_attribute a = element.first_attribute(); a;) {
+      pugi::xml_attribute next = a.next_attribute();
+      if (isGroupEffect(a.name())) element.remove_attribute(a);
+      a = next;
+    }
+  }
+  element.remove_attribute("filter");
+  element.append_attribute("filter") = fmt::format("url(#{})", id).c_str();
+  return serialise(element);
 }
 
 }  // namespace
@@ -190,23 +228,51 @@ std::optional<std::string> prerenderFilters(std::string_view svg, int width, int
     if (outermost) definitions += serialise(node);
   }
 
+  std::map<std::string, pugi::xml_node> filters;
+  for (pugi::xpath_node n : doc.select_nodes("//filter[@id]"))
+    filters[n.node().attribute("id").value()] = n.node();
+
   auto failures = runParallel(lifts.size(), workers, [&](std::size_t i) {
     Lift& lift = lifts[i];
     if (lift.width <= 0 || lift.height <= 0) return;
-    std::string text = openTag(
-        root, false,
-        fmt::format(" viewBox=\"{:.17g} {:.17g} {:.17g} {:.17g}\"", view[0] + lift.left / scale,
-                    view[1] + lift.top / scale, lift.width / scale, lift.height / scale));
-    text += "<defs>" + definitions + "</defs>";
+    const double frameX = view[0] + lift.left / scale, frameY = view[1] + lift.top / scale;
+    std::string head = openTag(root, false,
+                               fmt::format(" viewBox=\"{:.17g} {:.17g} {:.17g} {:.17g}\"", frameX,
+                                           frameY, lift.width / scale, lift.height / scale));
     std::vector<pugi::xml_node> chain;
     for (pugi::xml_node up = lift.node.parent(); up != root; up = up.parent()) chain.push_back(up);
     std::reverse(chain.begin(), chain.end());
-    for (pugi::xml_node up : chain) text += openTag(up, true);
-    text += serialise(lift.node);
+    std::string opening, closing;
+    for (pugi::xml_node up : chain) opening += openTag(up, true);
     for (auto it = chain.rbegin(); it != chain.rend(); ++it)
-      text += "</" + std::string(it->name()) + ">";
-    text += "</" + std::string(root.name()) + ">";
-    lift.picture = base64Png(rasteriseDirect(text, lift.width, lift.height));
+      closing += "</" + std::string(it->name()) + ">";
+    auto draw = [&](const std::string& extraDefinitions, const std::string& element) {
+      const std::string text = head + "<defs>" + definitions + extraDefinitions + "</defs>" +
+                               opening + element + closing + "</" + std::string(root.name()) + ">";
+      return rasteriseDirect(text, lift.width, lift.height);
+    };
+    std::optional<OwnDisplacement> own = ownDisplacement(lift.node, lift.parentTransform, filters);
+    if (!own) {
+      lift.picture = base64Png(draw({}, serialise(lift.node)));
+      return;
+    }
+    // Displacements are computed here, in the frame's pixels, and handed to
+    // librsvg as pictures covering the frame in the element's user space.
+    const Affine& t = own->transform;
+    const UserRect frame{(frameX - t.e) / t.a, (frameY - t.f) / t.d, lift.width / scale / t.a,
+                         lift.height / scale / t.d};
+    DisplacementPlan plan = std::move(own->plan);
+    const std::string probeId = fmt::format("{}{}-probe", kLiftIdPrefix, i);
+    const std::string probed = withFilter(lift.node, probeId, true);
+    for (std::size_t step = 0; step < plan.steps(); ++step) {
+      const render::Image moved = draw(plan.probe(probeId, step, false), probed);
+      const render::Image map = draw(plan.probe(probeId, step, true), probed);
+      const render::Image result =
+          displace(moved, map, plan.params(step, scale * t.a, scale * t.d));
+      plan.resolve(step, base64Png(result), frame);
+    }
+    const std::string finalId = fmt::format("{}{}-filter", kLiftIdPrefix, i);
+    lift.picture = base64Png(draw(plan.finished(finalId), withFilter(lift.node, finalId, false)));
   });
   for (auto& f : failures)
     if (f) std::rethrow_exception(f);

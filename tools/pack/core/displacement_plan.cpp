@@ -1,0 +1,121 @@
+#include "pack/core/displacement_plan.h"
+
+#include <fmt/format.h>
+
+#include <cstdlib>
+#include <set>
+#include <sstream>
+#include <string_view>
+
+namespace pelverine::pack {
+
+namespace {
+
+// Names given to primitive results that have none, so cut filters can pick them.
+constexpr std::string_view kResultPrefix = "kit-step-";
+
+// Primitives that read no `in`, so none is added to them.
+bool readsNoInput(std::string_view name) {
+  return name == "feTurbulence" || name == "feFlood" || name == "feImage" || name == "feMerge";
+}
+
+MapChannel channelOf(std::string_view selector) {
+  if (selector == "R") return MapChannel::red;
+  if (selector == "G") return MapChannel::green;
+  if (selector == "B") return MapChannel::blue;
+  return MapChannel::alpha;
+}
+
+std::vector<pugi::xml_node> primitives(pugi::xml_node filter) {
+  std::vector<pugi::xml_node> out;
+  for (pugi::xml_node p : filter.children())
+    if (p.type() == pugi::node_element) out.push_back(p);
+  return out;
+}
+
+std::string serialise(pugi::xml_node node) {
+  std::ostringstream out;
+  node.print(out, "", pugi::format_raw | pugi::format_no_declaration);
+  return out.str();
+}
+
+}  // namespace
+
+std::optional<DisplacementPlan> DisplacementPlan::of(pugi::xml_node filter) {
+  if (std::string_view(filter.attribute("color-interpolation-filters").value()) != "sRGB")
+    return std::nullopt;
+  if (std::string_view(filter.attribute("primitiveUnits").value()) == "objectBoundingBox")
+    return std::nullopt;
+  DisplacementPlan plan;
+  pugi::xml_node copy = plan.filter_.append_copy(filter);
+  std::string previous = "SourceGraphic";
+  std::size_t index = 0;
+  for (pugi::xml_node p : primitives(copy)) {
+    const std::string_view name = p.name();
+    if (name == "feDisplacementMap") {
+      if (p.attribute("x") || p.attribute("y") || p.attribute("width") || p.attribute("height"))
+        return std::nullopt;
+      plan.steps_.push_back(index);
+    }
+    if (p.attribute("color-interpolation-filters") &&
+        std::string_view(p.attribute("color-interpolation-filters").value()) != "sRGB")
+      return std::nullopt;
+    if (!readsNoInput(name) && !p.attribute("in")) p.append_attribute("in") = previous.c_str();
+    if (!p.attribute("result"))
+      p.append_attribute("result") = fmt::format("{}{}", kResultPrefix, index).c_str();
+    previous = p.attribute("result").value();
+    ++index;
+  }
+  if (plan.steps_.empty()) return std::nullopt;
+  return plan;
+}
+
+DisplacementParams DisplacementPlan::params(std::size_t step, double pixelsPerUnitX,
+                                            double pixelsPerUnitY) const {
+  const pugi::xml_node p = primitives(filter_.first_child())[steps_[step]];
+  const double scale = std::strtod(p.attribute("scale").value(), nullptr);
+  return {channelOf(p.attribute("xChannelSelector").value()),
+          channelOf(p.attribute("yChannelSelector").value()), scale * pixelsPerUnitX,
+          scale * pixelsPerUnitY};
+}
+
+std::string DisplacementPlan::markup(const std::string& id, std::size_t count,
+                                     const std::string& tail) const {
+  const pugi::xml_node filter = filter_.first_child();
+  std::string out = "<filter";
+  for (pugi::xml_attribute a : filter.attributes()) {
+    if (std::string_view(a.name()) == "id") continue;
+    out += fmt::format(" {}=\"{}\"", a.name(), a.value());
+  }
+  out += fmt::format(" id=\"{}\">", id);
+  const auto all = primitives(filter);
+  for (std::size_t i = 0; i < count && i < all.size(); ++i) out += serialise(all[i]);
+  return out + tail + "</filter>";
+}
+
+std::string DisplacementPlan::probe(const std::string& id, std::size_t step, bool map) const {
+  const pugi::xml_node p = primitives(filter_.first_child())[steps_[step]];
+  const char* input = map ? p.attribute("in2").value() : p.attribute("in").value();
+  return markup(id, steps_[step], fmt::format("<feOffset in=\"{}\"/>", input));
+}
+
+void DisplacementPlan::resolve(std::size_t step, const std::string& base64Png,
+                               const UserRect& area) {
+  pugi::xml_node filter = filter_.first_child();
+  pugi::xml_node p = primitives(filter)[steps_[step]];
+  pugi::xml_node image = filter.insert_child_before("feImage", p);
+  image.append_attribute("x") = fmt::format("{:.17g}", area.x).c_str();
+  image.append_attribute("y") = fmt::format("{:.17g}", area.y).c_str();
+  image.append_attribute("width") = fmt::format("{:.17g}", area.w).c_str();
+  image.append_attribute("height") = fmt::format("{:.17g}", area.h).c_str();
+  image.append_attribute("preserveAspectRatio") = "none";
+  image.append_attribute("result") = p.attribute("result").value();
+  image.append_attribute("href") = ("data:image/png;base64," + base64Png).c_str();
+  filter.remove_child(p);
+}
+
+std::string DisplacementPlan::finished(const std::string& id) const {
+  return markup(id, primitives(filter_.first_child()).size(), {});
+}
+
+}  // namespace pelverine::pack
