@@ -16,7 +16,7 @@ struct BuiltInPack {
 };
 // A level's tables inside its pack, under data/.
 constexpr const char* kLevelProfileFile = "level.yaml";
-constexpr std::array kLevelRuleFiles = {"drops.yaml", "clips.yaml"};
+constexpr std::array kLevelRuleFiles = {"drops.yaml", "clips.yaml", "hints.yaml"};
 constexpr const char* kLevelPuzzleFile = "puzzles.yaml";
 // Level effects play a little below full volume, under the music.
 constexpr float kLevelEffectVolume = 0.4f;

@@ -1,0 +1,210 @@
+// Level 1's hint lists, read from the level's own file: the hint each scene
+// gives in a range of states.
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "fake_host.h"
+#include "framework/rules/loader.h"
+#include "framework/rules/runner.h"
+
+namespace pelverine::framework::rules {
+namespace {
+
+// "t1 c7 p5" -> obj_taken1 Clue7_saw puzzlesolved5.
+std::set<std::string, std::less<>> flagsOf(const std::string& shorthand) {
+  const std::map<char, std::pair<std::string, std::string>> names = {{'t', {"obj_taken", ""}},
+                                                                     {'h', {"obj_hit", ""}},
+                                                                     {'p', {"puzzlesolved", ""}},
+                                                                     {'o', {"open", ""}},
+                                                                     {'c', {"Clue", "_saw"}}};
+  std::set<std::string, std::less<>> flags;
+  std::istringstream words(shorthand);
+  for (std::string word; words >> word;) {
+    const auto& [prefix, suffix] = names.at(word[0]);
+    flags.insert(prefix + word.substr(1) + suffix);
+  }
+  return flags;
+}
+
+std::string describe(const Hint& hint, std::optional<int> path) {
+  std::string text;
+  if (hint.move == Hint::Move::Go) text = "go " + hint.moveTo + ", ";
+  if (hint.move == Hint::Move::Close) text = "close, ";
+  switch (hint.kind) {
+    case Hint::Kind::Scene:
+      text += "scene " + hint.scene + "/" + std::to_string(hint.number);
+      break;
+    case Hint::Kind::Card:
+      text += "card " + std::to_string(hint.number);
+      break;
+    case Hint::Kind::Item:
+      text += "item " + std::to_string(hint.number);
+      if (path) text += " path " + std::to_string(*path);
+      break;
+    case Hint::Kind::Nav:
+      text += "nav " + std::to_string(hint.number);
+      break;
+    case Hint::Kind::Leave:
+      text += "leave";
+      break;
+  }
+  return text + (hint.marked ? " marked" : "");
+}
+
+class Level01Hints : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const std::string path = std::string(PELVERINE_LEVELS_DIR) + "/level01/hints.yaml";
+    std::ifstream file(path);
+    ASSERT_TRUE(file) << path;
+    std::ostringstream text;
+    text << file.rdbuf();
+    LoadResult loaded = loadRules({{"level01/hints.yaml", text.str()}});
+    for (const RuleError& error : loaded.errors) ADD_FAILURE() << error.text();
+    rules = std::move(loaded.rules);
+  }
+  // The hint the scene gives, with the drag path it draws where it would be
+  // presented: after a "go", in the scene it goes to.
+  std::string hintIn(const std::string& scene) {
+    host.scene = scene;
+    RuleRunner runner(rules, host);
+    const auto chosen = runner.chooseHint();
+    if (!chosen) return "none";
+    std::optional<int> path;
+    if (chosen->hint.kind == Hint::Kind::Item) {
+      if (chosen->hint.move == Hint::Move::Go) host.scene = chosen->hint.moveTo;
+      path = runner.dragPath(chosen->hint.number);
+    }
+    return describe(chosen->hint, path);
+  }
+
+  time::ManualClock clock;
+  time::Scheduler scheduler{clock};
+  std::vector<std::string> log;
+  testing::FakeHost host{scheduler, log};
+  LevelRules rules;
+};
+
+TEST_F(Level01Hints, ListsEveryScenesRulesAndTheDragPaths) {
+  EXPECT_EQ(rules.hints.size(), 51u);
+  EXPECT_FALSE(rules.hints.contains("zoom29"));
+  ASSERT_TRUE(rules.hintRuns.contains("held"));
+  EXPECT_EQ(rules.hintRuns.at("held").size(), 12u);
+  std::size_t rooms = 0;
+  std::size_t others = 0;
+  for (const auto& [scene, list] : rules.hints) {
+    for (const HintRule& rule : list) {
+      const std::size_t count = rule.include.empty() ? 1 : rules.hintRuns.at(rule.include).size();
+      (scene.starts_with("main") ? rooms : others) += count;
+    }
+    EXPECT_EQ(list.back().condition.kind, Condition::Kind::Always) << scene;
+  }
+  EXPECT_EQ(rooms, 110u);
+  EXPECT_EQ(others, 345u);
+  EXPECT_EQ(rules.paths.size(), 16u);
+}
+
+TEST_F(Level01Hints, EachSceneGivesItsHintInEachState) {
+  struct Case {
+    const char* scene;
+    const char* flags;
+    std::map<int, int> slots;  // icon -> slot
+    std::map<std::string, int, std::less<>> clips;
+    const char* hint;
+  };
+  const std::string rooms12 = "c1 c7 c15 t1 t2 t4 t5 t27 t28 t7 t6 h5 h11";
+  const Case cases[] = {
+      {"main1", "", {}, {}, "scene main1/1"},
+      {"main1", "c1", {}, {}, "scene main1/7"},
+      {"main1", "c1 h1", {}, {}, "scene main1/30"},
+      {"main1", "c1 c7 c15 t1 t2", {{1, 1}}, {}, "item 1"},
+      {"main1", "c1 c7 c15 t1 t2 t4 t5", {{5, 3}}, {}, "item 5 path 11"},
+      {"main1", "c1 c7 c15 t1 t2 t4 o1 t3 t8 c35", {{8, 2}}, {}, "nav 1 marked"},
+      {"main2", rooms12.c_str(), {}, {}, "nav 1 marked"},
+      {"main2", "t5 c1 c7 c15 t1 t2 t4 t27 t28 t7 t6 h5", {}, {}, "scene main2/10"},
+      {"main2", "t5 t27", {}, {}, "scene main2/2"},
+      {"main3", "t29 t26", {{26, 4}}, {}, "item 26 path 33"},
+      {"main4", "t13 t21", {{28, 1}}, {}, "item 28 path 13"},
+      {"main4", "t13 t21 t15 h6 h7", {}, {}, "scene main4/19"},
+      {"main5", "t18 t17 p10 t20 t19 c17", {}, {}, "nav 4 marked"},
+      {"zoom2", "", {}, {{"mm", 1}}, "nav 10"},
+      {"zoom2", "", {}, {{"mm", 2}}, "scene main1/1"},
+      {"zoom2", "c1", {}, {{"mm", 2}}, "card 1"},
+      {"zoom3", "c1 t27 t28", {{27, 1}}, {}, "item 27 path 29"},
+      {"zoom4", "c1 t27 t28", {{27, 1}}, {}, "item 27 path 14"},
+      {"zoom27", "", {{16, 1}, {15, 2}}, {}, "item 15 path 19"},
+      {"zoom27", "", {{17, 4}}, {}, "item 17 path 19"},
+      {"zoom27", "", {}, {}, "scene main4/25"},
+      {"zoom20", "t29 c17 t30 h6", {{28, 1}}, {}, "go main4, item 28 path 13"},
+      {"zoom20", "t29 c17 t30 h6 h7", {}, {}, "scene main4/19"},
+      {"zoom21",
+       "c28 t9 t12 t2 o3 t10 c1 t27 t28 h45 h2 t21 o4 c15 c14 t20 t29 c17 t30 h6 h7 "
+       "c19 t18 t15 t13 o9 t16 t14 o8 p10 t17 t19 t23 t24 t25 h8 h9",
+       {{25, 2}},
+       {},
+       "item 25 path 18"},
+      {"iner2", "c7 t7 t5", {{5, 1}}, {}, "go main1, item 5 path 11"},
+      {"iner3", "c7 t7 t5 h1 t3", {{3, 2}}, {}, "close, item 3"},
+      {"iner13", "c1 t27 t28 t2", {{2, 1}}, {}, "item 2 path 20"},
+      {"iner13", "c1 t27 t28 t2 h13 h45", {}, {}, "leave"},
+      {"zoom29", "", {}, {}, "none"},
+  };
+  for (const Case& c : cases) {
+    host.flags = flagsOf(c.flags);
+    host.slots = c.slots;
+    host.clips = c.clips;
+    EXPECT_EQ(hintIn(c.scene), c.hint) << c.scene << " with " << c.flags;
+  }
+}
+
+// A puzzle that removes an item it used may do so before the item was ever
+// inspected; the inspect rule must then give way to the next one.
+TEST_F(Level01Hints, ItemRulesForItemsNoLongerHeldArePassedOver) {
+  struct Case {
+    const char* scene;
+    const char* flags;
+    const char* hint;
+  };
+  const Case cases[] = {
+      {"main1", "c1 c7 c15 t1 t2", "scene main1/5"},  // item 1 used up unopened
+      {"main1", "c1 t8", "scene main1/7"},            // clue 8 used up unread
+      {"zoom22", "t14", "card 10"},                   // clue 14 used up unread
+      {"iner5", "c1 t27 t28 t1", "scene main1/5"},    // close, item 1 skipped too
+      {"main4", "t13 t21 t15 h6 h7 c19 t14 t16 t30 t11", "scene main4/41 marked"},
+  };
+  for (const Case& c : cases) {
+    host.flags = flagsOf(c.flags);
+    host.slots.clear();
+    host.clips.clear();
+    EXPECT_EQ(hintIn(c.scene), c.hint) << c.scene << " with " << c.flags;
+  }
+}
+
+// A puzzle solved without its clue's close-up hides that close-up's hotspot,
+// so the clue counts as seen once the puzzle is solved.
+TEST_F(Level01Hints, CluesOfSolvedPuzzlesCountAsSeen) {
+  struct Case {
+    const char* scene;
+    const char* flags;
+    const char* hint;
+  };
+  const Case cases[] = {
+      {"main1", "p1", "scene main1/7"},
+      {"main3", "t29 p5", "scene main3/11"},
+      {"zoom16", "c15 p7", "nav 29"},
+      {"main4", "t13 t21 t15 h6 h7 p9", "scene main4/34"},
+      {"main4", "t13 t21 t15 h6 h7", "scene main4/19"},  // unsolved: the clue is still shown
+  };
+  for (const Case& c : cases) {
+    host.flags = flagsOf(c.flags);
+    host.slots.clear();
+    host.clips.clear();
+    EXPECT_EQ(hintIn(c.scene), c.hint) << c.scene << " with " << c.flags;
+  }
+}
+
+}  // namespace
+}  // namespace pelverine::framework::rules
