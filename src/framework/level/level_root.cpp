@@ -2,6 +2,8 @@
 
 #include <spdlog/spdlog.h>
 
+#include "framework/rules/runner.h"
+
 namespace pelverine::framework {
 
 std::unique_ptr<LevelRoot> LevelRoot::create(const LevelSources& sources,
@@ -32,10 +34,12 @@ std::unique_ptr<LevelRoot> LevelRoot::create(const LevelSources& sources,
                                                   level->profile_.inventory);
 
   level->attachContent(sources, library, scheduler, host);
+  if (!level->attachProgress(sources, host, errors)) return nullptr;
 
   ControllerServices services;
   services.scheduler = &scheduler;
   services.playSound = host.playSound;
+  services.refreshProgress = [root] { root->progress_->refresh(); };
   services.setInputLocked = [root](bool locked) {
     if (locked && !root->ruleLock_) {
       root->ruleLock_ = std::make_unique<clips::InputLock::Hold>(root->inputLock_->hold());
@@ -75,7 +79,42 @@ void LevelRoot::attachContent(const LevelSources& sources, display::ClipLibrary&
   for (const std::string& fault : faults) spdlog::error("{}", fault);
 }
 
+bool LevelRoot::attachProgress(const LevelSources& sources, const LevelHostServices& host,
+                               std::vector<std::string>& errors) {
+  progress::MilestoneTable table;
+  if (sources.progress) {
+    rules::NameSet named;
+    for (const auto& [name, condition] : rules_.conditions) named.insert(name);
+    auto read = progress::readMilestoneTable(*sources.progress, named, *data_);
+    for (const auto& error : read.errors) errors.push_back(error.text());
+    if (!read.errors.empty()) return false;
+    table = std::move(read.table);
+  }
+  LevelRoot* root = this;
+  progress::ProgressServices services;
+  services.holds = [root](const rules::Condition& condition) {
+    return root->gameMc_ && rules::RuleRunner(root->rules_, *root->gameMc_).holds(condition);
+  };
+  services.databaseRequest = host.databaseRequest;
+  progress_ = std::make_unique<progress::LevelProgress>(std::move(table), *data_, profile_.number,
+                                                        std::move(services));
+  if (progress_->switches().onLandAndUse) {
+    progressOnInventory_ = inventory_->subscribe([root](const InventoryEvent& event) {
+      // A landing counts its item at once; so does a unit a drop used up,
+      // which is the dragged item leaving while its drag is being released.
+      const auto* removed = std::get_if<ItemRemoved>(&event);
+      const auto dragged = root->inventory_->dragged();
+      if (std::holds_alternative<ItemLanded>(event) ||
+          (removed != nullptr && dragged && *dragged == removed->icon)) {
+        root->progress_->refresh();
+      }
+    });
+  }
+  return true;
+}
+
 LevelRoot::~LevelRoot() {
+  progressOnInventory_.cancel();
   // The strip's view reads the inventory and controller, so it goes first.
   inventoryView_.reset();
   // Holds release into the lock, so they go before it.
@@ -88,6 +127,9 @@ void LevelRoot::startPlay() {
   inventoryView_->refresh();
   data_->setSaveCheck(true);
   gameMc_->show(data_->currentlabel());
+  // The bar shows the game's progress, marks rebuilt from its flags, from
+  // the first scene on.
+  progress_->refresh();
 }
 
 }  // namespace pelverine::framework

@@ -13,6 +13,7 @@
 #include "framework/inventory_view/inventory_view.h"
 #include "framework/level/level_controller.h"
 #include "framework/level/profile.h"
+#include "framework/progress/level_progress.h"
 #include "framework/rules/level_rules.h"
 #include "framework/rules/loader.h"
 #include "framework/state/data.h"
@@ -30,11 +31,15 @@ struct LevelSources {
   // clip kinds and params are checked at load; either may be absent.
   std::optional<rules::RuleSource> puzzles;
   std::optional<rules::RuleSource> packManifest;
+  // The progress milestones; a level without them always shows 0.
+  std::optional<rules::RuleSource> progress;
 };
 
 // What the level asks of the shell that hosts it.
 struct LevelHostServices {
   std::function<void(std::string_view sound)> playSound;
+  // The progress report to the statistics server, after every refresh.
+  std::function<void(int level, int percent)> databaseRequest;
 };
 
 class LevelRoot {
@@ -55,6 +60,7 @@ class LevelRoot {
   Data& data() { return *data_; }
   Inventory& inventory() { return *inventory_; }
   InventoryView& inventoryView() { return *inventoryView_; }
+  progress::LevelProgress& progress() { return *progress_; }
 
   // Starts play where the record left off (a new game: the first room).
   void startPlay();
@@ -64,6 +70,9 @@ class LevelRoot {
   // Gives the scenes' clips their behaviour; before the controller builds them.
   void attachContent(const LevelSources& sources, display::ClipLibrary& library,
                      time::Scheduler& scheduler, const LevelHostServices& host);
+  // Reads the milestones and refreshes progress where the level's table says.
+  bool attachProgress(const LevelSources& sources, const LevelHostServices& host,
+                      std::vector<std::string>& errors);
 
   LevelProfile profile_;
   rules::LevelRules rules_;
@@ -74,6 +83,8 @@ class LevelRoot {
   std::unique_ptr<content::LevelContent> content_;  // before the scenes, after them gone
   std::unique_ptr<LevelController> gameMc_;
   std::unique_ptr<InventoryView> inventoryView_;
+  std::unique_ptr<progress::LevelProgress> progress_;
+  InventoryEvents::Subscription progressOnInventory_;
 };
 
 }  // namespace pelverine::framework
