@@ -10,7 +10,7 @@ packages=(
   libsdl2-dev libsdl2-mixer-dev
   libpango1.0-dev libcairo2-dev librsvg2-dev librsvg2-bin libwebp-dev
   libyaml-cpp-dev nlohmann-json3-dev libpugixml-dev
-  libzip-dev libsodium-dev libcurl4-openssl-dev libssl-dev
+  libzip-dev zlib1g-dev libsodium-dev libcurl4-openssl-dev libssl-dev
   libcli11-dev libfmt-dev libspdlog-dev
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
   gettext abcmidi fluidsynth fluid-soundfont-gm sox libsox-fmt-base libvorbis-dev
