@@ -18,6 +18,7 @@ struct BuiltInPack {
 constexpr const char* kLevelProfileFile = "level.yaml";
 constexpr std::array kLevelRuleFiles = {"drops.yaml", "clips.yaml", "hints.yaml"};
 constexpr const char* kLevelPuzzleFile = "puzzles.yaml";
+constexpr const char* kLevelProgressFile = "progress.yaml";
 // Level effects play a little below full volume, under the music.
 constexpr float kLevelEffectVolume = 0.4f;
 // The language texts are shown in until the shell hands the player's choice over.
@@ -106,14 +107,22 @@ bool Game::openLevel(HostParts host, int number) {
   if (auto text = packs_->readText(pack, "data/" + std::string(kLevelPuzzleFile))) {
     sources.puzzles = framework::rules::RuleSource{pack + "/" + kLevelPuzzleFile, text.value()};
   }
+  if (auto text = packs_->readText(pack, "data/" + std::string(kLevelProgressFile))) {
+    sources.progress = framework::rules::RuleSource{pack + "/" + kLevelProgressFile, text.value()};
+  }
   if (auto text = packs_->readText(pack, "pack.json")) {
     sources.packManifest = framework::rules::RuleSource{pack + "/pack.json", text.value()};
   }
+  // The statistics server is not reached yet; its report is logged.
+  auto databaseRequest = [](int level, int percent) {
+    spdlog::debug("level {} progress {}%", level, percent);
+  };
   if (errors.empty()) {
     framework::LevelHostServices services;
     services.playSound = [&audio = host.audio](std::string_view name) {
       audio.play(name, kLevelEffectVolume, sound::kPlayOnce, 0);
     };
+    services.databaseRequest = databaseRequest;
     level_ = framework::LevelRoot::create(sources, library_, host.scheduler, storage::Map{},
                                           services, errors);
   }
@@ -132,12 +141,14 @@ bool Game::openLevel(HostParts host, int number) {
   framework::shared_ui::FlowSettings settings;
   settings.levelNumber = number;
   framework::shared_ui::LevelHostInterface ui;
+  ui.reportProgress = [databaseRequest, number](int percent) { databaseRequest(number, percent); };
   ui.playSound = [&audio = host.audio](std::string_view name) {
     audio.play(name, kLevelEffectVolume, sound::kPlayOnce, 0);
   };
   levelFlow_ = std::make_unique<framework::shared_ui::LevelFlow>(parts, settings, levelTexts(pack),
                                                                  std::move(ui));
   level_->gameMc().setMissionsOpener([this] { levelFlow_->finishAll(); });
+  level_->progress().setDisplay([this](int) { levelFlow_->showProgress(); });
   levelFlow_->openMenu(storage::Map{});
   return true;
 }
