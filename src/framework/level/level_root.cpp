@@ -19,6 +19,14 @@ std::unique_ptr<LevelRoot> LevelRoot::create(const LevelSources& sources,
   if (!errors.empty()) return nullptr;
   level->profile_ = std::move(profile.profile);
   level->rules_ = std::move(loaded.rules);
+  if (host.audio != nullptr) {
+    level->soundClock_ = std::make_unique<level_sound::TickClock>(scheduler);
+    level->sound_ =
+        std::make_unique<level_sound::LevelSound>(*host.audio, *level->soundClock_, host.music);
+    host.playSound = [sound = level->sound_.get()](std::string_view name) {
+      sound->playEffect(name);
+    };
+  }
 
   level->data_ = std::make_unique<Data>(level->profile_.data);
   level->data_->useRecord(std::move(record));
@@ -63,6 +71,7 @@ void LevelRoot::attachContent(const LevelSources& sources, display::ClipLibrary&
   services.playSound = host.playSound;
   services.showScene = [root](std::string_view label) { root->gameMc_->show(label); };
   services.openMissionsPanel = [root] { root->gameMc_->openMissions(); };
+  services.glitterOn = [root] { return root->glitterOn_; };
   std::vector<std::string> faults;
   content_ = std::make_unique<content::LevelContent>(
       library,

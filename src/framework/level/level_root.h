@@ -16,6 +16,8 @@
 #include "framework/progress/level_progress.h"
 #include "framework/rules/level_rules.h"
 #include "framework/rules/loader.h"
+#include "framework/sound/level_sound.h"
+#include "framework/sound/tick_clock.h"
 #include "framework/state/data.h"
 #include "platform/display/clip_library.h"
 #include "platform/storage/value.h"
@@ -38,6 +40,10 @@ struct LevelSources {
 // What the level asks of the shell that hosts it.
 struct LevelHostServices {
   std::function<void(std::string_view sound)> playSound;
+  // When given, the level's music and effects play here (effects then skip
+  // playSound); `music` names the level's looped music.
+  sound::Audio* audio = nullptr;
+  std::string music;
   // The progress report to the statistics server, after every refresh.
   std::function<void(int level, int percent)> databaseRequest;
 };
@@ -60,6 +66,12 @@ class LevelRoot {
   Data& data() { return *data_; }
   Inventory& inventory() { return *inventory_; }
   InventoryView& inventoryView() { return *inventoryView_; }
+  // The level's music and effects; null when the host gave no audio.
+  level_sound::LevelSound* sound() { return sound_.get(); }
+  // Whether hotspot markers sparkle: a stand-in switch, on by default, until
+  // the shell's glitter purchase decides it. Markers read it when made.
+  bool glitterOn() const { return glitterOn_; }
+  void setGlitter(bool on) { glitterOn_ = on; }
   progress::LevelProgress& progress() { return *progress_; }
 
   // Starts play where the record left off (a new game: the first room).
@@ -76,6 +88,10 @@ class LevelRoot {
 
   LevelProfile profile_;
   rules::LevelRules rules_;
+  // The sound outlives everything that plays through it.
+  std::unique_ptr<level_sound::TickClock> soundClock_;
+  std::unique_ptr<level_sound::LevelSound> sound_;
+  bool glitterOn_ = true;
   std::unique_ptr<Data> data_;
   std::unique_ptr<clips::InputLock> inputLock_;
   std::unique_ptr<clips::InputLock::Hold> ruleLock_;
