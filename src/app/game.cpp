@@ -3,8 +3,11 @@
 #include <spdlog/spdlog.h>
 
 #include <array>
+#include <memory>
 #include <system_error>
 #include <variant>
+
+#include "framework/hints/level_hints.h"
 
 namespace pelverine::app {
 namespace {
@@ -145,6 +148,15 @@ bool Game::openLevel(HostParts host, int number) {
   ui.playSound = [&audio = host.audio](std::string_view name) {
     audio.play(name, kLevelEffectVolume, sound::kPlayOnce, 0);
   };
+  // The hints live as long as the HUD's button that presses them; the
+  // controller only hides their markers while they exist.
+  auto hints = std::make_shared<framework::hints::LevelHints>(
+      level_->rules(), level_->gameMc(), level_->inventoryView(), host.scheduler,
+      framework::hints::HintSettings{number, false});
+  level_->gameMc().setHintHider([weak = std::weak_ptr(hints)] {
+    if (auto shown = weak.lock()) shown->hideMarkers();
+  });
+  ui.hint = [hints] { hints->press(); };
   levelFlow_ = std::make_unique<framework::shared_ui::LevelFlow>(parts, settings, levelTexts(pack),
                                                                  std::move(ui));
   level_->gameMc().setMissionsOpener([this] { levelFlow_->finishAll(); });

@@ -65,6 +65,7 @@ class LevelRoot {
   LevelController& gameMc() { return *gameMc_; }
   Data& data() { return *data_; }
   Inventory& inventory() { return *inventory_; }
+  const rules::LevelRules& rules() const { return rules_; }
   InventoryView& inventoryView() { return *inventoryView_; }
   // The level's music and effects; null when the host gave no audio.
   level_sound::LevelSound* sound() { return sound_.get(); }

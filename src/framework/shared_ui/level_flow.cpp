@@ -13,6 +13,9 @@ namespace {
 constexpr std::string_view kMenuLabel = "start";
 constexpr std::string_view kSetupLabel = "game";
 constexpr std::string_view kEndLabel = "end";
+// The how-to-play step; like the menu and set-up it is not play.
+constexpr std::string_view kRulesLabel = "inst";
+constexpr std::string_view kRoomPrefix = "main";
 // The level's own start-screen art, drawn under the menu's buttons.
 constexpr const char* kTitleSymbol = "start";
 constexpr const char* kMenuSymbol = "ui_menu";
@@ -77,6 +80,16 @@ LevelFlow::LevelFlow(Parts parts, FlowSettings settings, UiTexts texts, LevelHos
   clip.setStepScript(kMenuLabel, [this](display::Clip&) { menuFrame(); });
   clip.setStepScript(kSetupLabel, [this](display::Clip&) { setupFrame(); });
   clip.setStepScript(kEndLabel, [this](display::Clip&) { endFrame(); });
+  if (parts_.sound != nullptr) {
+    level_sound::PlayControls::Parts controls;
+    controls.sound = parts_.sound;
+    controls.library = parts_.library;
+    controls.overlay = &clip;
+    controls.settings = {host_.musicOn, host_.effectsOn};
+    controls.showMusic = [](display::Node& hud, bool on) { HudView::showMusic(hud, on); };
+    controls.showEffects = [](display::Node& hud, bool on) { HudView::showEffects(hud, on); };
+    controls_ = std::make_unique<level_sound::PlayControls>(std::move(controls));
+  }
 }
 
 LevelFlow::~LevelFlow() {
@@ -95,6 +108,10 @@ void LevelFlow::dropNode(display::NodeRef& node) {
 }
 
 void LevelFlow::sound(std::string_view name) const {
+  if (controls_) {
+    controls_->playEffect(name);
+    return;
+  }
   if (effectsOn_ && host_.playSound) host_.playSound(name);
 }
 
@@ -108,6 +125,7 @@ void LevelFlow::menuFrame() {
   dropNode(missions_);
   dropNode(hud_);
   dropNode(menu_);
+  if (controls_) controls_->menuShown();
   continueOffered_ = enterMenu(*parts_.data, hostRecord_, settings_.menu);
 
   auto menu = std::make_unique<display::Node>("menu");
@@ -152,14 +170,24 @@ void LevelFlow::setupFrame() {
   HudView::Actions actions;
   actions.openMissions = [this] { finishAll(); };
   actions.musicToggled = [this](bool on) {
+    if (controls_) {
+      controls_->musicClicked(on);
+      on = !parts_.sound->musicMuted();
+    }
     musicOn_ = on;
     if (host_.musicToggled) host_.musicToggled(on);
   };
   actions.effectsToggled = [this](bool on) {
+    if (controls_) {
+      controls_->effectsClicked(on);
+      on = !parts_.sound->effectsMuted();
+    }
     effectsOn_ = on;
     if (host_.effectsToggled) host_.effectsToggled(on);
   };
-  if (auto hud = HudView::build(*parts_.library, texts_, settings_.levelNumber, host_, actions)) {
+  LevelHostInterface hudHost = host_;
+  if (controls_) hudHost.pause = [this] { controls_->pauseClicked(); };
+  if (auto hud = HudView::build(*parts_.library, texts_, settings_.levelNumber, hudHost, actions)) {
     hud_ = overlay().addChild(std::move(hud)).ref();
   }
   coinTimer_ = parts_.scheduler->after(kCoinDelayMs, [this] { updateCoins(); });
@@ -176,6 +204,11 @@ void LevelFlow::startfun() {
   if (display::Node* hud = hud_.get()) {
     HudView::showMusic(*hud, musicOn_);
     HudView::showEffects(*hud, effectsOn_);
+  }
+  if (controls_) {
+    controls_->startPlay(hud_.get());
+    musicOn_ = !parts_.sound->musicMuted();
+    effectsOn_ = !parts_.sound->effectsMuted();
   }
   const bool startCheck =
       !settings_.missionOneStartFlag.empty() && data.flag(settings_.missionOneStartFlag);
@@ -248,6 +281,7 @@ void LevelFlow::showProgress() {
 void LevelFlow::endFrame() {
   Data& data = *parts_.data;
   data.setSaveCheck(false);
+  if (controls_) controls_->stopAll();
   dropNode(missions_);
   dropNode(complete_);
   auto panel = std::make_unique<display::Node>("congUI1");
@@ -285,6 +319,26 @@ void LevelFlow::playAgain() {
   if (host_.storeRecord) host_.storeRecord(parts_.data->record());
   openMenu(storage::Map{});
   if (host_.playedAgain) host_.playedAgain();
+}
+
+bool LevelFlow::inPlay() const {
+  const std::string label = parts_.controller->clip().currentLabel();
+  return label != kMenuLabel && label != kSetupLabel && label != kEndLabel && label != kRulesLabel;
+}
+
+void LevelFlow::removel() {
+  if (controls_ && inPlay()) controls_->removel();
+}
+
+void LevelFlow::resume() {
+  if (controls_ && inPlay()) controls_->resume();
+}
+
+void LevelFlow::glitterSwitched() {
+  // A close-up stays as it is; its markers follow at the next room.
+  if (!parts_.controller->clip().currentLabel().starts_with(kRoomPrefix)) return;
+  if (controls_) controls_->stopAll();
+  parts_.controller->show(kSetupLabel);
 }
 
 }  // namespace pelverine::framework::shared_ui

@@ -12,6 +12,7 @@
 #include "framework/shared_ui/level_host.h"
 #include "framework/shared_ui/menu_rules.h"
 #include "framework/shared_ui/ui_texts.h"
+#include "framework/sound/play_controls.h"
 #include "framework/state/data.h"
 #include "platform/display/clip_library.h"
 #include "platform/display/node_ref.h"
@@ -39,6 +40,9 @@ class LevelFlow {
     std::function<void()> startPlay;
     const display::ClipLibrary* library = nullptr;
     time::Scheduler* scheduler = nullptr;
+    // The level's music and effects; without it effects go to the host's
+    // playSound and there is no music or pause popup.
+    level_sound::LevelSound* sound = nullptr;
   };
 
   LevelFlow(Parts parts, FlowSettings settings, UiTexts texts, LevelHostInterface host);
@@ -69,11 +73,20 @@ class LevelFlow {
   bool musicOn() const { return musicOn_; }
   bool effectsOn() const { return effectsOn_; }
 
+  // The application goes to the background or an ad opens, and play
+  // resumes; both act only while a play step shows.
+  void removel();
+  void resume();
+  // The glitter switch changed: a room is shown again with its markers.
+  void glitterSwitched();
+  level_sound::PlayControls* playControls() { return controls_.get(); }
+
  private:
   void menuFrame();
   void setupFrame();
   void startfun();
   void endFrame();
+  bool inPlay() const;
   void sound(std::string_view name) const;
   void dropNode(display::NodeRef& node);
   display::Node& overlay();
@@ -92,6 +105,7 @@ class LevelFlow {
   display::NodeRef complete_;
   time::TimerHandle startTimer_;
   time::TimerHandle coinTimer_;
+  std::unique_ptr<level_sound::PlayControls> controls_;
 };
 
 }  // namespace pelverine::framework::shared_ui

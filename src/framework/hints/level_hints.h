@@ -1,0 +1,31 @@
+#pragma once
+// The running level's hints put together: the button's behaviour over the
+// level's rules, shown on its display and, until the shell sells hints, paid
+// for by the free stand-in.
+
+#include "framework/hints/display_hint_view.h"
+#include "framework/hints/hint_button.h"
+#include "framework/hints/hint_payment.h"
+
+namespace pelverine::framework::hints {
+
+class LevelHints {
+ public:
+  // Everything passed by reference must outlive this object.
+  LevelHints(const rules::LevelRules& rules, LevelController& controller, InventoryView& inventory,
+             time::Scheduler& scheduler, HintSettings settings)
+      : view_(controller, inventory),
+        button_(rules, controller, view_, free_.payment(), scheduler, settings) {}
+
+  void press() { button_.press(); }
+  // Hides every marker and glow; the dispatch and the clips call it before
+  // they act.
+  void hideMarkers() { view_.hideMarkers(); }
+
+ private:
+  FreeHints free_;
+  DisplayHintView view_;
+  HintButton button_;
+};
+
+}  // namespace pelverine::framework::hints
