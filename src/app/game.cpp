@@ -79,8 +79,16 @@ bool Game::start(HostParts host, std::string& error) {
                            [this, host](int number) { return openLevel(host, number); }});
   runtime::Lifecycle lifecycle;
   lifecycle.onBack = [this] { shell_->backKey(); };
-  lifecycle.onDeactivate = [this] { shell_->deActivate(); };
-  lifecycle.onActivate = [this] { shell_->Activate(); };
+  // The level parks its sound and buttons before the shell stores anything,
+  // and gets them back once the shell is active again.
+  lifecycle.onDeactivate = [this] {
+    if (levelFlow_) levelFlow_->removel();
+    shell_->deActivate();
+  };
+  lifecycle.onActivate = [this] {
+    shell_->Activate();
+    if (levelFlow_) levelFlow_->resume();
+  };
   // The loop saves through onDeactivate before it reports the quit.
   lifecycle.onQuit = [] { spdlog::info("the game ends"); };
   host.loop.setLifecycle(std::move(lifecycle));
@@ -122,6 +130,9 @@ bool Game::openLevel(HostParts host, int number) {
   };
   if (errors.empty()) {
     framework::LevelHostServices services;
+    services.audio = &host.audio;
+    // A level's music is named after its pack.
+    services.music = pack;
     services.playSound = [&audio = host.audio](std::string_view name) {
       audio.play(name, kLevelEffectVolume, sound::kPlayOnce, 0);
     };
@@ -141,6 +152,7 @@ bool Game::openLevel(HostParts host, int number) {
   parts.library = &library_;
   parts.scheduler = &host.scheduler;
   parts.startPlay = [this] { level_->startPlay(); };
+  parts.sound = level_->sound();
   framework::shared_ui::FlowSettings settings;
   settings.levelNumber = number;
   framework::shared_ui::LevelHostInterface ui;
