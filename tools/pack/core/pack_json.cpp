@@ -29,8 +29,13 @@ nlohmann::json spriteEntry(PackPictures& out, const std::string& file, const Bak
                       {"oy", units(p.top / s - origin.y)},
                       {"width", units(p.width / s)},
                       {"height", units(p.height / s)}};
-  if (hit)
+  // A picture that is not tappable gets an empty hit area, so that it never
+  // covers what lies under it (the game would otherwise hit its whole box).
+  if (hit) {
     e["hit"] = {units(hit->x - origin.x), units(hit->y - origin.y), units(hit->w), units(hit->h)};
+  } else {
+    e["hit"] = {0, 0, 0, 0};
+  }
   return e;
 }
 
