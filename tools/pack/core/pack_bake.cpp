@@ -79,6 +79,17 @@ std::vector<std::vector<std::size_t>> bakeWaves(const PackDescription& d,
   return waves;
 }
 
+// The pack's settings, with the cores left over when there are fewer scenes
+// than workers given to drawing each scene's filtered shapes side by side.
+BakeSettings sharedSettings(const PackBakeOptions& options, const PackDescription& d) {
+  BakeSettings settings = options.settings;
+  const std::size_t scenes = std::max<std::size_t>(1, d.scenes.size());
+  settings.renderWorkers =
+      std::max(1u, workerCount(options) /
+                       static_cast<unsigned>(std::min<std::size_t>(workerCount(options), scenes)));
+  return settings;
+}
+
 }  // namespace
 
 PackBakeReport bakePack(const std::filesystem::path& description, const std::filesystem::path& out,
@@ -86,14 +97,7 @@ PackBakeReport bakePack(const std::filesystem::path& description, const std::fil
   const PackDescription d = readPackDescription(description);
   Kit kit(d.kit);
   BakeCache cache(options.cacheDir);
-  // Cores left over when there are fewer scenes than workers draw each
-  // scene's filtered shapes side by side.
-  BakeSettings settings = options.settings;
-  const std::size_t scenes = std::max<std::size_t>(1, d.scenes.size());
-  settings.renderWorkers =
-      std::max(1u, workerCount(options) /
-                       static_cast<unsigned>(std::min<std::size_t>(workerCount(options), scenes)));
-  SceneBaker baker(kit, cache, settings);
+  SceneBaker baker(kit, cache, sharedSettings(options, d));
   std::vector<SourceError> errors;
   auto waves = bakeWaves(d, errors);
   if (!errors.empty()) throw SourceErrors(std::move(errors));
@@ -205,14 +209,7 @@ std::vector<SourceError> checkPack(const std::filesystem::path& description,
   }
   Kit kit(d.kit);
   BakeCache cache(options.cacheDir);
-  // Cores left over when there are fewer scenes than workers draw each
-  // scene's filtered shapes side by side.
-  BakeSettings settings = options.settings;
-  const std::size_t scenes = std::max<std::size_t>(1, d.scenes.size());
-  settings.renderWorkers =
-      std::max(1u, workerCount(options) /
-                       static_cast<unsigned>(std::min<std::size_t>(workerCount(options), scenes)));
-  SceneBaker baker(kit, cache, settings);
+  SceneBaker baker(kit, cache, sharedSettings(options, d));
   bakeWaves(d, errors);
   auto failures = runParallel(d.scenes.size(), workerCount(options), [&](std::size_t i) {
     baker.check(d.scenes[i].file, d.scenes[i].name);
