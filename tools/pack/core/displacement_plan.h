@@ -35,16 +35,21 @@ class DisplacementPlan {
   // (`map` false) or its map (`map` true); earlier steps must be resolved.
   std::string probe(const std::string& id, std::size_t step, bool map) const;
 
-  // Puts the computed result of step `step` in place: a PNG (base64) that
-  // covers `area` of the element's user space.
-  void resolve(std::size_t step, const std::string& base64Png, const UserRect& area);
+  // Puts the computed result of step `step` in place, with the map it read
+  // for later primitives that read it too: PNGs (base64) that cover `area`
+  // of the element's user space. Primitives that nothing reads any more
+  // are left out of the probes and the finished filter.
+  void resolve(std::size_t step, const std::string& base64Png, const std::string& mapBase64Png,
+               const UserRect& area);
 
   // The whole filter with every step resolved, under id `id`.
   std::string finished(const std::string& id) const;
 
  private:
   DisplacementPlan() = default;
-  std::string markup(const std::string& id, std::size_t primitives, const std::string& tail) const;
+  // The first `primitives` primitives that `output` needs, then `tail`.
+  std::string markup(const std::string& id, std::size_t primitives, const std::string& output,
+                     const std::string& tail) const;
 
   pugi::xml_document filter_;       // a copy whose primitives all name their inputs and results
   std::vector<std::size_t> steps_;  // the displacement primitives' positions

@@ -269,7 +269,7 @@ std::optional<std::string> prerenderFilters(std::string_view svg, int width, int
       const render::Image map = draw(plan.probe(probeId, step, true), probed);
       const render::Image result =
           displace(moved, map, plan.params(step, scale * t.a, scale * t.d));
-      plan.resolve(step, base64Png(result), frame);
+      plan.resolve(step, base64Png(result), base64Png(map), frame);
     }
     const std::string finalId = fmt::format("{}{}-filter", kLiftIdPrefix, i);
     lift.picture = base64Png(draw(plan.finished(finalId), withFilter(lift.node, finalId, false)));

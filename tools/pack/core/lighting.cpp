@@ -19,7 +19,10 @@ double smooth(double t) {
 
 // How much a spot reaches point (x, y): 1 at its centre, 0 from radius r on.
 double reach(const LightSpot& s, double x, double y) {
-  const double d = std::hypot(x - s.cx, y - s.cy) / s.r;
+  // Most pixels lie outside most spots; the square test spares them the root.
+  const double dx = x - s.cx, dy = y - s.cy;
+  if (dx * dx + dy * dy >= s.r * s.r) return 0;
+  const double d = std::hypot(dx, dy) / s.r;
   return d >= 1 ? 0 : smooth(1 - d);
 }
 
