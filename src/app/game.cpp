@@ -164,7 +164,8 @@ bool Game::openLevel(HostParts host, int number) {
   // controller only hides their markers while they exist.
   auto hints = std::make_shared<framework::hints::LevelHints>(
       level_->rules(), level_->gameMc(), level_->inventoryView(), host.scheduler,
-      framework::hints::HintSettings{number, false});
+      framework::hints::HintSettings{number, false},
+      framework::hints::DisplayHintArt{&library_, &level_->puzzles(), &host.scheduler});
   level_->gameMc().setHintHider([weak = std::weak_ptr(hints)] {
     if (auto shown = weak.lock()) shown->hideMarkers();
   });

@@ -2,7 +2,12 @@
 
 #include <spdlog/spdlog.h>
 
+#include <algorithm>
+#include <cmath>
+#include <numbers>
 #include <string>
+
+#include "platform/display/sprite.h"
 
 namespace pelverine::framework::hints {
 namespace {
@@ -11,6 +16,14 @@ namespace {
 constexpr float kGlowRadius = 18.0f;
 constexpr float kGlowStrength = 1.6f;
 constexpr int kSlotCount = 30;
+// The halo breathes once a second, a little larger and brighter at its peak.
+constexpr double kPulseMs = 1000;
+constexpr double kPulseScale = 0.08;
+constexpr double kPulseAlpha = 0.25;
+// The halo's natural width, in stage units, and the widest a hotspot stretches it.
+constexpr double kHaloSize = 186;
+constexpr double kMostHaloScale = 1.6;
+constexpr double kLeastHaloScale = 0.6;
 
 display::Node* findDeep(display::Node& root, std::string_view name) {
   if (root.name() == name) return &root;
@@ -20,16 +33,35 @@ display::Node* findDeep(display::Node& root, std::string_view name) {
   return nullptr;
 }
 
+std::pair<double, double> centreOf(const display::Node& node) {
+  const render::Rect box = node.stageBounds();
+  return {box.x + box.width / 2, box.y + box.height / 2};
+}
+
+double easeInOut(double t) { return t * t * (3 - 2 * t); }
+
 }  // namespace
 
-DisplayHintView::DisplayHintView(LevelController& controller, InventoryView& inventory)
-    : controller_(controller), inventory_(inventory) {}
+DisplayHintView::DisplayHintView(LevelController& controller, InventoryView& inventory,
+                                 const rules::LevelRules* rules, DisplayHintArt art)
+    : controller_(controller), inventory_(inventory), rules_(rules), art_(art) {}
+
+DisplayHintView::~DisplayHintView() {
+  hideMarkers();
+  closeCard();
+}
 
 void DisplayHintView::hideMarkers() {
   for (display::NodeRef& ref : glowing_) {
     if (display::Node* node = ref.get()) node->setGlow(std::nullopt);
   }
   glowing_.clear();
+  for (Halo& halo : halos_) {
+    if (display::Node* node = halo.node.get()) node->destroy();
+  }
+  halos_.clear();
+  handDone();
+  frames_.cancel();
 }
 
 void DisplayHintView::closeInspect() { controller_.show(controller_.lastFrame()); }
@@ -50,15 +82,57 @@ void DisplayHintView::markLeave() {
 }
 
 void DisplayHintView::showCard(int card) {
-  // The card holder is not drawn yet; the developer sees which card was due.
-  spdlog::info("hint card {} in {}", card, controller_.currentLabel());
+  const puzzles::PuzzleDefinition* puzzle =
+      art_.puzzles != nullptr ? puzzleOfCard(*art_.puzzles, card) : nullptr;
+  if (art_.library == nullptr || puzzle == nullptr) {
+    spdlog::warn("no hint card {} in {}", card, controller_.currentLabel());
+    return;
+  }
+  closeCard();
+  auto holder = HintCardHolder::build(*art_.library, cardPieces(*puzzle), [this] { closeCard(); });
+  if (!holder) return;
+  card_ = overlay().addChild(std::move(holder)).ref();
+}
+
+void DisplayHintView::closeCard() {
+  display::Node* shown = card_.get();
+  card_ = {};
+  if (shown == nullptr) return;
+  shown->destroy();
+  controller_.playSound(kCloseSound);
 }
 
 void DisplayHintView::markItem(int icon, std::optional<int> path) {
   const auto slot = controller_.slotOf(icon);
   if (!slot || *slot < 1 || *slot > kSlotCount) return;
-  if (display::Node* node = inventory_.slotNode(*slot)) glow(*node);
-  if (path) controller_.playSound(kPathSound);
+  display::Node* node = inventory_.slotNode(*slot);
+  if (node == nullptr) return;
+  glow(*node, HintArt::kSlotGlow);
+  if (!path) return;
+  controller_.playSound(kPathSound);
+  // The drag paths are numbered, not drawn: the hand goes from the slot to
+  // the middle of the element the item is dropped on, else the stage's.
+  handFrom_ = centreOf(*node);
+  handTo_ = dropPoint(icon).value_or(std::pair{640.0, 360.0});
+  handDone();
+  if (display::Node* hand = addArt(HintArt::kHand, handFrom_.first, handFrom_.second)) {
+    hand_ = hand->ref();
+    handStartMs_ = elapsedMs_;
+  }
+}
+
+void DisplayHintView::handDone() {
+  if (display::Node* hand = hand_.get()) hand->destroy();
+  hand_ = {};
+}
+
+std::vector<display::Node*> DisplayHintView::markers() const {
+  std::vector<display::Node*> shown;
+  for (const Halo& halo : halos_) {
+    if (display::Node* node = halo.node.get()) shown.push_back(node);
+  }
+  if (display::Node* hand = hand_.get()) shown.push_back(hand);
+  return shown;
 }
 
 bool DisplayHintView::glowOn(std::initializer_list<std::string> names) {
@@ -66,7 +140,7 @@ bool DisplayHintView::glowOn(std::initializer_list<std::string> names) {
   if (scene == nullptr) return false;
   for (const std::string& name : names) {
     if (display::Node* node = findDeep(*scene, name)) {
-      glow(*node);
+      glow(*node, HintArt::kMarkerGlow);
       return true;
     }
   }
@@ -74,12 +148,79 @@ bool DisplayHintView::glowOn(std::initializer_list<std::string> names) {
   return false;
 }
 
-void DisplayHintView::glow(display::Node& node) {
+void DisplayHintView::glow(display::Node& node, const char* halo) {
   render::Glow look;
   look.radius = kGlowRadius;
   look.strength = kGlowStrength;
   node.setGlow(look);
   glowing_.push_back(node.ref());
+  const auto [x, y] = centreOf(node);
+  display::Node* art = addArt(halo, x, y);
+  if (art == nullptr) return;
+  double scale = 1;
+  if (std::string_view(halo) == HintArt::kMarkerGlow) {
+    // The halo rings the hotspot: sized to its box within sensible bounds.
+    const render::Rect box = node.stageBounds();
+    const double size = std::max(box.width, box.height) * 1.2;
+    scale = std::clamp(size / kHaloSize, kLeastHaloScale, kMostHaloScale);
+  }
+  art->setScale(scale);
+  halos_.push_back({art->ref(), scale});
+}
+
+display::Node& DisplayHintView::overlay() {
+  display::Node* top = &controller_.clip();
+  while (top->parent() != nullptr) top = top->parent();
+  return *top;
+}
+
+display::Node* DisplayHintView::addArt(const char* sprite, double x, double y) {
+  if (art_.library == nullptr) return nullptr;
+  const std::string name = std::string(HintArt::kScene) + "/" + sprite;
+  const display::SpriteInfo* info = art_.library->sprite(name);
+  if (info == nullptr) return nullptr;
+  auto& art = overlay().emplaceChild<display::Sprite>(name, *info);
+  art.setName(sprite);
+  art.setPosition(x, y);
+  art.setInputEnabled(false);
+  if (art_.scheduler != nullptr && !frames_.pending()) {
+    elapsedMs_ = 0;
+    frames_ = art_.scheduler->every(kFrameMs, [this] { tick(); });
+  }
+  return &art;
+}
+
+std::optional<std::pair<double, double>> DisplayHintView::dropPoint(int icon) const {
+  display::Node* scene = controller_.sceneNode();
+  if (rules_ == nullptr || scene == nullptr) return std::nullopt;
+  for (const rules::DropRule& rule : rules_->drops) {
+    if (rule.icon != icon || rule.scene != controller_.sceneLabel()) continue;
+    for (const rules::DropAlternative& way : rule.alternatives) {
+      if (!way.flag.empty() && controller_.flag(way.flag)) continue;
+      display::Node* target = scene->find(way.hit);
+      if (target == nullptr) target = findDeep(*scene, way.hit);
+      if (target != nullptr) return centreOf(*target);
+    }
+  }
+  return std::nullopt;
+}
+
+void DisplayHintView::tick() {
+  elapsedMs_ += kFrameMs;
+  const double phase = std::sin(2 * std::numbers::pi * static_cast<double>(elapsedMs_) / kPulseMs);
+  for (const Halo& halo : halos_) {
+    display::Node* node = halo.node.get();
+    if (node == nullptr) continue;
+    node->setScale(halo.scale * (1 + kPulseScale * phase));
+    node->setAlpha(1 - kPulseAlpha * (1 - phase) / 2);
+  }
+  if (display::Node* hand = hand_.get()) {
+    const double t = std::min(
+        1.0, static_cast<double>(elapsedMs_ - handStartMs_) / static_cast<double>(kHandTravelMs));
+    const double eased = easeInOut(t);
+    hand->setPosition(handFrom_.first + (handTo_.first - handFrom_.first) * eased,
+                      handFrom_.second + (handTo_.second - handFrom_.second) * eased);
+  }
 }
 
 }  // namespace pelverine::framework::hints

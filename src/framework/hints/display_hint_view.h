@@ -1,16 +1,28 @@
 #pragma once
-// Shows hints on the running level's display: a glow on the hotspot, object
-// or way out that a marker names, a glow on the hinted item's slot, and the
-// scene changes that hints make through the controller.
+// Shows hints on the running level's display: a pulsing halo of the hint art
+// over the hotspot, object or way out that a marker names, a halo on the
+// hinted item's slot with the pointing hand travelling to where the item is
+// used, a puzzle's card in its holder, and the scene changes that hints make
+// through the controller.
 
 #include <vector>
 
+#include "framework/hints/hint_card.h"
 #include "framework/hints/hint_view.h"
 #include "framework/inventory_view/inventory_view.h"
 #include "framework/level/level_controller.h"
 #include "platform/display/node_ref.h"
+#include "platform/time/scheduler.h"
 
 namespace pelverine::framework::hints {
+
+// What the pictures of the hints are made from. Without it the view falls
+// back to the display tree's glow alone and logs which card was due.
+struct DisplayHintArt {
+  const display::ClipLibrary* library = nullptr;  // holds the hint art
+  const puzzles::PuzzlesBySymbol* puzzles = nullptr;
+  time::Scheduler* scheduler = nullptr;  // the halo's pulse and the hand's travel
+};
 
 class DisplayHintView final : public HintView {
  public:
@@ -21,9 +33,15 @@ class DisplayHintView final : public HintView {
   static constexpr const char* kNavPrefix = "hint";
   static constexpr const char* kGlowSound = "glSound";
   static constexpr const char* kPathSound = "glSound1";
+  static constexpr const char* kCloseSound = "close";
+  // The halo and the hand move this often; the hand takes the button's flight time.
+  static constexpr std::int64_t kFrameMs = 16;
+  static constexpr std::int64_t kHandTravelMs = 900;
 
-  // Both must outlive the view.
-  DisplayHintView(LevelController& controller, InventoryView& inventory);
+  // Everything passed must outlive the view.
+  DisplayHintView(LevelController& controller, InventoryView& inventory,
+                  const rules::LevelRules* rules = nullptr, DisplayHintArt art = {});
+  ~DisplayHintView() override;
 
   void hideMarkers() override;
   void restoreInspected() override {}
@@ -34,19 +52,46 @@ class DisplayHintView final : public HintView {
   void markLeave() override;
   void showCard(int card) override;
   void markItem(int icon, std::optional<int> path) override;
-  void handDone() override {}
+  void handDone() override;
   void flyCoin() override {}
   void landCoin() override {}
+
+  // ---- reading, for tests and the play-test driver ----
+  // The shown card holder, or null.
+  display::Node* card() const { return card_.get(); }
+  // The halos and the hand shown now.
+  std::vector<display::Node*> markers() const;
+  void closeCard();
 
  private:
   // Glows the first element of the shown scene with one of these names;
   // false when the scene has none.
   bool glowOn(std::initializer_list<std::string> names);
-  void glow(display::Node& node);
+  void glow(display::Node& node, const char* halo);
+  // Where the hint art goes: over everything else on the stage.
+  display::Node& overlay();
+  display::Node* addArt(const char* sprite, double x, double y);
+  // The centre of the element the item is dropped on in the shown scene.
+  std::optional<std::pair<double, double>> dropPoint(int icon) const;
+  void tick();
 
   LevelController& controller_;
   InventoryView& inventory_;
+  const rules::LevelRules* rules_;
+  DisplayHintArt art_;
   std::vector<display::NodeRef> glowing_;
+  struct Halo {
+    display::NodeRef node;
+    double scale = 1;  // the size it was given; it breathes around it
+  };
+  std::vector<Halo> halos_;
+  display::NodeRef hand_;
+  display::NodeRef card_;
+  std::pair<double, double> handFrom_{};
+  std::pair<double, double> handTo_{};
+  std::int64_t elapsedMs_ = 0;
+  std::int64_t handStartMs_ = 0;
+  time::TimerHandle frames_;
 };
 
 }  // namespace pelverine::framework::hints

@@ -13,14 +13,15 @@ class LevelHints {
  public:
   // Everything passed by reference must outlive this object.
   LevelHints(const rules::LevelRules& rules, LevelController& controller, InventoryView& inventory,
-             time::Scheduler& scheduler, HintSettings settings)
-      : view_(controller, inventory),
+             time::Scheduler& scheduler, HintSettings settings, DisplayHintArt art = {})
+      : view_(controller, inventory, &rules, art),
         button_(rules, controller, view_, free_.payment(), scheduler, settings) {}
 
   void press() { button_.press(); }
   // Hides every marker and glow; the dispatch and the clips call it before
   // they act.
   void hideMarkers() { view_.hideMarkers(); }
+  const DisplayHintView& view() const { return view_; }
 
  private:
   FreeHints free_;

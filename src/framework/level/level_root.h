@@ -74,6 +74,8 @@ class LevelRoot {
   bool glitterOn() const { return glitterOn_; }
   void setGlitter(bool on) { glitterOn_ = on; }
   progress::LevelProgress& progress() { return *progress_; }
+  // The level's puzzles by clip symbol; their hint cards draw from them.
+  const puzzles::PuzzlesBySymbol& puzzles() const { return content_->puzzles(); }
 
   // Starts play where the record left off (a new game: the first room).
   void startPlay();
