@@ -1,5 +1,6 @@
 #include "app/game.h"
 
+#include <fmt/format.h>
 #include <spdlog/spdlog.h>
 
 #include <array>
@@ -28,10 +29,9 @@ constexpr float kLevelEffectVolume = 0.4f;
 constexpr const char* kLevelLanguage = "english";
 constexpr const char* kUiPack = "ui";
 
+// Only what the first frames show opens at start; a level's packs open with it.
 constexpr std::array kStartPacks = {
     BuiltInPack{"shell", "shell.pvpack"},
-    BuiltInPack{"ui", "ui.pvpack"},
-    BuiltInPack{"level1", "level01.pvpack"},
 };
 
 }  // namespace
@@ -98,6 +98,16 @@ bool Game::start(HostParts host, std::string& error) {
 bool Game::openLevel(HostParts host, int number) {
   levelFlow_.reset();
   const std::string pack = "level" + std::to_string(number);
+  // The shared in-level interface, then the level's own pack.
+  const std::string levelFile = fmt::format("level{:02}.pvpack", number);
+  for (const auto& [name, file] : {std::pair<std::string, std::string>{kUiPack, "ui.pvpack"},
+                                   std::pair<std::string, std::string>{pack, levelFile}}) {
+    if (packs_->has(name)) continue;
+    if (auto added = packs_->addFile(name, options_.paths.packages / file); !added) {
+      spdlog::error("{}", added.error());
+      return false;
+    }
+  }
   framework::LevelSources sources;
   std::vector<std::string> errors;
   auto readData = [&](const std::string& file) -> std::optional<std::string> {
