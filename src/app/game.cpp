@@ -141,6 +141,7 @@ bool Game::openLevel(HostParts host, int number) {
   if (errors.empty()) {
     framework::LevelHostServices services;
     services.audio = &host.audio;
+    services.clock = &host.clock;
     // A level's music is named after its pack.
     services.music = pack;
     services.playSound = [&audio = host.audio](std::string_view name) {

@@ -30,6 +30,7 @@ struct HostParts {
   sound::Audio& audio;
   runtime::TextureCache& textures;
   runtime::MainLoop& loop;
+  const time::Clock& clock;  // the host's time, for what must know how long things ran
 };
 
 struct GameOptions {

@@ -19,10 +19,8 @@ std::unique_ptr<LevelRoot> LevelRoot::create(const LevelSources& sources,
   if (!errors.empty()) return nullptr;
   level->profile_ = std::move(profile.profile);
   level->rules_ = std::move(loaded.rules);
-  if (host.audio != nullptr) {
-    level->soundClock_ = std::make_unique<level_sound::TickClock>(scheduler);
-    level->sound_ =
-        std::make_unique<level_sound::LevelSound>(*host.audio, *level->soundClock_, host.music);
+  if (host.audio != nullptr && host.clock != nullptr) {
+    level->sound_ = std::make_unique<level_sound::LevelSound>(*host.audio, *host.clock, host.music);
     host.playSound = [sound = level->sound_.get()](std::string_view name) {
       sound->playEffect(name);
     };

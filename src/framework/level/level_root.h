@@ -17,10 +17,10 @@
 #include "framework/rules/level_rules.h"
 #include "framework/rules/loader.h"
 #include "framework/sound/level_sound.h"
-#include "framework/sound/tick_clock.h"
 #include "framework/state/data.h"
 #include "platform/display/clip_library.h"
 #include "platform/storage/value.h"
+#include "platform/time/clock.h"
 #include "platform/time/scheduler.h"
 
 namespace pelverine::framework {
@@ -43,6 +43,7 @@ struct LevelHostServices {
   // When given, the level's music and effects play here (effects then skip
   // playSound); `music` names the level's looped music.
   sound::Audio* audio = nullptr;
+  const time::Clock* clock = nullptr;  // required with `audio`: where the music got to
   std::string music;
   // The progress report to the statistics server, after every refresh.
   std::function<void(int level, int percent)> databaseRequest;
@@ -92,7 +93,6 @@ class LevelRoot {
   LevelProfile profile_;
   rules::LevelRules rules_;
   // The sound outlives everything that plays through it.
-  std::unique_ptr<level_sound::TickClock> soundClock_;
   std::unique_ptr<level_sound::LevelSound> sound_;
   bool glitterOn_ = true;
   std::unique_ptr<Data> data_;
