@@ -60,6 +60,9 @@ bool MissionClip::idles() const {
 
 void MissionClip::atStart() {
   clip().stop();
+  // The room button the mission opens the way to takes no taps until the
+  // mission's animation has played to its end.
+  setRoomButtonOpen(false);
   // Finished wins over idling: the loop never starts under a set trigger.
   if (flag(params_.trigger)) {
     clip().gotoAndStop(params_.finalStep);
@@ -68,8 +71,14 @@ void MissionClip::atStart() {
   }
 }
 
+void MissionClip::setRoomButtonOpen(bool open) {
+  if (!params_.roomButton) return;
+  if (display::Node* button = element(*params_.roomButton)) button->setInputEnabled(open);
+}
+
 void MissionClip::atEnd() {
   finish(std::nullopt);
+  setRoomButtonOpen(true);
   Data& data = host().data();
   if (data.mission(params_.mission)) return;
   data.setMission(params_.mission, true);

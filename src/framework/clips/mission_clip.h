@@ -36,6 +36,7 @@ class MissionClip final : public ContentClip {
   void attach() override;
 
  private:
+  void setRoomButtonOpen(bool open);
   void atStart();
   bool idles() const;
   void atEnd();
