@@ -74,6 +74,11 @@ display::Node* ContentClip::element(std::string_view name) const {
   return findElement(clip_, name);
 }
 
+void ContentClip::setRoomButtonOpen(const std::optional<std::string>& name, bool open) const {
+  if (!name) return;
+  if (display::Node* button = element(*name)) button->setInputEnabled(open);
+}
+
 display::Clip* ContentClip::clipElement(std::string_view name) const {
   return dynamic_cast<display::Clip*>(element(name));
 }

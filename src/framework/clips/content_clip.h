@@ -50,6 +50,9 @@ class ContentClip {
   // An element anywhere inside the clip, by instance name.
   display::Node* element(std::string_view name) const;
   display::Clip* clipElement(std::string_view name) const;
+  // Turns taps on a room button inside the clip on or off: a way on that is
+  // drawn inside a gate or a door opens with the clip's last step.
+  void setRoomButtonOpen(const std::optional<std::string>& name, bool open) const;
   // A clip of the same scene, found from the nearest ancestor that holds it.
   display::Clip* sceneClip(std::string_view name) const;
 

@@ -62,7 +62,7 @@ void MissionClip::atStart() {
   clip().stop();
   // The room button the mission opens the way to takes no taps until the
   // mission's animation has played to its end.
-  setRoomButtonOpen(false);
+  setRoomButtonOpen(params_.roomButton, false);
   // Finished wins over idling: the loop never starts under a set trigger.
   if (flag(params_.trigger)) {
     clip().gotoAndStop(params_.finalStep);
@@ -71,14 +71,9 @@ void MissionClip::atStart() {
   }
 }
 
-void MissionClip::setRoomButtonOpen(bool open) {
-  if (!params_.roomButton) return;
-  if (display::Node* button = element(*params_.roomButton)) button->setInputEnabled(open);
-}
-
 void MissionClip::atEnd() {
   finish(std::nullopt);
-  setRoomButtonOpen(true);
+  setRoomButtonOpen(params_.roomButton, true);
   Data& data = host().data();
   if (data.mission(params_.mission)) return;
   data.setMission(params_.mission, true);

@@ -36,7 +36,6 @@ class MissionClip final : public ContentClip {
   void attach() override;
 
  private:
-  void setRoomButtonOpen(bool open);
   void atStart();
   bool idles() const;
   void atEnd();

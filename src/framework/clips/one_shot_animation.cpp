@@ -4,7 +4,7 @@
 namespace pelverine::framework::clips {
 
 OneShotAnimation::Params OneShotAnimation::Params::fromJson(const ParamReader& params) {
-  params.allowOnly({"finalStep", "condition", "played", "locksInput"});
+  params.allowOnly({"finalStep", "condition", "played", "locksInput", "roomButton"});
   Params result;
   result.finalStep = params.finalStep();
   result.condition = params.optionalFlag("condition");
@@ -14,6 +14,7 @@ OneShotAnimation::Params OneShotAnimation::Params::fromJson(const ParamReader& p
                 "the flag-triggered form needs both 'condition' and 'played'");
   }
   result.locksInput = params.boolean("locksInput", false);
+  result.roomButton = params.optionalElement("roomButton");
   return result;
 }
 
@@ -23,11 +24,15 @@ OneShotAnimation::OneShotAnimation(display::Clip& clip, Params params, ContentHo
 void OneShotAnimation::attach() {
   onStep(1, [this] { atStart(); });
   if (params_.locksInput) onStep(2, [this] { lockInput(); });
-  onStep(params_.finalStep, [this] { finish(std::nullopt); });
+  onStep(params_.finalStep, [this] {
+    finish(std::nullopt);
+    setRoomButtonOpen(params_.roomButton, true);
+  });
 }
 
 void OneShotAnimation::atStart() {
   clip().stop();
+  setRoomButtonOpen(params_.roomButton, false);
   if (!params_.condition || !flag(*params_.condition)) return;
   if (flag(*params_.played)) {
     clip().gotoAndStop(params_.finalStep);

@@ -19,7 +19,8 @@ class OneShotAnimation final : public ContentClip {
     int finalStep = 0;
     std::optional<std::string> condition;
     std::optional<std::string> played;
-    bool locksInput = false;  // input stays off while it plays
+    bool locksInput = false;                // input stays off while it plays
+    std::optional<std::string> roomButton;  // opens with the final step
     static Params fromJson(const ParamReader& params);
   };
 
