@@ -34,9 +34,10 @@ class DisplayHintView final : public HintView {
   static constexpr const char* kGlowSound = "glSound";
   static constexpr const char* kPathSound = "glSound1";
   static constexpr const char* kCloseSound = "close";
-  // The halo and the hand move this often; the hand takes the button's flight time.
+  // The halo and the hand move this often. The hand reaches the target
+  // before the button's flight ends and rests there for the rest of it.
   static constexpr std::int64_t kFrameMs = 16;
-  static constexpr std::int64_t kHandTravelMs = 900;
+  static constexpr std::int64_t kHandTravelMs = 700;
 
   // Everything passed must outlive the view.
   DisplayHintView(LevelController& controller, InventoryView& inventory,
