@@ -27,6 +27,11 @@ class Driver {
   // Runs one command; `out` receives what `state` prints. False with `error`.
   bool run(const Command& command, std::ostream& out, std::string& error);
 
+  // Lets virtual time pass, as `wait` does.
+  void advance(std::int64_t ms) { host_->advance(ms); }
+  // Saves a picture of the stage as PNG; false with `error`.
+  bool shot(const std::string& file, std::string& error);
+
   display::Stage& stage() { return host_->stage(); }
   app::Game& game() { return *game_; }
 
@@ -39,7 +44,6 @@ class Driver {
   bool resolve(const Target& target, Point& point, std::string& error);
   bool tap(const Target& target, std::string& error);
   bool drag(const Target& from, const Target& to, std::string& error);
-  bool shot(const std::string& file, std::string& error);
   void printState(std::ostream& out);
 
   app::GameOptions options_;

@@ -1,98 +1,72 @@
 // Plays scripted taps and drags on the real game without a window.
 
 #include <spdlog/spdlog.h>
-#include <CLI/CLI.hpp>
 
 #include <cstdio>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <sstream>
 
 #include "app/data_paths.h"
+#include "playtest/cli.h"
 #include "playtest/driver.h"
+#include "playtest/sheet.h"
 #include "shell/settings/settings.h"
 
 namespace {
 
+using namespace pelverine;
+
 constexpr int kFailed = 1;
 constexpr int kUsageError = 2;
+// The shell opens the first level at launch; no other level can be reached yet.
+constexpr int kOpenedLevel = 1;
 
-// A fresh folder for saves, so a run never touches the player's own files.
-std::filesystem::path freshSavesDirectory() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "pelverine-playtest-XXXXXX");
-  if (mkdtemp(pattern.data()) == nullptr) {
-    return {};
+// A fresh folder for saves, so a run never touches the player's own files;
+// it is removed when the run ends.
+class FreshSaves {
+ public:
+  FreshSaves() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "pelverine-playtest-XXXXXX");
+    if (mkdtemp(pattern.data()) != nullptr) path_ = pattern;
   }
-  return pattern;
+  ~FreshSaves() {
+    std::error_code ignored;
+    if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
+  }
+  FreshSaves(const FreshSaves&) = delete;
+  FreshSaves& operator=(const FreshSaves&) = delete;
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+std::optional<std::string> readText(const std::string& file) {
+  std::ostringstream all;
+  if (file == "-") {
+    all << std::cin.rdbuf();
+    return all.str();
+  }
+  std::ifstream in(file);
+  if (!in) return std::nullopt;
+  all << in.rdbuf();
+  return all.str();
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  using namespace pelverine;
-
-  CLI::App cli{"Plays the game on the headless host from a script of taps and drags."};
-  cli.require_subcommand(1);
-  std::string dataDir;
-  std::string settingsFile;
-  std::uint64_t seed = 1;
-  cli.add_option("--data-dir", dataDir, "Where saves are kept (default: a fresh temporary folder)");
-  cli.add_option("--settings", settingsFile, "YAML settings file (default: none)");
-  cli.add_option("--seed", seed, "Seed for every random choice of the game");
-
-  auto* script = cli.add_subcommand("script", "Run a script: one command per line");
-  std::string scriptFile;
-  script->add_option("FILE", scriptFile, "The script, or - for standard input")->required();
-  script->footer(
-      "Commands:\n"
-      "  tap NAME | tap X Y        tap an element (through real hit testing) or a point\n"
-      "  drag FROM TO              drag between elements or points (X Y)\n"
-      "  wait MS                   let virtual time pass\n"
-      "  back                      press the back key\n"
-      "  background | resume       the application loses or regains focus\n"
-      "  restart                   start again as after a kill (nothing is saved)\n"
-      "  shot FILE.png             save a picture of the stage\n"
-      "  state                     print one line of JSON describing the game\n"
-      "Lines starting with # are comments.");
-  CLI11_PARSE(cli, argc, argv);
-  spdlog::set_level(spdlog::level::warn);
-
-  std::string text;
-  const std::string scriptName = scriptFile == "-" ? "<stdin>" : scriptFile;
-  if (scriptFile == "-") {
-    std::ostringstream all;
-    all << std::cin.rdbuf();
-    text = all.str();
-  } else {
-    std::ifstream in(scriptFile);
-    if (!in) {
-      std::fprintf(stderr, "%s: cannot read the script\n", scriptName.c_str());
-      return kUsageError;
-    }
-    std::ostringstream all;
-    all << in.rdbuf();
-    text = all.str();
+// Parses and plays a script; `name` is what errors quote.
+int playScript(playtest::Driver& driver, const std::string& file, const std::string& name) {
+  auto text = readText(file);
+  if (!text) {
+    std::fprintf(stderr, "%s: cannot read the script\n", name.c_str());
+    return kUsageError;
   }
-  auto parsed = playtest::parseScript(text);
+  auto parsed = playtest::parseScript(*text);
   if (auto* bad = std::get_if<playtest::ScriptError>(&parsed)) {
-    std::fprintf(stderr, "%s:%d: %s\n", scriptName.c_str(), bad->line, bad->reason.c_str());
+    std::fprintf(stderr, "%s:%d: %s\n", name.c_str(), bad->line, bad->reason.c_str());
     return kUsageError;
   }
-
-  app::GameOptions options;
-  options.seed = seed;
-  if (auto bad = app::readSettingsInto(options, settingsFile)) {
-    std::fprintf(stderr, "%s\n", bad->c_str());
-    return kUsageError;
-  }
-  options.paths.saves = dataDir.empty() ? freshSavesDirectory() : std::filesystem::path(dataDir);
-  if (options.paths.saves.empty()) {
-    std::fprintf(stderr, "cannot make a temporary folder for saves\n");
-    return kFailed;
-  }
-  options.paths.packages = app::packagesBesideProgram(argv[0]);
-
-  playtest::Driver driver(std::move(options));
   std::string error;
   if (!driver.start(error)) {
     std::fprintf(stderr, "cannot start the game: %s\n", error.c_str());
@@ -100,10 +74,80 @@ int main(int argc, char** argv) {
   }
   for (const auto& command : std::get<std::vector<playtest::Command>>(parsed)) {
     if (!driver.run(command, std::cout, error)) {
-      std::fprintf(stderr, "%s:%d: %s: %s\n", scriptName.c_str(), command.line,
-                   command.text.c_str(), error.c_str());
+      std::fprintf(stderr, "%s:%d: %s: %s\n", name.c_str(), command.line, command.text.c_str(),
+                   error.c_str());
       return kFailed;
     }
   }
   return 0;
+}
+
+int drawSheet(playtest::Driver& driver, const std::filesystem::path& dir) {
+  std::string error;
+  if (!driver.start(error)) {
+    std::fprintf(stderr, "cannot start the game: %s\n", error.c_str());
+    return kFailed;
+  }
+  std::vector<std::string> written;
+  if (!playtest::writeSheet(driver, dir, written, error)) {
+    std::fprintf(stderr, "%s: %s\n", dir.string().c_str(), error.c_str());
+    return kFailed;
+  }
+  std::printf("%zu pictures and index.html in %s\n", written.size(), dir.string().c_str());
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<std::string> arguments(argv + 1, argv + argc);
+  auto parsed = playtest::parseCommandLine(arguments);
+  if (auto* exit = std::get_if<playtest::CliExit>(&parsed)) {
+    std::fputs(exit->text.c_str(), exit->code == 0 ? stdout : stderr);
+    return exit->code;
+  }
+  const auto& invocation = std::get<playtest::Invocation>(parsed);
+  spdlog::set_level(spdlog::level::warn);
+
+  app::GameOptions options;
+  options.seed = invocation.seed;
+  if (auto bad = app::readSettingsInto(options, invocation.settingsFile)) {
+    std::fprintf(stderr, "%s\n", bad->c_str());
+    return kUsageError;
+  }
+  // A walkthrough starts fresh and a sheet leaves the saved game alone, so
+  // only a script plays on the folder it is given.
+  const auto* script = std::get_if<playtest::ScriptRun>(&invocation.run);
+  FreshSaves fresh;
+  const bool ownFolder = script != nullptr && !invocation.dataDir.empty();
+  options.paths.saves = ownFolder ? std::filesystem::path(invocation.dataDir) : fresh.path();
+  if (options.paths.saves.empty()) {
+    std::fprintf(stderr, "cannot make a temporary folder for saves\n");
+    return kFailed;
+  }
+  options.paths.packages = app::packagesBesideProgram(argv[0]);
+  playtest::Driver driver(std::move(options));
+
+  if (script != nullptr) {
+    return playScript(driver, script->file, script->file == "-" ? "<stdin>" : script->file);
+  }
+  const int level = std::visit(
+      [](const auto& run) {
+        if constexpr (std::is_same_v<std::decay_t<decltype(run)>, playtest::ScriptRun>) {
+          return 0;
+        } else {
+          return run.level;
+        }
+      },
+      invocation.run);
+  if (level != kOpenedLevel) {
+    std::fprintf(stderr, "level %d cannot be opened: the game opens only level %d so far\n", level,
+                 kOpenedLevel);
+    return kUsageError;
+  }
+  if (const auto* sheet = std::get_if<playtest::SheetRun>(&invocation.run)) {
+    return drawSheet(driver, sheet->dir);
+  }
+  const std::string walkthrough = playtest::walkthroughOf(invocation.levelsDir, level).string();
+  return playScript(driver, walkthrough, walkthrough);
 }

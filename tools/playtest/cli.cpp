@@ -1,0 +1,77 @@
+#include "playtest/cli.h"
+
+#include <fmt/format.h>
+#include <CLI/CLI.hpp>
+
+#include <sstream>
+
+namespace pelverine::playtest {
+namespace {
+
+constexpr const char* kCommandsHelp =
+    "Commands:\n"
+    "  tap NAME | tap X Y        tap an element (through real hit testing) or a point\n"
+    "  drag FROM TO              drag between elements or points (X Y)\n"
+    "  wait MS                   let virtual time pass\n"
+    "  back                      press the back key\n"
+    "  background | resume       the application loses or regains focus\n"
+    "  restart                   start again as after a kill (nothing is saved)\n"
+    "  shot FILE.png             save a picture of the stage\n"
+    "  state                     print one line of JSON describing the game\n"
+    "Lines starting with # are comments.";
+
+}  // namespace
+
+std::variant<Invocation, CliExit> parseCommandLine(const std::vector<std::string>& arguments) {
+  Invocation invocation;
+  CLI::App cli{"Plays the game on the headless host from a script of taps and drags."};
+  cli.require_subcommand(1);
+  cli.add_option("--data-dir", invocation.dataDir,
+                 "Where saves are kept (default: a fresh temporary folder)");
+  cli.add_option("--settings", invocation.settingsFile, "YAML settings file (default: none)");
+  cli.add_option("--seed", invocation.seed, "Seed for every random choice of the game");
+  cli.add_option("--levels", invocation.levelsDir,
+                 "The folder of the levels' sources, holding levelNN/walkthrough.txt")
+      ->capture_default_str();
+
+  auto* script = cli.add_subcommand("script", "Run a script: one command per line");
+  std::string scriptFile;
+  script->add_option("FILE", scriptFile, "The script, or - for standard input")->required();
+  script->footer(kCommandsHelp);
+
+  auto* solve = cli.add_subcommand("solve", "Play a level's walkthrough from a fresh start");
+  int solveLevel = 0;
+  solve->add_option("N", solveLevel, "The level")->required()->check(CLI::Range(1, kLevelCount));
+
+  auto* sheet = cli.add_subcommand(
+      "sheet", "Write a picture of every scene of a level, at rest and opened, and an index.html");
+  int sheetLevel = 0;
+  std::string sheetDir;
+  sheet->add_option("N", sheetLevel, "The level")->required()->check(CLI::Range(1, kLevelCount));
+  sheet->add_option("DIR", sheetDir, "The folder the pictures go to")->required();
+
+  // CLI11 takes the arguments last first.
+  std::vector<std::string> reversed(arguments.rbegin(), arguments.rend());
+  try {
+    cli.parse(reversed);
+  } catch (const CLI::ParseError& error) {
+    std::ostringstream out;
+    std::ostringstream err;
+    const int code = cli.exit(error, out, err);
+    return CliExit{code, out.str() + err.str()};
+  }
+  if (script->parsed()) {
+    invocation.run = ScriptRun{scriptFile};
+  } else if (solve->parsed()) {
+    invocation.run = SolveRun{solveLevel};
+  } else {
+    invocation.run = SheetRun{sheetLevel, sheetDir};
+  }
+  return invocation;
+}
+
+std::filesystem::path walkthroughOf(const std::filesystem::path& levelsDir, int level) {
+  return levelsDir / fmt::format("level{:02}", level) / "walkthrough.txt";
+}
+
+}  // namespace pelverine::playtest

@@ -1,0 +1,50 @@
+#pragma once
+// The play-test program's command line: which of its commands runs, on what,
+// read before anything starts so that a mistake is reported at once.
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace pelverine::playtest {
+
+// Plays a script file ("-" for standard input).
+struct ScriptRun {
+  std::string file;
+};
+// Plays a level's walkthrough, found under the levels folder.
+struct SolveRun {
+  int level = 0;
+};
+// Writes a contact sheet of a level's scenes into a folder.
+struct SheetRun {
+  int level = 0;
+  std::filesystem::path dir;
+};
+
+struct Invocation {
+  std::variant<ScriptRun, SolveRun, SheetRun> run;
+  std::string dataDir;  // empty: a fresh temporary folder
+  std::string settingsFile;
+  std::filesystem::path levelsDir = "levels";  // where levelNN/walkthrough.txt lives
+  std::uint64_t seed = 1;
+};
+
+// What to do instead of running: print `text` (help or a usage error) and
+// exit with `code`.
+struct CliExit {
+  int code = 0;
+  std::string text;
+};
+
+// Levels are numbered from 1 to this.
+inline constexpr int kLevelCount = 10;
+
+std::variant<Invocation, CliExit> parseCommandLine(const std::vector<std::string>& arguments);
+
+// The walkthrough of `level` under `levelsDir`: levelNN/walkthrough.txt.
+std::filesystem::path walkthroughOf(const std::filesystem::path& levelsDir, int level);
+
+}  // namespace pelverine::playtest
