@@ -89,7 +89,11 @@ void DisplayHintView::showCard(int card) {
     return;
   }
   closeCard();
-  auto holder = HintCardHolder::build(*art_.library, cardPieces(*puzzle), [this] { closeCard(); });
+  // A buttoned lock's buttons come from its close-up when the card is asked
+  // for there; they carry the emblems that tell its dials apart.
+  auto holder = HintCardHolder::build(
+      *art_.library, cardPieces(*puzzle), [this] { closeCard(); },
+      closeUpButtons(*art_.library, controller_.currentLabel(), *puzzle));
   if (!holder) return;
   card_ = overlay().addChild(std::move(holder)).ref();
 }

@@ -26,6 +26,17 @@ constexpr double kEmblemWidth = 100;   // the big bell
 constexpr double kMostEmblemPitch = 120;
 constexpr double kTokenSize = 64;
 constexpr double kRowMargin = 20;
+// A buttoned lock's dials take the upper part of the card; its buttons, as
+// the close-up draws them, sit in the band beneath, filling most of it.
+constexpr double kDialShare = 0.7;
+constexpr double kButtonFill = 0.85;
+constexpr const char* kButtonRowName = "buttons";
+// A close-up's dials are laid out this far apart before the row is scaled,
+// their buttons this far below them; the row is never drawn larger than this.
+constexpr double kCloseUpPitch = 100;
+constexpr double kButtonGap = 16;
+constexpr double kMostCloseUpScale = 2.0;
+constexpr const char* kCloseUpName = "lock";
 // The veil over the level while a card shows: dark and warm, three parts opaque.
 constexpr render::Rect kStageRect{0, 0, 1280, 720};
 constexpr render::Color kVeil{0.06f, 0.03f, 0.01f, 0.6f};
@@ -36,7 +47,11 @@ std::string numbered(std::string_view prefix, int number) {
 
 // A column of notch pips on a groove per dial, the target notch lit with the
 // pointer beside it; notch 1 at the bottom, as the locks count.
-std::vector<CardPiece> dialPieces(const puzzles::DialLockDefinition& lock, const CardArea& area) {
+std::vector<CardPiece> dialPieces(const puzzles::DialLockDefinition& lock, CardArea area) {
+  if (lock.params().form == puzzles::DialForm::kButtoned &&
+      static_cast<int>(lock.params().target.size()) <= kMostDialsInRow) {
+    area.height *= kDialShare;
+  }
   const auto& target = lock.params().target;
   const auto& steps = lock.params().dialSteps;
   const int count = static_cast<int>(target.size());
@@ -142,9 +157,40 @@ std::vector<CardPiece> cardPieces(const puzzles::PuzzleDefinition& puzzle, const
   return {};
 }
 
+std::unique_ptr<display::Node> closeUpButtons(const display::ClipLibrary& library,
+                                              std::string_view scene,
+                                              const puzzles::PuzzleDefinition& puzzle,
+                                              const CardArea& area) {
+  const auto* lock = dynamic_cast<const puzzles::DialLockDefinition*>(&puzzle);
+  if (lock == nullptr || lock->params().form != puzzles::DialForm::kButtoned) return nullptr;
+  const int count = static_cast<int>(lock->params().target.size());
+  if (count == 0 || count > kMostDialsInRow) return nullptr;
+  const double columnWidth = area.width / count;
+  const double bandTop = area.top + area.height * kDialShare;
+  const double bandHeight = area.height - area.height * kDialShare;
+  auto row = std::make_unique<display::Node>(kButtonRowName);
+  for (int number = 1; number <= count; ++number) {
+    const std::string button = std::string(scene) + "/" + numbered("s", number);
+    const display::SpriteInfo* info = library.sprite(button);
+    if (info == nullptr || info->width <= 0 || info->height <= 0) return nullptr;
+    const double scale = std::min(
+        {1.0, bandHeight * kButtonFill / info->height, columnWidth * kButtonFill / info->width});
+    auto& sprite = row->emplaceChild<display::Sprite>(button, *info);
+    sprite.setName(numbered("s", number));
+    sprite.setScale(scale);
+    // The picture's own centre goes to the column's centre.
+    sprite.setPosition(
+        area.left + (number - 0.5) * columnWidth - (info->ox + info->width / 2) * scale,
+        bandTop + bandHeight / 2 - (info->oy + info->height / 2) * scale);
+    sprite.setInputEnabled(false);
+  }
+  return row;
+}
+
 std::unique_ptr<display::Node> HintCardHolder::build(const display::ClipLibrary& library,
                                                      const std::vector<CardPiece>& pieces,
-                                                     std::function<void()> onClose) {
+                                                     std::function<void()> onClose,
+                                                     std::unique_ptr<display::Node> picture) {
   // The art's sheet places the frame and the close ring where they are drawn;
   // its other pieces are templates the card places itself.
   auto sheet = library.create(HintArt::kScene);
@@ -160,6 +206,7 @@ std::unique_ptr<display::Node> HintCardHolder::build(const display::ClipLibrary&
   auto holder = std::make_unique<display::Node>(kName);
   holder->emplaceChild<display::Shape>(kStageRect, kVeil);
   display::Node& frame = holder->addChild(std::move(sheet));
+  if (picture) holder->addChild(std::move(picture));
   for (const CardPiece& piece : pieces) {
     std::string name = std::string(HintArt::kScene) + "/" + piece.sprite;
     if (!piece.state.empty()) name += "@" + piece.state;

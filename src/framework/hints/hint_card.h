@@ -62,6 +62,15 @@ const puzzles::PuzzleDefinition* puzzleOfCard(const puzzles::PuzzlesBySymbol& pu
 std::vector<CardPiece> cardPieces(const puzzles::PuzzleDefinition& puzzle,
                                   const CardArea& area = HintArt::kParchment);
 
+// The buttons of a buttoned dial lock as its close-up `scene` draws them
+// (they carry the dials' emblems), one under each dial column of its card.
+// Null for other locks, for more dials than fit one row, and when the scene
+// lacks one of the buttons.
+std::unique_ptr<display::Node> closeUpButtons(const display::ClipLibrary& library,
+                                              std::string_view scene,
+                                              const puzzles::PuzzleDefinition& puzzle,
+                                              const CardArea& area = HintArt::kParchment);
+
 // The card holder on screen: a veil over the whole stage that keeps taps
 // off the level, the framed parchment with the pieces, and a close ring.
 class HintCardHolder {
@@ -70,9 +79,11 @@ class HintCardHolder {
 
   // Null when the art lacks the holder (logged). `onClose` runs on a click
   // of the close ring, after which the caller removes the holder.
+  // A `picture` (such as closeUpButtons) is shown on the parchment above the pieces.
   static std::unique_ptr<display::Node> build(const display::ClipLibrary& library,
                                               const std::vector<CardPiece>& pieces,
-                                              std::function<void()> onClose);
+                                              std::function<void()> onClose,
+                                              std::unique_ptr<display::Node> picture = nullptr);
 };
 
 }  // namespace pelverine::framework::hints

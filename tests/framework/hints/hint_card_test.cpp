@@ -262,5 +262,54 @@ TEST(HintCardHolder, ArtWithoutTheFrameGivesNoHolder) {
   EXPECT_EQ(HintCardHolder::build(display::ClipLibrary{}, {}, [] {}), nullptr);
 }
 
+TEST(HintCard, ButtonedLockTakesItsButtonsFromItsCloseUpUnderEachDial) {
+  const auto puzzles = loadPuzzles(R"(
+chest:
+  kind: DialLock
+  form: buttoned
+  flag: 1
+  steps: 10
+  dials: 6
+  target: [3, 6]
+bead:
+  kind: DialLock
+  form: direct
+  flag: 2
+  steps: 7
+  dials: 5
+  target: [4, 2]
+)",
+                                   "locks.yaml");
+  display::ClipLibrary library;
+  library.loadText(R"({"sprites": {
+      "zoom2/s1": {"file": "a.webp", "ox": 0, "oy": 0, "width": 60, "height": 60},
+      "zoom2/s2": {"file": "b.webp", "ox": -30, "oy": -30, "width": 60, "height": 60},
+      "zoom9/s1": {"file": "c.webp", "ox": 0, "oy": 0, "width": 60, "height": 60}},
+    "symbols": {}})",
+                   "level");
+  const puzzles::PuzzleDefinition& chest = *puzzleOfCard(puzzles, 1);
+  auto row = closeUpButtons(library, "zoom2", chest);
+  ASSERT_NE(row, nullptr);
+  ASSERT_EQ(row->childCount(), 2u);
+  // Each button's picture is centred under its own dial's groove, below every pip.
+  std::vector<const CardPiece*> grooves;
+  const std::vector<CardPiece> pieces = cardPieces(chest);
+  double lowestPip = 0;
+  for (const CardPiece& piece : pieces) {
+    if (piece.sprite == HintArt::kGroove) grooves.push_back(&piece);
+    if (piece.sprite == HintArt::kPip) lowestPip = std::max(lowestPip, piece.y);
+  }
+  ASSERT_EQ(grooves.size(), 2u);
+  for (std::size_t i = 0; i < 2; ++i) {
+    const render::Rect box = row->child("s" + std::to_string(i + 1))->stageBounds();
+    EXPECT_NEAR(box.x + box.width / 2, grooves[i]->x, 0.5) << "button " << i + 1;
+    EXPECT_GT(box.y, lowestPip) << "button " << i + 1;
+    EXPECT_LE(box.y + box.height, HintArt::kParchment.top + HintArt::kParchment.height);
+  }
+  // A close-up that lacks a button, and a lock whose dials are tapped, give none.
+  EXPECT_EQ(closeUpButtons(library, "zoom9", chest), nullptr);
+  EXPECT_EQ(closeUpButtons(library, "zoom2", *puzzleOfCard(puzzles, 2)), nullptr);
+}
+
 }  // namespace
 }  // namespace pelverine::framework::hints
