@@ -46,9 +46,10 @@ DisplayHintView::DisplayHintView(LevelController& controller, InventoryView& inv
                                  const rules::LevelRules* rules, DisplayHintArt art)
     : controller_(controller), inventory_(inventory), rules_(rules), art_(art) {}
 
+// Only the pictures go: the level around the view may already be gone.
 DisplayHintView::~DisplayHintView() {
   hideMarkers();
-  closeCard();
+  removeCard();
 }
 
 void DisplayHintView::hideMarkers() {
@@ -88,7 +89,7 @@ void DisplayHintView::showCard(int card) {
     spdlog::warn("no hint card {} in {}", card, controller_.currentLabel());
     return;
   }
-  closeCard();
+  removeCard();
   // A buttoned lock's buttons come from its close-up when the card is asked
   // for there; they carry the emblems that tell its dials apart.
   auto holder = HintCardHolder::build(
@@ -99,11 +100,15 @@ void DisplayHintView::showCard(int card) {
 }
 
 void DisplayHintView::closeCard() {
+  if (removeCard()) controller_.playSound(kCloseSound);
+}
+
+bool DisplayHintView::removeCard() {
   display::Node* shown = card_.get();
   card_ = {};
-  if (shown == nullptr) return;
+  if (shown == nullptr) return false;
   shown->destroy();
-  controller_.playSound(kCloseSound);
+  return true;
 }
 
 void DisplayHintView::markItem(int icon, std::optional<int> path) {

@@ -39,7 +39,8 @@ class DisplayHintView final : public HintView {
   static constexpr std::int64_t kFrameMs = 16;
   static constexpr std::int64_t kHandTravelMs = 700;
 
-  // Everything passed must outlive the view.
+  // The controller and the inventory's view must outlive the view's use;
+  // its destruction only takes its pictures off the stage.
   DisplayHintView(LevelController& controller, InventoryView& inventory,
                   const rules::LevelRules* rules = nullptr, DisplayHintArt art = {});
   ~DisplayHintView() override;
@@ -69,6 +70,8 @@ class DisplayHintView final : public HintView {
   // false when the scene has none.
   bool glowOn(std::initializer_list<std::string> names);
   void glow(display::Node& node, const char* halo);
+  // Takes the card off the stage; false when none was shown.
+  bool removeCard();
   // Where the hint art goes: over everything else on the stage.
   display::Node& overlay();
   display::Node* addArt(const char* sprite, double x, double y);
