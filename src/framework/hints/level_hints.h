@@ -21,7 +21,6 @@ class LevelHints {
   // Hides every marker and glow; the dispatch and the clips call it before
   // they act.
   void hideMarkers() { view_.hideMarkers(); }
-  const DisplayHintView& view() const { return view_; }
 
  private:
   FreeHints free_;
