@@ -1,0 +1,39 @@
+#pragma once
+// The level being played and its record as the game holds it: handed to the
+// level when it opens, stored back into its range when the level asks or the
+// player leaves.
+
+#include <optional>
+
+#include "host/level_ranges.h"
+#include "platform/storage/value.h"
+
+namespace pelverine::host {
+
+// Tracks which level is open and which record object is its state. The
+// record handed to the level, the one held here and the range record's entry
+// are one object from the first store on (from the open when the level had
+// a saved record).
+class LevelHosting {
+ public:
+  explicit LevelHosting(LevelRanges& ranges) : ranges_(ranges) {}
+
+  // Makes `level` the open level and returns its record: the saved one, or a
+  // new empty record that enters its range only when first stored.
+  storage::Map enter(int level);
+
+  // Stores `state` as the open level's record: it becomes the record held
+  // here and the range's entry, and the range file is rewritten before this
+  // returns. Without a state, or with no level open, nothing changes.
+  void storeData1(const std::optional<storage::Map>& state);
+
+  int level() const { return level_; }
+  const storage::Map& record() const { return record_; }
+
+ private:
+  LevelRanges& ranges_;
+  int level_ = 0;
+  storage::Map record_;
+};
+
+}  // namespace pelverine::host
