@@ -64,6 +64,8 @@ runtime::TextureCache::Loader Game::textureLoader() {
 bool Game::start(HostParts host, std::string& error) {
   std::error_code ignored;
   std::filesystem::create_directories(options_.paths.saves, ignored);
+  ranges_ = std::make_unique<host::LevelRanges>(options_.paths.saves);
+  hosting_ = std::make_unique<host::LevelHosting>(*ranges_);
 
   packs_ = std::make_unique<content::PackShelf>(library_, host.audio);
   for (const auto& pack : kStartPacks) {
@@ -83,6 +85,7 @@ bool Game::start(HostParts host, std::string& error) {
   // and gets them back once the shell is active again.
   lifecycle.onDeactivate = [this] {
     if (levelFlow_) levelFlow_->removel();
+    storeLevel();
     shell_->deActivate();
   };
   lifecycle.onActivate = [this] {
@@ -148,8 +151,8 @@ bool Game::openLevel(HostParts host, int number) {
       audio.play(name, kLevelEffectVolume, sound::kPlayOnce, 0);
     };
     services.databaseRequest = databaseRequest;
-    level_ = framework::LevelRoot::create(sources, library_, host.scheduler, storage::Map{},
-                                          services, errors);
+    level_ = framework::LevelRoot::create(sources, library_, host.scheduler,
+                                          hosting_->enter(number), services, errors);
   }
   if (!level_) {
     for (const auto& error : errors) spdlog::error("{}", error);
@@ -167,6 +170,8 @@ bool Game::openLevel(HostParts host, int number) {
   framework::shared_ui::FlowSettings settings;
   settings.levelNumber = number;
   framework::shared_ui::LevelHostInterface ui;
+  ui.storeRecord = [this](const storage::Map& record) { hosting_->storeData1(record); };
+  ui.home = [this] { leaveLevel(); };
   ui.reportProgress = [databaseRequest, number](int percent) { databaseRequest(number, percent); };
   ui.playSound = [&audio = host.audio](std::string_view name) {
     audio.play(name, kLevelEffectVolume, sound::kPlayOnce, 0);
@@ -185,8 +190,18 @@ bool Game::openLevel(HostParts host, int number) {
                                                                  std::move(ui));
   level_->gameMc().setMissionsOpener([this] { levelFlow_->finishAll(); });
   level_->progress().setDisplay([this](int) { levelFlow_->showProgress(); });
-  levelFlow_->openMenu(storage::Map{});
+  levelFlow_->openMenu(hosting_->record());
   return true;
+}
+
+void Game::storeLevel() {
+  if (level_) hosting_->storeData1(level_->data().record());
+}
+
+void Game::leaveLevel() {
+  storeLevel();
+  // Level select is not there yet: the level's own menu stands in for it.
+  if (levelFlow_) levelFlow_->openMenu(hosting_->record());
 }
 
 framework::shared_ui::UiTexts Game::levelTexts(const std::string& levelPack) const {

@@ -11,6 +11,8 @@
 #include "app/data_paths.h"
 #include "framework/level/level_root.h"
 #include "framework/shared_ui/level_flow.h"
+#include "host/level_hosting.h"
+#include "host/level_ranges.h"
 #include "platform/content/pack_shelf.h"
 #include "platform/display/clip_library.h"
 #include "platform/display/stage.h"
@@ -71,11 +73,20 @@ class Game {
   display::ClipLibrary library_;
   std::unique_ptr<content::PackShelf> packs_;
   std::unique_ptr<shell::ShellRoot> shell_;
+  // The levels' saved records and the open level's; read at start.
+  std::unique_ptr<host::LevelRanges> ranges_;
+  std::unique_ptr<host::LevelHosting> hosting_;
   std::unique_ptr<framework::LevelRoot> level_;
   // The level's menu, HUD and panels; it reaches into the level, so it goes first.
   std::unique_ptr<framework::shared_ui::LevelFlow> levelFlow_;
 
   bool openLevel(HostParts host, int number);
+  // Stores the open level's working record through the host (leaving it,
+  // going to the background, quitting).
+  void storeLevel();
+  // The HUD's and the complete panel's Home: stores the level and shows its
+  // menu again, where Continue picks the game up.
+  void leaveLevel();
   framework::shared_ui::UiTexts levelTexts(const std::string& levelPack) const;
 };
 

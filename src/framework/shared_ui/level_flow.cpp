@@ -21,6 +21,7 @@ constexpr const char* kTitleSymbol = "start";
 constexpr const char* kMenuSymbol = "ui_menu";
 constexpr const char* kMissionsSymbol = "ui_missions";
 constexpr const char* kCompleteSymbol = "ui_complete";
+constexpr const char* kHomeButton = "homebtn";
 constexpr std::string_view kButtonSound = "but1";
 constexpr std::string_view kCloseSound = "close";
 // The set-up step starts play a moment later and fills the coins after the
@@ -188,6 +189,10 @@ void LevelFlow::setupFrame() {
   LevelHostInterface hudHost = host_;
   if (controls_) hudHost.pause = [this] { controls_->pauseClicked(); };
   if (auto hud = HudView::build(*parts_.library, texts_, settings_.levelNumber, hudHost, actions)) {
+    // The HUD's Home leaves the level through the host, which stores it first.
+    wire(hud->child(kHomeButton), display::EventType::Press, [this] {
+      if (host_.home) host_.home();
+    });
     hud_ = overlay().addChild(std::move(hud)).ref();
   }
   coinTimer_ = parts_.scheduler->after(kCoinDelayMs, [this] { updateCoins(); });
