@@ -4,6 +4,7 @@
 #include <fmt/format.h>
 
 #include "framework/content/puzzle_look.h"
+#include "framework/puzzles/token_swap_puzzle.h"
 
 namespace pelverine::framework::content {
 
@@ -67,7 +68,11 @@ PuzzleClip::~PuzzleClip() {
 void PuzzleClip::attach() {
   puzzle_ = definition_.create(host().data());
   const puzzles::Frame& frame = puzzle_->frame();
-  onStep(1, [this] { show(); });
+  // The clip's children exist once it shows its first step.
+  onStep(1, [this] {
+    restSockets();
+    show();
+  });
   if (clipStep(1) != 1) onStep(clipStep(1), [this] { show(); });
   if (frame.hasWaitingStep()) onStep(clipStep(frame.puzzleStep()), [this] { atPuzzleStep(); });
   // The opening's keys may set the dials back; each of its steps shows them again.
@@ -108,6 +113,30 @@ void PuzzleClip::showElements() {
       shown->gotoAndStop(look.step);
     }
   }
+  showSockets();
+}
+
+void PuzzleClip::restSockets() {
+  const std::vector<std::string>& flags = puzzle_->frame().sockets;
+  for (std::size_t i = 0; i < flags.size(); ++i) {
+    display::Clip* socket = clipElement(socketElement(static_cast<int>(i) + 1));
+    // A socket without a kind of its own rests at step 1 until its drop plays
+    // it, and stops at its end.
+    if (socket == nullptr || socket->hasStepScript(1)) continue;
+    socket->setStepScript(1, [](display::Clip& shown) { shown.stop(); });
+    socket->setStepScript(socket->totalSteps(), [](display::Clip& shown) { shown.stop(); });
+    if (socket->currentStep() == 1) socket->stop();
+  }
+}
+
+void PuzzleClip::showSockets() {
+  const std::vector<std::string>& flags = puzzle_->frame().sockets;
+  for (std::size_t i = 0; i < flags.size(); ++i) {
+    display::Clip* socket = clipElement(socketElement(static_cast<int>(i) + 1));
+    // A filled socket shows its end, unless its drop is playing it there.
+    if (socket == nullptr || !flag(flags[i]) || socket->isPlaying()) continue;
+    if (socket->currentStep() != socket->totalSteps()) socket->gotoAndStop(socket->totalSteps());
+  }
 }
 
 void PuzzleClip::pointer(display::Event& event, puzzles::PointerPhase phase) {
@@ -131,7 +160,29 @@ void PuzzleClip::respond(const puzzles::Response& response) {
     succeed(*response.success);
   } else {
     show();
+    slideMovedToken();
   }
+}
+
+void PuzzleClip::slideMovedToken() {
+  const auto* tokens = dynamic_cast<const puzzles::TokenSwapPuzzle*>(puzzle_.get());
+  if (tokens == nullptr || slide_ != nullptr) return;
+  const std::optional<puzzles::TokenMove> move = tokens->moving();
+  if (!move) return;
+  display::Node* to = element(tokenCellElement(move->to));
+  const display::Node* from = element(tokenCellElement(move->from));
+  if (to == nullptr || from == nullptr) {
+    tokenArrived();  // nothing to show moving: the move lands at once
+    return;
+  }
+  slide_ = std::make_unique<TokenSlide>(*to, *from, host().scheduler(),
+                                        guarded([this] { tokenArrived(); }));
+}
+
+void PuzzleClip::tokenArrived() {
+  slide_.reset();
+  auto* tokens = dynamic_cast<puzzles::TokenSwapPuzzle*>(puzzle_.get());
+  if (tokens != nullptr) respond(tokens->finishMove());
 }
 
 void PuzzleClip::succeed(const puzzles::Success& success) {

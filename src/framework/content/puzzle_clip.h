@@ -7,6 +7,7 @@
 
 #include "framework/clips/clip_kind_registry.h"
 #include "framework/clips/content_clip.h"
+#include "framework/content/token_slide.h"
 #include "framework/puzzles/registry.h"
 #include "platform/display/event.h"
 #include "platform/time/scheduler.h"
@@ -17,7 +18,9 @@ namespace pelverine::framework::content {
 // the puzzle as pointer inputs; its answers play their sound, write their
 // flags and, on success, remove the used items, lock input where asked and
 // play the clip's opening, whose final step reveals the collectables. The
-// clip shows the step the puzzle reports and each dial or counter its step.
+// clip shows the step the puzzle reports and each dial, counter or board cell
+// its step; a token that moves slides from its old cell to its new one, and
+// the board takes its next press, or stands solved, once it has arrived.
 //
 // Step numbers: a puzzle counts the steps of its own clip from 1. In a baked
 // scene that clip is a segment of its animation group, labelled with the
@@ -36,12 +39,18 @@ class PuzzleClip final : public clips::ContentClip {
   // Shows the puzzle's step (outside the opening) and its elements' steps.
   void show();
   void showElements();
+  // Sockets rest empty until their drop plays them; filled ones show their end.
+  void restSockets();
+  void showSockets();
   void pointer(display::Event& event, puzzles::PointerPhase phase);
   void respond(const puzzles::Response& response);
   void succeed(const puzzles::Success& success);
   void startOpening();
   void atPuzzleStep();
   void atFinal();
+  // Starts the slide of the token the puzzle has just moved, if any.
+  void slideMovedToken();
+  void tokenArrived();
 
   const puzzles::PuzzleDefinition& definition_;
   int firstStep_;
@@ -49,6 +58,7 @@ class PuzzleClip final : public clips::ContentClip {
   std::optional<puzzles::Success> success_;
   time::TimerHandle openingTimer_;
   time::TimerHandle flagTimer_;
+  std::unique_ptr<TokenSlide> slide_;
   std::string pendingFlag_;  // a solved flag waiting for its delay
 };
 

@@ -5,12 +5,18 @@
 
 #include "framework/puzzles/dial_lock.h"
 #include "framework/puzzles/press_sequence_lock.h"
+#include "framework/puzzles/token_swap_puzzle.h"
 
 namespace pelverine::framework::content {
 
 namespace {
 constexpr std::string_view kCounterElement = "m1";
+constexpr std::string_view kCellPrefix = "a";
+constexpr std::string_view kSocketPrefix = "v";
 }  // namespace
+
+std::string tokenCellElement(int cell) { return puzzles::numberedElement(kCellPrefix, cell); }
+std::string socketElement(int socket) { return puzzles::numberedElement(kSocketPrefix, socket); }
 
 std::vector<ElementStep> elementSteps(const puzzles::PuzzleDefinition& definition,
                                       const puzzles::Puzzle& puzzle) {
@@ -24,6 +30,11 @@ std::vector<ElementStep> elementSteps(const puzzles::PuzzleDefinition& definitio
     if (params != nullptr && params->params().counter) {
       steps.push_back({std::string{kCounterElement}, sequence->counterStep()});
     }
+  } else if (const auto* tokens = dynamic_cast<const puzzles::TokenSwapPuzzle*>(&puzzle)) {
+    const auto cells = static_cast<int>(tokens->layout().size());
+    for (int cell = 1; cell <= cells; ++cell) {
+      steps.push_back({tokenCellElement(cell), tokens->look(cell)});
+    }
   }
   return steps;
 }
@@ -34,6 +45,8 @@ std::vector<std::string> lookElements(const puzzles::PuzzleDefinition& definitio
     if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
   };
   if (definition.frame().cover) add(std::string{puzzles::kCoverElement});
+  const auto sockets = static_cast<int>(definition.frame().sockets.size());
+  for (int socket = 1; socket <= sockets; ++socket) add(socketElement(socket));
   for (const puzzles::PointerInput& input : definition.solvingInputs()) add(input.element);
   if (const auto* dials = dynamic_cast<const puzzles::DialLockDefinition*>(&definition)) {
     const bool direct = dials->params().form == puzzles::DialForm::kDirect;
@@ -44,6 +57,8 @@ std::vector<std::string> lookElements(const puzzles::PuzzleDefinition& definitio
   } else if (const auto* sequence =
                  dynamic_cast<const puzzles::PressSequenceDefinition*>(&definition)) {
     if (sequence->params().counter) add(std::string{kCounterElement});
+  } else if (const auto* tokens = dynamic_cast<const puzzles::TokenSwapDefinition*>(&definition)) {
+    for (int cell = 1; cell <= tokens->params().board.cells(); ++cell) add(tokenCellElement(cell));
   }
   return names;
 }

@@ -18,10 +18,15 @@ struct ElementStep {
 };
 
 // The element steps `puzzle`, a showing of `definition`, reports: a dial
-// lock's dials, a sequence lock's counter. Empty for kinds whose elements keep
-// the clip's own look.
+// lock's dials, a sequence lock's counter, a token board's cells. Empty for
+// kinds whose elements keep the clip's own look.
 std::vector<ElementStep> elementSteps(const puzzles::PuzzleDefinition& definition,
                                       const puzzles::Puzzle& puzzle);
+
+// The element that shows cell `cell` of a token board.
+std::string tokenCellElement(int cell);
+// The element that shows socket `socket` (1-based) of a puzzle.
+std::string socketElement(int socket);
 
 // The elements of `definition`'s clip that must exist for its look and its
 // inputs (the pack checker requires each).

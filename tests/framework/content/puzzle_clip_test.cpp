@@ -7,6 +7,7 @@
 #include "../clips/clip_fixture.h"
 #include "framework/content/puzzle_clip.h"
 #include "framework/puzzles/dial_lock.h"
+#include "framework/puzzles/token_swap_puzzle.h"
 
 namespace pelverine::framework::content {
 namespace {
@@ -151,6 +152,140 @@ TEST_F(PuzzleClipTest, PackCheckNamesTheChildAndTheFault) {
         << errors[0];
     EXPECT_NE(errors[0].find(c.words), std::string::npos) << errors[0];
   }
+}
+
+// A board of three cells in a row, 100 units apart, with one token that must
+// reach the far end: two moves. The group's rest step comes first, then the
+// puzzle's steps: 1 its one socket, 2 the board, 3 and 4 the opening, which
+// shows collectable 5.
+constexpr const char* kBoardPack = R"({
+  "symbols": {
+    "cell": {"steps": 2, "children": [{"name": "look", "rect": [0, 0, 80, 80]}]},
+    "socket": {"steps": 2},
+    "room/Board": {"steps": 5, "labels": {"rest": 1, "Board": 2},
+      "segments": [{"name": "Board", "from": 2, "to": 5}],
+      "children": [
+        {"name": "v1", "symbol": "socket"},
+        {"name": "a1", "symbol": "cell", "keys": [{"step": 1, "x": 0}]},
+        {"name": "a2", "symbol": "cell", "keys": [{"step": 1, "x": 100}]},
+        {"name": "a3", "symbol": "cell", "keys": [{"step": 1, "x": 200}]},
+        {"name": "object5", "rect": [600, 0, 100, 100]}]},
+    "room": {"children": [{"name": "Board", "symbol": "room/Board", "kind": "PuzzleClip"}]}
+  }})";
+
+constexpr const char* kBoardPuzzles = R"(
+Board:
+  kind: TokenSwapPuzzle
+  flag: 2
+  steps: 4
+  sockets: [obj_hit3]
+  cells: 3
+  tokens: 1
+  joins: [[1, 2], [2, 3]]
+  start: [1, 0, 0]
+  target: {3: 1}
+  reveals: [5]
+)";
+
+class TokenBoardClipTest : public ClipFixture {
+ protected:
+  TokenBoardClipTest() : ClipFixture(kBoardPack) {
+    puzzles::DataErrors errors;
+    table = puzzles::loadPuzzleFile(puzzles::standardPuzzleKinds(), kBoardPuzzles, "puzzles.yaml",
+                                    errors);
+    EXPECT_TRUE(errors.empty()) << errors.front().text();
+    registry.add(kPuzzleClipKind, puzzleClipKind(table));
+  }
+
+  // Presses the cell where it stands now, as a player's finger would.
+  void press(std::string_view cell) {
+    display::Node* target = node(cell);
+    ASSERT_NE(target, nullptr) << cell;
+    const render::Rect box = target->stageBounds();
+    stage.pointerDown(box.x + box.width / 2, box.y + box.height / 2, 0);
+    stage.pointerUp(box.x + box.width / 2, box.y + box.height / 2, 0);
+  }
+  int look(std::string_view cell) const { return clip(cell)->currentStep(); }
+  double x(std::string_view cell) const { return node(cell)->x(); }
+  // Runs the level's timers frame by frame from `fromMs` up to `toMs`.
+  void play(std::int64_t fromMs, std::int64_t toMs) {
+    for (std::int64_t now = fromMs; now <= toMs; now += TokenSlide::kFrameMs) {
+      host.scheduler().runDue(now);
+    }
+    host.scheduler().runDue(toMs);
+  }
+
+  puzzles::PuzzlesBySymbol table;
+};
+
+TEST_F(TokenBoardClipTest, SocketsShowFilledAndTheLastOneLaysTheBoardOut) {
+  enter();
+  EXPECT_EQ(clip("Board")->currentStep(), 2) << "waiting for the socket";
+  EXPECT_EQ(look("Board/v1"), 1);
+  tick(3);
+  EXPECT_EQ(look("Board/v1"), 1) << "an empty socket rests";
+
+  // The drop rule fills the socket, plays it and, once all are in, shows the board.
+  data.setFlag("obj_hit3");
+  clip("Board/v1")->gotoAndPlay(2);
+  tick(3);
+  EXPECT_EQ(look("Board/v1"), 2) << "a filled socket stops at its end";
+  clip("Board")->gotoAndStop(3);
+  EXPECT_EQ(look("Board/a1"), 1);
+  EXPECT_EQ(look("Board/a2"), 2);
+
+  reenter();
+  EXPECT_EQ(clip("Board")->currentStep(), 3) << "a filled board is laid out on arrival";
+  EXPECT_EQ(look("Board/v1"), 2);
+}
+
+TEST_F(TokenBoardClipTest, AMovedTokenSlidesToItsCellBeforeTheBoardGoesOn) {
+  data.setFlag("obj_hit3");
+  enter();
+  EXPECT_EQ(look("Board/a1"), 1) << "the token's look";
+  EXPECT_EQ(look("Board/a2"), 2) << "the empty look";
+
+  press("Board/a1");
+  press("Board/a2");
+  EXPECT_EQ(look("Board/a1"), 2);
+  EXPECT_EQ(look("Board/a2"), 1) << "the new cell shows the token at once";
+  EXPECT_DOUBLE_EQ(x("Board/a2"), 0) << "drawn over the cell it left";
+
+  play(0, TokenSlide::kDurationMs / 2);
+  EXPECT_GT(x("Board/a2"), 25);
+  EXPECT_LT(x("Board/a2"), 75);
+  press("Board/a2");  // under way: the board takes no presses
+  press("Board/a3");
+  EXPECT_EQ(look("Board/a3"), 2);
+
+  play(TokenSlide::kDurationMs / 2, TokenSlide::kDurationMs);
+  EXPECT_DOUBLE_EQ(x("Board/a2"), 100) << "home once arrived";
+  press("Board/a2");
+  press("Board/a3");
+  EXPECT_EQ(look("Board/a3"), 1);
+  EXPECT_FALSE(recorded("puzzlesolved2")) << "the winning move is still under way";
+  EXPECT_EQ(clip("Board")->currentStep(), 3);
+
+  play(TokenSlide::kDurationMs,
+       2 * TokenSlide::kDurationMs + puzzles::TokenSwapParams::kOpeningDelay.count());
+  EXPECT_DOUBLE_EQ(x("Board/a3"), 200);
+  EXPECT_TRUE(recorded("puzzlesolved2"));
+  tick(3);
+  EXPECT_EQ(clip("Board")->currentStep(), 5);
+  EXPECT_TRUE(node("Board/object5")->visible());
+}
+
+TEST_F(TokenBoardClipTest, LeavingDuringAMoveDropsItAndLaysTheBoardOutAgain) {
+  data.setFlag("obj_hit3");
+  enter();
+  press("Board/a1");
+  press("Board/a2");
+  play(0, TokenSlide::kDurationMs / 2);
+  reenter();
+  play(TokenSlide::kDurationMs / 2, 2 * TokenSlide::kDurationMs);  // the old slide is gone
+  EXPECT_EQ(look("Board/a1"), 1) << "an unsolved board starts over";
+  EXPECT_EQ(look("Board/a2"), 2);
+  EXPECT_DOUBLE_EQ(x("Board/a2"), 100);
 }
 
 }  // namespace

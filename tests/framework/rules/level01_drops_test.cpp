@@ -99,8 +99,8 @@ TEST_F(Level01Drops, ButtonsSetTheBoardAfterTheLastOne) {
     advance(100);
   }
   // Only the last button's follow-up finds all three in place.
-  EXPECT_EQ(log.back(), "stop zm14 2");
-  EXPECT_EQ(std::count(log.begin(), log.end(), "stop zm14 2"), 1);
+  EXPECT_EQ(log.back(), "stop zm14 3");
+  EXPECT_EQ(std::count(log.begin(), log.end(), "stop zm14 3"), 1);
 }
 
 }  // namespace
