@@ -101,6 +101,54 @@ TEST_F(PackToolTest, TinySceneBakesSpritesWithNamesOffsetsAndHitAreas) {
   EXPECT_DOUBLE_EQ(lid.hit.w, 300);
 }
 
+TEST_F(PackToolTest, StatesThatShowNothingTakeNoTapsAndDrawnStatesTakeTheSharedHit) {
+  // A hidden collectable: empty and all but invisible states, then the drawn
+  // one; and a bare tap area, invisible over the backdrop art it stands for.
+  write("s/room.svg",
+        scene(R"(<rect kit:sprite="pad" x="1200" y="300" width="200" height="200" fill-opacity="0"/>
+<g kit:sprite="key" kit:hit="600 300 300 300">
+<g kit:state="hidden"><rect x="749" y="449" width="2" height="2" fill="#000" fill-opacity="0"/></g>
+<g kit:state="faint"><rect x="700" y="400" width="150" height="150" fill="#fff" opacity="0.004"/></g>
+<g kit:state="shown"><rect x="700" y="400" width="150" height="150" fill="#fff"/></g></g>)"));
+  Kit kit(dir_ / "kit");
+  BakeCache cache(dir_ / "cache");
+  SceneBaker baker(kit, cache, {});
+  auto packed = [&] {
+    PackPictures pictures;
+    addScene(pictures, baker.bake(dir_ / "s/room.svg", "room", nullptr), baker.settings());
+    return pictures;
+  };
+  PackPictures pictures = packed();
+  const nlohmann::json none = {0, 0, 0, 0};
+  EXPECT_EQ(pictures.sprites.at("room/key@hidden").at("hit"), none);
+  EXPECT_EQ(pictures.sprites.at("room/key@faint").at("hit"), none);
+  const nlohmann::json& shown = pictures.sprites.at("room/key@shown").at("hit");
+  ASSERT_EQ(shown.size(), 4u);
+  EXPECT_DOUBLE_EQ(shown[2].get<double>(), 200) << "300 px is 200 stage units";
+  EXPECT_DOUBLE_EQ(shown[3].get<double>(), 200);
+  EXPECT_NE(pictures.sprites.at("room/pad").at("hit"), none) << "a picture without states";
+
+  // Baked again from cached pictures alone (the scene record gone), blanks stay blank.
+  std::vector<std::filesystem::path> records;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(dir_ / "cache")) {
+    if (entry.path().extension() == ".json") records.push_back(entry.path());
+  }
+  ASSERT_FALSE(records.empty());
+  for (const auto& record : records) std::filesystem::remove(record);
+  EXPECT_EQ(packed().sprites, pictures.sprites);
+
+  // In the game a tap inside the shared hit passes the hidden key and meets the shown one.
+  display::ClipLibrary library;
+  library.load({{"sprites", pictures.sprites}, {"symbols", pictures.symbols}}, "room");
+  display::Stage stage;
+  auto& room = static_cast<display::Clip&>(stage.addChild(library.create("room")));
+  auto& key = static_cast<display::Clip&>(*room.child("key"));
+  constexpr double kInsideHitX = 420, kInsideHitY = 220;  // stage units, inside 400..600
+  EXPECT_EQ(stage.hitTest(kInsideHitX, kInsideHitY), nullptr);
+  key.gotoAndStop("shown");
+  EXPECT_NE(stage.hitTest(kInsideHitX, kInsideHitY), nullptr);
+}
+
 TEST_F(PackToolTest, ErrorsNameFileLineAndElement) {
   struct Case {
     std::string body;

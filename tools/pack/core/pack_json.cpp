@@ -63,8 +63,13 @@ SpriteChild spriteChild(PackPictures& out, const std::string& n, const BakedSpri
     int i = 1;
     for (const BakedPicture& p : s.pictures) {
       const std::string sprite = fmt::format("{}/{}@{}", n, s.name, p.state);
-      out.sprites[sprite] = spriteEntry(
-          out, fmt::format("sprites/{}/{}@{}.webp", n, s.name, p.state), p, s.pivot, hit, settings);
+      // A state that shows nothing hides the sprite (a collectable before its
+      // clip shows it), so the shared hit must not reach through it. A sprite
+      // without states keeps its hit even when blank: that is a tap area.
+      const Rect* stateHit = p.blank ? nullptr : hit;
+      out.sprites[sprite] =
+          spriteEntry(out, fmt::format("sprites/{}/{}@{}.webp", n, s.name, p.state), p, s.pivot,
+                      stateHit, settings);
       stateChildren.push_back({{"name", p.state}, {"sprite", sprite}, {"from", i}, {"to", i}});
       stateLabels[p.state] = i;
       made.stateStep[p.state] = i;

@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <regex>
+#include <span>
 
 #include "pack/core/digest.h"
 #include "pack/core/files.h"
@@ -22,6 +24,18 @@ namespace {
 
 // Boxes may overshoot the frame by this much (antialiasing, filter margins).
 constexpr double kFrameTolerance = 2;
+
+// A picture whose every pixel is at most this opaque (out of 255) cannot be
+// seen, only the faint fringe of a shape drawn with a near-zero opacity.
+constexpr std::uint8_t kInvisibleAlpha = 2;
+
+bool showsNothing(const render::Image& image) {
+  constexpr std::size_t kChannels = 4;
+  for (std::size_t i = kChannels - 1; i < image.pixels.size(); i += kChannels) {
+    if (image.pixels[i] > kInvisibleAlpha) return false;
+  }
+  return true;
+}
 
 Rect unite(const Rect& a, const Rect& b) {
   const double x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
@@ -41,12 +55,15 @@ std::string lightText(const std::optional<SceneLight>& light) {
 }
 
 nlohmann::json pictureJson(const BakedPicture& p) {
-  return {{"state", p.state}, {"object", p.object}, {"left", p.left},
-          {"top", p.top},     {"width", p.width},   {"height", p.height}};
+  return {{"state", p.state}, {"object", p.object}, {"left", p.left},  {"top", p.top},
+          {"width", p.width}, {"height", p.height}, {"blank", p.blank}};
 }
 
+// A record from before pictures knew whether they show anything lacks "blank"
+// and throws, so its scene is baked again rather than read with taps on blanks.
 BakedPicture pictureFromJson(const nlohmann::json& j) {
-  return {j.at("state"), j.at("object"), j.at("left"), j.at("top"), j.at("width"), j.at("height")};
+  return {j.at("state"), j.at("object"), j.at("left"), j.at("top"),
+          j.at("width"), j.at("height"), j.at("blank")};
 }
 
 nlohmann::json optional(const std::optional<double>& v) {
@@ -246,10 +263,22 @@ BakedPicture SceneBaker::bakePicture(const std::string& svg, const Rect& view,
                  .add(lightText(light))
                  .add(withAlpha ? 1 : 0)
                  .hex();
-  if (std::filesystem::exists(cache_.dir() / p.object.substr(0, 2) / (p.object + ".webp")))
-    return p;
+  if (!withAlpha) {
+    // An opaque picture always shows; only its presence in the cache matters.
+    if (std::filesystem::exists(cache_.dir() / p.object.substr(0, 2) / (p.object + ".webp")))
+      return p;
+  } else if (auto bytes = cache_.get(p.object, "webp")) {
+    // The alpha channel is stored exactly, so the cached picture tells whether it shows.
+    auto decoded = render::decodeWebp(
+        std::span(reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size()), p.object);
+    if (decoded.ok()) {
+      p.blank = showsNothing(decoded.image);
+      return p;
+    }
+  }
   render::Image image = rasterise(svg, p.width, p.height, settings_.renderWorkers);
   if (light) applyLight(*light, image, p.left, p.top, scale);
+  p.blank = withAlpha && showsNothing(image);
   cache_.put(p.object, "webp", encodeWebp(image, withAlpha));
   return p;
 }
@@ -285,7 +314,7 @@ std::optional<BakedPicture> SceneBaker::bakeBackdrop(const Scene& scene,
   // Crop and scale the shared picture, then draw this scene's own art over it.
   const std::string ownSvg = scene.drawsBackdrop ? backdropDocument(scene) : std::string{};
   const Rect crop = scene.backdrop->crop.value_or(frame);
-  BakedPicture p{"", "", 0, 0, settings_.width, settings_.height};
+  BakedPicture p{"", "", 0, 0, settings_.width, settings_.height, false};
   p.object = Digest()
                  .add("composed")
                  .add(kBakeFormatVersion)

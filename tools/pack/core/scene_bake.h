@@ -32,6 +32,9 @@ struct BakedPicture {
   std::string state;  // empty for a sprite without states and for backdrops
   std::string object;
   int left = 0, top = 0, width = 0, height = 0;
+  // No pixel shows. A state like this hides its sprite until a clip shows
+  // it, so the pack gives it no tap area.
+  bool blank = false;
 };
 
 struct BakedSprite {
