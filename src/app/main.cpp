@@ -53,11 +53,11 @@ int main(int argc, char** argv) {
   }
   options.paths.packages = app::packagesBesideProgram(argv[0]);
 
-  app::Game game(std::move(options));
+  auto game = std::make_unique<app::Game>(std::move(options));
   sdl::SdlHostOptions hostOptions;
   hostOptions.windowWidth = width;
   hostOptions.windowHeight = height;
-  hostOptions.textureLoader = game.textureLoader();
+  hostOptions.textureLoader = game->textureLoader();
   hostOptions.programClock = &programClock;
   std::string error;
   auto host = sdl::SdlHost::create(std::move(hostOptions), error);
@@ -65,12 +65,15 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "cannot open the window: %s\n", error.c_str());
     return kStartFailed;
   }
-  if (!game.start({host->stage(), host->scheduler(), host->audio(), host->textures(), host->loop(),
-                   host->clock()},
-                  error)) {
+  if (!game->start({host->stage(), host->scheduler(), host->audio(), host->textures(), host->loop(),
+                    host->clock()},
+                   error)) {
     std::fprintf(stderr, "cannot start: %s\n", error.c_str());
     return kStartFailed;
   }
   host->run();
+  // The game holds on to nodes of the host's stage, so it goes first.
+  game.reset();
+  host.reset();
   return 0;
 }

@@ -71,7 +71,11 @@ std::string pathOf(const display::Node& node) {
 
 Driver::Driver(app::GameOptions options) : options_(std::move(options)) {}
 
-Driver::~Driver() = default;
+Driver::~Driver() {
+  // The game holds on to nodes of the host's stage, so it goes first.
+  game_.reset();
+  host_.reset();
+}
 
 bool Driver::start(std::string& error) {
   // The host goes first so that the game, which draws on it, goes before it.

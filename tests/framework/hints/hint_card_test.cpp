@@ -138,8 +138,10 @@ tubes:
                                    "wide.yaml");
   for (const auto& [name, puzzle] : puzzles) {
     expectDialCard(*puzzle, name);
+    // The pieces live here while pointers to them are compared below.
+    const std::vector<CardPiece> pieces = cardPieces(*puzzle);
     std::vector<const CardPiece*> pips;
-    for (const CardPiece& piece : cardPieces(*puzzle)) {
+    for (const CardPiece& piece : pieces) {
       if (piece.sprite == HintArt::kPip) pips.push_back(&piece);
     }
     // Pips are drawn 32 units wide at full size.
