@@ -30,6 +30,10 @@ class SdlHostTest : public ::testing::Test {
     if (!host_) GTEST_SKIP() << "no display: " << error;
   }
 
+  // Quits the host by SIGTERM or by closing its window and checks that the
+  // game is told to save first, then of the quit, once.
+  void expectSaveThenQuit(bool bySignal);
+
   // Runs turns until `done` or the turn limit.
   template <typename Done>
   void turnUntil(Done done) {
@@ -174,38 +178,40 @@ TEST_F(SdlHostTest, WindowAndOffscreenRenderersDrawTheSameFrame) {
   EXPECT_EQ(farOff, 0u);
 }
 
-TEST_F(SdlHostTest, SigtermAndWindowCloseSaveThenQuit) {
-  for (const bool bySignal : {true, false}) {
-    std::vector<std::string> calls;
-    SdlHostOptions options;
-    options.openAudio = false;
-    std::string error;
-    // A fresh host each round, since quitting is final.
-    host_.reset();
-    host_ = SdlHost::create(std::move(options), error);
-    ASSERT_TRUE(host_) << error;
-    host_->loop().setLifecycle(
-        {{}, [&] { calls.push_back("deactivate"); }, {}, [&] { calls.push_back("quit"); }});
-    if (bySignal) {
-      std::raise(SIGTERM);
-    } else {
-      SDL_Event close{};
-      close.type = SDL_WINDOWEVENT;
-      close.window.event = SDL_WINDOWEVENT_CLOSE;
-      close.window.windowID = SDL_GetWindowID(host_->window());
-      SDL_PushEvent(&close);
-    }
-    turnUntil([&] { return host_->loop().quitting(); });
-    EXPECT_TRUE(host_->loop().quitting()) << (bySignal ? "SIGTERM" : "close");
-    // Focus changes of the new window may add deactivations before the end;
-    // what matters is that the game saves, then hears of the quit, once.
-    ASSERT_GE(calls.size(), 2u);
-    EXPECT_EQ(std::vector<std::string>(calls.end() - 2, calls.end()),
-              (std::vector<std::string>{"deactivate", "quit"}));
-    EXPECT_EQ(std::count(calls.begin(), calls.end(), "quit"), 1);
-    EXPECT_FALSE(host_->turn(kTurnWaitMs));
+// Quitting is final, so each way of quitting has a host (and a test) of its own.
+void SdlHostTest::expectSaveThenQuit(bool bySignal) {
+  std::vector<std::string> calls;
+  SdlHostOptions options;
+  options.openAudio = false;
+  std::string error;
+  host_.reset();
+  host_ = SdlHost::create(std::move(options), error);
+  ASSERT_TRUE(host_) << error;
+  host_->loop().setLifecycle(
+      {{}, [&] { calls.push_back("deactivate"); }, {}, [&] { calls.push_back("quit"); }});
+  if (bySignal) {
+    std::raise(SIGTERM);
+  } else {
+    SDL_Event close{};
+    close.type = SDL_WINDOWEVENT;
+    close.window.event = SDL_WINDOWEVENT_CLOSE;
+    close.window.windowID = SDL_GetWindowID(host_->window());
+    SDL_PushEvent(&close);
   }
+  turnUntil([&] { return host_->loop().quitting(); });
+  EXPECT_TRUE(host_->loop().quitting()) << (bySignal ? "SIGTERM" : "close");
+  // Focus changes of the new window may add deactivations before the end;
+  // what matters is that the game saves, then hears of the quit, once.
+  ASSERT_GE(calls.size(), 2u);
+  EXPECT_EQ(std::vector<std::string>(calls.end() - 2, calls.end()),
+            (std::vector<std::string>{"deactivate", "quit"}));
+  EXPECT_EQ(std::count(calls.begin(), calls.end(), "quit"), 1);
+  EXPECT_FALSE(host_->turn(kTurnWaitMs));
 }
+
+TEST_F(SdlHostTest, SigtermSavesThenQuits) { expectSaveThenQuit(true); }
+
+TEST_F(SdlHostTest, WindowCloseSavesThenQuits) { expectSaveThenQuit(false); }
 
 }  // namespace
 }  // namespace pelverine::sdl
