@@ -7,6 +7,7 @@
 
 #include <charconv>
 
+#include "framework/clips/content_clip.h"
 #include "framework/rules/runner.h"
 
 namespace pelverine::framework {
@@ -19,16 +20,6 @@ constexpr std::string_view kMainFamily = "main";
 constexpr std::string_view kObjectFamily = "object";
 constexpr const char* kTakenPrefix = "obj_taken";
 using display::Stage;
-
-// The descendant of `root` with this name, depth first; null if none.
-display::Node* findNamed(display::Node& root, std::string_view name) {
-  for (std::size_t index = 0; index < root.childCount(); ++index) {
-    display::Node* child = root.childAt(index);
-    if (child->name() == name) return child;
-    if (display::Node* found = findNamed(*child, name)) return found;
-  }
-  return nullptr;
-}
 
 // The number after "object" in a collectable's name; 0 when it is not one.
 int objectNumber(std::string_view name) {
@@ -137,7 +128,7 @@ void LevelController::enterRoom(const std::string& label) {
     for (const HidingRule& rule : rules->second) {
       if (!runner.holds(rule.condition)) continue;
       for (const std::string& element : rule.elements) {
-        display::Node* node = findNamed(*scene, element);
+        display::Node* node = clips::findElement(*scene, element);
         if (node == nullptr) continue;
         // A hotspot is the object itself, drawn in the room: a spent one
         // stays in the picture and stops taking taps. Markers and the like go.
