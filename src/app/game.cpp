@@ -128,15 +128,17 @@ bool Game::openLevel(HostParts host, int number) {
     if (auto text = readData(table)) sources.rules.push_back({pack + "/" + table, *text});
   }
   // Optional tables: a level without puzzles has no puzzle file.
-  if (auto text = packs_->readText(pack, "data/" + std::string(kLevelPuzzleFile))) {
-    sources.puzzles = framework::rules::RuleSource{pack + "/" + kLevelPuzzleFile, text.value()};
-  }
-  if (auto text = packs_->readText(pack, "data/" + std::string(kLevelProgressFile))) {
-    sources.progress = framework::rules::RuleSource{pack + "/" + kLevelProgressFile, text.value()};
-  }
-  if (auto text = packs_->readText(pack, "pack.json")) {
-    sources.packManifest = framework::rules::RuleSource{pack + "/pack.json", text.value()};
-  }
+  // Faults name the file as "level1/puzzles.yaml", without the pack's data/.
+  auto optionalSource =
+      [&](const std::string& entry,
+          const std::string& file) -> std::optional<framework::rules::RuleSource> {
+    auto text = packs_->readText(pack, entry);
+    if (!text) return std::nullopt;
+    return framework::rules::RuleSource{pack + "/" + file, text.value()};
+  };
+  sources.puzzles = optionalSource("data/" + std::string(kLevelPuzzleFile), kLevelPuzzleFile);
+  sources.progress = optionalSource("data/" + std::string(kLevelProgressFile), kLevelProgressFile);
+  sources.packManifest = optionalSource("pack.json", "pack.json");
   // The statistics server is not reached yet; its report is logged.
   auto databaseRequest = [](int level, int percent) {
     spdlog::debug("level {} progress {}%", level, percent);
