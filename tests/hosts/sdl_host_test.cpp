@@ -178,15 +178,11 @@ TEST_F(SdlHostTest, WindowAndOffscreenRenderersDrawTheSameFrame) {
   EXPECT_EQ(farOff, 0u);
 }
 
-// Quitting is final, so each way of quitting has a host (and a test) of its own.
+// Quitting is final, so each way of quitting has a test, and so a host, of its own.
+// The host is not opened a second time in one process: reopening the display
+// right after closing it fails now and then on a busy X server.
 void SdlHostTest::expectSaveThenQuit(bool bySignal) {
   std::vector<std::string> calls;
-  SdlHostOptions options;
-  options.openAudio = false;
-  std::string error;
-  host_.reset();
-  host_ = SdlHost::create(std::move(options), error);
-  ASSERT_TRUE(host_) << error;
   host_->loop().setLifecycle(
       {{}, [&] { calls.push_back("deactivate"); }, {}, [&] { calls.push_back("quit"); }});
   if (bySignal) {
