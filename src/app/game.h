@@ -9,9 +9,8 @@
 #include <string>
 
 #include "app/data_paths.h"
-#include "framework/level/level_root.h"
-#include "framework/shared_ui/level_flow.h"
 #include "host/level_hosting.h"
+#include "host/level_page.h"
 #include "host/level_ranges.h"
 #include "platform/content/pack_shelf.h"
 #include "platform/display/clip_library.h"
@@ -63,9 +62,9 @@ class Game {
 
   shell::ShellRoot& shell() { return *shell_; }
   // The level being played, or null.
-  framework::LevelRoot* level() { return level_.get(); }
+  framework::LevelRoot* level() { return page_ ? page_->level() : nullptr; }
   // The level's menu, HUD and panels, or null.
-  framework::shared_ui::LevelFlow* levelFlow() { return levelFlow_.get(); }
+  framework::shared_ui::LevelFlow* levelFlow() { return page_ ? page_->flow() : nullptr; }
   const GameOptions& options() const { return options_; }
 
  private:
@@ -76,18 +75,7 @@ class Game {
   // The levels' saved records and the open level's; read at start.
   std::unique_ptr<host::LevelRanges> ranges_;
   std::unique_ptr<host::LevelHosting> hosting_;
-  std::unique_ptr<framework::LevelRoot> level_;
-  // The level's menu, HUD and panels; it reaches into the level, so it goes first.
-  std::unique_ptr<framework::shared_ui::LevelFlow> levelFlow_;
-
-  bool openLevel(HostParts host, int number);
-  // Stores the open level's working record through the host (leaving it,
-  // going to the background, quitting).
-  void storeLevel();
-  // The HUD's and the complete panel's Home: stores the level and shows its
-  // menu again, where Continue picks the game up.
-  void leaveLevel();
-  framework::shared_ui::UiTexts levelTexts(const std::string& levelPack) const;
+  std::unique_ptr<host::LevelPage> page_;
 };
 
 }  // namespace pelverine::app

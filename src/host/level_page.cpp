@@ -1,0 +1,179 @@
+#include "host/level_page.h"
+
+#include <fmt/format.h>
+#include <spdlog/spdlog.h>
+
+#include <array>
+#include <optional>
+#include <utility>
+#include <variant>
+#include <vector>
+
+#include "framework/hints/level_hints.h"
+
+namespace pelverine::host {
+namespace {
+
+// A level's tables inside its pack, under data/.
+constexpr const char* kProfileFile = "level.yaml";
+constexpr std::array kRuleFiles = {"drops.yaml", "clips.yaml", "hints.yaml"};
+constexpr const char* kPuzzleFile = "puzzles.yaml";
+constexpr const char* kProgressFile = "progress.yaml";
+// Level effects play a little below full volume, under the music.
+constexpr float kEffectVolume = 0.4f;
+// The language texts are shown in until the shell hands the player's choice over.
+constexpr const char* kLanguage = "english";
+// The shared in-level interface's pack.
+constexpr const char* kUiPack = "ui";
+constexpr const char* kUiPackFile = "ui.pvpack";
+
+// The statistics server is not reached yet; progress reports are logged.
+void logProgress(int level, int percent) { spdlog::debug("level {} progress {}%", level, percent); }
+
+}  // namespace
+
+LevelPage::~LevelPage() { flow_.reset(); }
+
+bool LevelPage::openPacks(int number, const std::string& pack) {
+  const std::string levelFile = fmt::format("level{:02}.pvpack", number);
+  for (const auto& [name, file] : {std::pair<std::string, std::string>{kUiPack, kUiPackFile},
+                                   std::pair<std::string, std::string>{pack, levelFile}}) {
+    if (parts_.packs.has(name)) continue;
+    if (auto added = parts_.packs.addFile(name, parts_.packages / file); !added) {
+      spdlog::error("{}", added.error());
+      return false;
+    }
+  }
+  return true;
+}
+
+bool LevelPage::open(int number) {
+  flow_.reset();
+  level_.reset();
+  const std::string pack = "level" + std::to_string(number);
+  if (!openPacks(number, pack)) return false;
+
+  framework::LevelSources sources;
+  std::vector<std::string> errors;
+  auto readData = [&](const std::string& file) -> std::optional<std::string> {
+    auto text = parts_.packs.readText(pack, "data/" + file);
+    if (!text) {
+      errors.push_back(text.error());
+      return std::nullopt;
+    }
+    return text.value();
+  };
+  if (auto profile = readData(kProfileFile)) {
+    sources.profile = {pack + "/" + kProfileFile, *profile};
+  }
+  for (const char* table : kRuleFiles) {
+    if (auto text = readData(table)) sources.rules.push_back({pack + "/" + table, *text});
+  }
+  // Optional tables: a level without puzzles has no puzzle file. Faults name
+  // the file as "level1/puzzles.yaml", without the pack's data/.
+  auto optionalSource =
+      [&](const std::string& entry,
+          const std::string& file) -> std::optional<framework::rules::RuleSource> {
+    auto text = parts_.packs.readText(pack, entry);
+    if (!text) return std::nullopt;
+    return framework::rules::RuleSource{pack + "/" + file, text.value()};
+  };
+  sources.puzzles = optionalSource("data/" + std::string(kPuzzleFile), kPuzzleFile);
+  sources.progress = optionalSource("data/" + std::string(kProgressFile), kProgressFile);
+  sources.packManifest = optionalSource("pack.json", "pack.json");
+
+  if (errors.empty()) {
+    framework::LevelHostServices services;
+    services.audio = &parts_.audio;
+    services.clock = &parts_.clock;
+    // A level's music is named after its pack.
+    services.music = pack;
+    services.playSound = [&audio = parts_.audio](std::string_view name) {
+      audio.play(name, kEffectVolume, sound::kPlayOnce, 0);
+    };
+    services.databaseRequest = logProgress;
+    level_ = framework::LevelRoot::create(sources, parts_.library, parts_.scheduler,
+                                          parts_.hosting.enter(number), services, errors);
+  }
+  if (!level_) {
+    for (const auto& error : errors) spdlog::error("{}", error);
+    return false;
+  }
+  parts_.stage.addChild(level_->takeControllerClip());
+  buildFlow(number, pack);
+  flow_->openMenu(parts_.hosting.record());
+  return true;
+}
+
+void LevelPage::buildFlow(int number, const std::string& pack) {
+  framework::shared_ui::LevelFlow::Parts flowParts;
+  flowParts.controller = &level_->gameMc();
+  flowParts.data = &level_->data();
+  flowParts.library = &parts_.library;
+  flowParts.scheduler = &parts_.scheduler;
+  flowParts.startPlay = [this] { level_->startPlay(); };
+  flowParts.sound = level_->sound();
+  framework::shared_ui::FlowSettings settings;
+  settings.levelNumber = number;
+  framework::shared_ui::LevelHostInterface ui;
+  ui.storeRecord = [this](const storage::Map& record) { parts_.hosting.storeData1(record); };
+  ui.home = [this] { leave(); };
+  ui.reportProgress = [number](int percent) { logProgress(number, percent); };
+  ui.playSound = [&audio = parts_.audio](std::string_view name) {
+    audio.play(name, kEffectVolume, sound::kPlayOnce, 0);
+  };
+  // The hints live as long as the HUD's button that presses them; the
+  // controller only hides their markers while they exist.
+  auto hints = std::make_shared<framework::hints::LevelHints>(
+      level_->rules(), level_->gameMc(), level_->inventoryView(), parts_.scheduler,
+      framework::hints::HintSettings{number, false},
+      framework::hints::DisplayHintArt{&parts_.library, &level_->puzzles(), &parts_.scheduler});
+  level_->gameMc().setHintHider([weak = std::weak_ptr(hints)] {
+    if (auto shown = weak.lock()) shown->hideMarkers();
+  });
+  ui.hint = [hints] { hints->press(); };
+  flow_ = std::make_unique<framework::shared_ui::LevelFlow>(flowParts, settings, texts(pack),
+                                                            std::move(ui));
+  level_->gameMc().setMissionsOpener([this] { flow_->finishAll(); });
+  level_->progress().setDisplay([this](int) { flow_->showProgress(); });
+}
+
+void LevelPage::store() {
+  if (level_) parts_.hosting.storeData1(level_->data().record());
+}
+
+void LevelPage::sleep() {
+  if (flow_) flow_->removel();
+  store();
+}
+
+void LevelPage::wake() {
+  if (flow_) flow_->resume();
+}
+
+void LevelPage::leave() {
+  store();
+  // Level select is not there yet: the level's own menu stands in for it.
+  if (flow_) flow_->openMenu(parts_.hosting.record());
+}
+
+framework::shared_ui::UiTexts LevelPage::texts(const std::string& levelPack) const {
+  // A catalogue that is missing or refused is logged and the English shown instead.
+  auto read = [this](const std::string& packName) -> std::optional<i18n::Catalogue> {
+    const std::string file = std::string("data/") + kLanguage + ".po";
+    auto text = parts_.packs.readText(packName, file);
+    if (!text) {
+      spdlog::warn("{}", text.error());
+      return std::nullopt;
+    }
+    auto parsed = i18n::Catalogue::parse(text.value(), packName + "/" + file);
+    if (auto* error = std::get_if<i18n::CatalogueError>(&parsed)) {
+      spdlog::error("{}", error->text());
+      return std::nullopt;
+    }
+    return std::get<i18n::Catalogue>(std::move(parsed));
+  };
+  return framework::shared_ui::UiTexts(kLanguage, read(levelPack), read(kUiPack));
+}
+
+}  // namespace pelverine::host

@@ -1,0 +1,74 @@
+#pragma once
+// The page a level plays on: opens the level's packs, builds the level from
+// its tables, puts its menu, HUD and hints on the stage, and stores its record
+// through the level hosting whenever the level is left or the game sleeps.
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "framework/level/level_root.h"
+#include "framework/shared_ui/level_flow.h"
+#include "host/level_hosting.h"
+#include "platform/content/pack_shelf.h"
+#include "platform/display/clip_library.h"
+#include "platform/display/stage.h"
+#include "platform/sound/audio.h"
+#include "platform/time/clock.h"
+#include "platform/time/scheduler.h"
+
+namespace pelverine::host {
+
+// What the page draws on and plays through, all owned by the game.
+struct LevelPageParts {
+  display::Stage& stage;
+  display::ClipLibrary& library;
+  content::PackShelf& packs;
+  time::Scheduler& scheduler;
+  sound::Audio& audio;
+  const time::Clock& clock;
+  LevelHosting& hosting;
+  std::filesystem::path packages;  // the folder of the shipped packs
+};
+
+class LevelPage {
+ public:
+  explicit LevelPage(LevelPageParts parts) : parts_(parts) {}
+  ~LevelPage();
+  LevelPage(const LevelPage&) = delete;
+  LevelPage& operator=(const LevelPage&) = delete;
+
+  // Opens level `number` in place of any open one and shows its menu. False
+  // when its packs or tables are missing or bad; the faults are logged with
+  // file and line, and nothing of the level stays on the stage.
+  bool open(int number);
+
+  // Stores the open level's working record (leaving it, going to the
+  // background, quitting). Nothing when no level is open.
+  void store();
+  // Going to the background: the level parks its sound and buttons, then its
+  // record is stored.
+  void sleep();
+  // Back in front: the level's sound and buttons come back.
+  void wake();
+
+  // The level being played, or null.
+  framework::LevelRoot* level() { return level_.get(); }
+  // The level's menu, HUD and panels, or null.
+  framework::shared_ui::LevelFlow* flow() { return flow_.get(); }
+
+ private:
+  // The HUD's and the complete panel's Home: stores the level and shows its
+  // menu again, where Continue picks the game up.
+  void leave();
+  bool openPacks(int number, const std::string& pack);
+  framework::shared_ui::UiTexts texts(const std::string& levelPack) const;
+  void buildFlow(int number, const std::string& pack);
+
+  LevelPageParts parts_;
+  std::unique_ptr<framework::LevelRoot> level_;
+  // The level's menu, HUD and panels; it reaches into the level, so it goes first.
+  std::unique_ptr<framework::shared_ui::LevelFlow> flow_;
+};
+
+}  // namespace pelverine::host
