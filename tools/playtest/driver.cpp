@@ -228,6 +228,8 @@ void Driver::printState(std::ostream& out) {
     state["scene"] = level->gameMc().currentLabel();
     state["flags"] = level->data().setFlags();
     state["progress"] = level->data().pcount();
+    state["missions"] = {{"task1", level->data().mission("task1")},
+                         {"task2", level->data().mission("task2")}};
     nlohmann::json inventory = nlohmann::json::array();
     for (int icon : level->inventory().icons()) {
       inventory.push_back({{"icon", icon}, {"count", level->inventory().count(icon)}});
