@@ -113,6 +113,7 @@ void LevelPage::buildFlow(int number, const std::string& pack) {
   flowParts.scheduler = &parts_.scheduler;
   flowParts.startPlay = [this] { level_->startPlay(); };
   flowParts.sound = level_->sound();
+  flowParts.parkInventory = [this](bool parked) { level_->inventoryView().setParked(parked); };
   framework::shared_ui::FlowSettings settings;
   settings.levelNumber = number;
   framework::shared_ui::LevelHostInterface ui;
@@ -135,6 +136,10 @@ void LevelPage::buildFlow(int number, const std::string& pack) {
   flow_ = std::make_unique<framework::shared_ui::LevelFlow>(flowParts, settings, texts(pack),
                                                             std::move(ui));
   level_->gameMc().setMissionsOpener([this] { flow_->finishAll(); });
+  level_->gameMc().setRemovel([this] { flow_->removel(); });
+  level_->inventoryView().setPointedItem([this](std::optional<int> icon) {
+    flow_->showItemName(icon ? level_->tooltipKey(*icon) : std::nullopt);
+  });
   level_->progress().setDisplay([this](int) { flow_->showProgress(); });
 }
 

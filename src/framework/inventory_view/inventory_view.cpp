@@ -137,6 +137,7 @@ void InventoryView::buildStrip() {
     arrow->setHandCursor(true);
     arrow->setMouseChildren(false);
     arrow->on(display::EventType::Click, kHandlerKey, [this, turn](display::Event& event) {
+      if (parked_) return;
       event.stopPropagation();  // a page turn is no tap on the scene
       (this->*turn)();
     });
@@ -171,8 +172,12 @@ void InventoryView::buildSlots() {
     nodes.count->setName("txt");
     nodes.count->setPosition(kCountX, kCountY);
     node->on(display::EventType::Press, kHandlerKey, [this, slot](display::Event& event) {
-      pressSlot(slot, event.stageX(), event.stageY());
+      if (!parked_) pressSlot(slot, event.stageX(), event.stageY());
     });
+    node->on(display::EventType::Over, kHandlerKey, [this, slot](display::Event&) {
+      if (!parked_) pointAt(slot);
+    });
+    node->on(display::EventType::Out, kHandlerKey, [this](display::Event&) { pointAway(); });
     // The press began here, so the pointer's release comes back here whether
     // it ends over the slot or over the scene.
     auto release = [this](display::Event&) { releaseDrag(); };
@@ -318,10 +323,27 @@ void InventoryView::pressSlot(int slot, double stageX, double stageY) {
     if (stage != nullptr) {
       stage->startDrag(added, true);
       leaveWatch_ = stage->ref();
-      stage->on(display::EventType::Leave, kHandlerKey, [this](display::Event&) { cancelDrag(); });
+      stage->on(display::EventType::Leave, kHandlerKey, [this](display::Event&) {
+        if (!parked_) cancelDrag();
+      });
     }
   }
   refresh();
+}
+
+void InventoryView::pointAt(int slot) {
+  const SlotView shown = inventory_.slot(slot);
+  if (!pointed_) return;
+  // An empty, reserved or shown-out slot names nothing.
+  if (shown.look == SlotLook::Holding) {
+    pointed_(shown.icon);
+  } else {
+    pointed_(std::nullopt);
+  }
+}
+
+void InventoryView::pointAway() {
+  if (pointed_) pointed_(std::nullopt);
 }
 
 void InventoryView::releaseDrag() {

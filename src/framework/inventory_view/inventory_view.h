@@ -4,8 +4,10 @@
 // the player drags onto a scene.
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -64,6 +66,17 @@ class InventoryView {
   void nextPage();
   void previousPage();
 
+  // While parked (the game in the background), pressing a slot, turning a
+  // page, pointing at an item and the pointer leaving the display do
+  // nothing; the release of a drag still ends it.
+  void setParked(bool parked) { parked_ = parked; }
+  bool parked() const { return parked_; }
+  // Told the icon of the item the pointer rests on, and nothing when it
+  // leaves it (the item-name tooltip).
+  void setPointedItem(std::function<void(std::optional<int> icon)> pointed) {
+    pointed_ = std::move(pointed);
+  }
+
   // ---- reading, for tests and the play-test driver ----
   display::Node* root() const { return root_.get(); }
   display::Node* slotNode(int slot) const;
@@ -97,7 +110,12 @@ class InventoryView {
   void endDragLook();
   void onModelEvent(const InventoryEvent& event);
 
+  void pointAt(int slot);
+  void pointAway();
+
   Inventory& inventory_;
+  bool parked_ = false;
+  std::function<void(std::optional<int>)> pointed_;
   LevelController& controller_;
   const rules::LevelRules& rules_;
   const display::ClipLibrary& library_;

@@ -81,6 +81,9 @@ class LevelController final : public rules::RuleHost {
   // Who opens the missions panel; the level's interface is made after the
   // controller, so it is connected here.
   void setMissionsOpener(std::function<void()> open) { services_.openMissions = std::move(open); }
+  // Who parks sound, HUD toggles and the inventory when a rule says
+  // `removel` (the level's interface is made after the controller).
+  void setRemovel(std::function<void()> removel) { services_.removel = std::move(removel); }
   // Who hides the hint markers before a handled tap; the hints are made
   // after the controller, so they are connected here.
   void setHintHider(std::function<void()> hide) { services_.hideHintMarkers = std::move(hide); }

@@ -129,6 +129,13 @@ LevelRoot::~LevelRoot() {
   inventory_.reset();
 }
 
+std::optional<std::string> LevelRoot::tooltipKey(int icon) const {
+  if (icon < 1 || icon > profile_.tooltipMaxIcon) return std::nullopt;
+  const auto found = profile_.itemNames.find(icon);
+  if (found == profile_.itemNames.end()) return std::nullopt;
+  return found->second;
+}
+
 void LevelRoot::startPlay() {
   inventory_->rebuild();
   inventoryView_->refresh();

@@ -68,6 +68,9 @@ class LevelRoot {
   Inventory& inventory() { return *inventory_; }
   const rules::LevelRules& rules() const { return rules_; }
   InventoryView& inventoryView() { return *inventoryView_; }
+  // The text key of the name the tooltip shows for item `icon`: none for an
+  // icon past the profile's tooltip bound or without a name.
+  std::optional<std::string> tooltipKey(int icon) const;
   // The level's music and effects; null when the host gave no audio.
   level_sound::LevelSound* sound() { return sound_.get(); }
   // Whether hotspot markers sparkle: a stand-in switch, on by default, until

@@ -112,6 +112,20 @@ void readInventory(Reader& reader, const YAML::Node& root, LevelProfile& profile
   if (const YAML::Node tooltip = root["tooltipMaxIcon"]) {
     reader.read(tooltip, "'tooltipMaxIcon'", profile.tooltipMaxIcon);
   }
+  // itemNames: {TEXT_KEY: [ICON...]}, one name shared by several icons.
+  if (const YAML::Node names = root["itemNames"]) {
+    for (const auto& entry : names) {
+      std::string key;
+      if (!reader.read(entry.first, "a text key", key)) continue;
+      for (const auto& item : entry.second) {
+        int icon = 0;
+        if (!reader.read(item, "an icon", icon) || !isIcon(item, icon)) continue;
+        if (!profile.itemNames.emplace(icon, key).second) {
+          reader.fault(item, "icon " + std::to_string(icon) + " has two names");
+        }
+      }
+    }
+  }
   // inspectViews: {ICON: {view: inerN, usedUpWith: [FLAG...]}}
   if (const YAML::Node views = root["inspectViews"]) {
     for (const auto& entry : views) {

@@ -48,6 +48,9 @@ struct LevelProfile {
   // flags on which closing a view uses its item up; iconCount is `icons`.
   InventoryRules inventory;
   int tooltipMaxIcon = 0;  // icons 1..this show their name when pointed at
+  // The text key of each item icon's name ("item.clue"), read from the
+  // level's texts in the player's language.
+  std::map<int, std::string> itemNames;
 
   // Labels of every step of the level's controller, in step order:
   // step 1 (loading) has none, then "start", "game", the rooms, the

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "platform/display/shape.h"
 #include "platform/display/text_field.h"
 
 namespace pelverine::framework::shared_ui {
@@ -16,6 +17,17 @@ constexpr const char* kEffects = "soundbtn";
 constexpr const char* kOn = "on";
 constexpr const char* kOff = "off";
 constexpr int kFullPercent = 100;
+
+// The tooltip: a dark plaque with a brass rim just above the inventory
+// strip's windows, in stage units, and its text in art pixels inside it.
+constexpr const char* kTooltip = "textbox";
+constexpr const char* kTooltipText = "name_txt";
+constexpr render::Rect kTooltipPlaque{790, 572, 400, 46};
+constexpr double kTooltipRim = 2;
+constexpr render::Color kTooltipRimColour{0.78f, 0.62f, 0.32f, 1.0f};
+constexpr render::Color kTooltipFillColour{0.16f, 0.10f, 0.06f, 0.94f};
+constexpr TextBox kTooltipBox{1200, 864, 576, 60};
+constexpr double kTooltipTextSize = 26;
 
 constexpr TextBox kLevelBox{50, 44, 80, 72};
 constexpr TextBox kCoinBox{1398, 52, 76, 56};
@@ -95,6 +107,29 @@ void HudView::showProgress(display::Node& hud, int percent) {
     const int shown = std::clamp(percent, 0, kFullPercent);
     bar->setVisible(shown > 0);
     if (shown > 0) bar->setScaleX(static_cast<double>(shown) / kFullPercent);
+  }
+}
+
+void HudView::showItemName(display::Node& hud, const std::optional<std::string>& name,
+                           const std::string& language) {
+  display::Node* box = hud.child(kTooltip);
+  if (box == nullptr) {
+    if (!name) return;
+    auto made = std::make_unique<display::Node>(kTooltip);
+    made->setInputEnabled(false);
+    made->addChild(std::make_unique<display::Shape>(kTooltipPlaque, kTooltipRimColour));
+    made->addChild(std::make_unique<display::Shape>(
+        render::Rect{kTooltipPlaque.x + kTooltipRim, kTooltipPlaque.y + kTooltipRim,
+                     kTooltipPlaque.width - 2 * kTooltipRim,
+                     kTooltipPlaque.height - 2 * kTooltipRim},
+        kTooltipFillColour));
+    addText(*made, "", kTooltipBox, Ink::OnWood, kTooltipTextSize, language).setName(kTooltipText);
+    box = &hud.addChild(std::move(made));
+  }
+  box->setVisible(name.has_value());
+  if (!name) return;
+  if (auto* text = dynamic_cast<display::TextField*>(box->child(kTooltipText))) {
+    text->setText(*name);
   }
 }
 

@@ -5,6 +5,8 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "framework/shared_ui/level_host.h"
 #include "framework/shared_ui/ui_texts.h"
@@ -37,6 +39,10 @@ class HudView {
   static void showProgress(display::Node& hud, int percent);
   static void showMusic(display::Node& hud, bool on);
   static void showEffects(display::Node& hud, bool on);
+  // The item-name tooltip `textbox` over the inventory strip shows `name`,
+  // or hides without one.
+  static void showItemName(display::Node& hud, const std::optional<std::string>& name,
+                           const std::string& language);
   // Whether the toggles show on.
   static bool musicShown(const display::Node& hud);
   static bool effectsShown(const display::Node& hud);

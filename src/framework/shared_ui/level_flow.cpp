@@ -203,6 +203,7 @@ void LevelFlow::setupFrame() {
 void LevelFlow::startfun() {
   Data& data = *parts_.data;
   parts_.startPlay();
+  if (parts_.parkInventory) parts_.parkInventory(false);
   data.setSaveCheck(true);
   musicOn_ = host_.musicOn ? host_.musicOn() : true;
   effectsOn_ = host_.effectsOn ? host_.effectsOn() : true;
@@ -332,11 +333,24 @@ bool LevelFlow::inPlay() const {
 }
 
 void LevelFlow::removel() {
-  if (controls_ && inPlay()) controls_->removel();
+  if (!inPlay()) return;
+  if (controls_) controls_->removel();
+  if (parts_.parkInventory) parts_.parkInventory(true);
+  showItemName(std::nullopt);
 }
 
 void LevelFlow::resume() {
-  if (controls_ && inPlay()) controls_->resume();
+  if (!inPlay()) return;
+  if (controls_) controls_->resume();
+  if (parts_.parkInventory) parts_.parkInventory(false);
+}
+
+void LevelFlow::showItemName(const std::optional<std::string>& key) {
+  display::Node* hud = hud_.get();
+  if (hud == nullptr) return;
+  std::optional<std::string> name;
+  if (key) name = texts_.text(*key, *key);
+  HudView::showItemName(*hud, name, texts_.language());
 }
 
 void LevelFlow::glitterSwitched() {

@@ -43,6 +43,9 @@ class LevelFlow {
     // The level's music and effects; without it effects go to the host's
     // playSound and there is no music or pause popup.
     level_sound::LevelSound* sound = nullptr;
+    // Parks the inventory strip's input while the game is in the background
+    // (true) and gives it back (false).
+    std::function<void(bool parked)> parkInventory;
   };
 
   LevelFlow(Parts parts, FlowSettings settings, UiTexts texts, LevelHostInterface host);
@@ -77,6 +80,9 @@ class LevelFlow {
   // resumes; both act only while a play step shows.
   void removel();
   void resume();
+  // The item-name tooltip: the name under text key `key` in the player's
+  // language, or hidden without a key.
+  void showItemName(const std::optional<std::string>& key);
   // The glitter switch changed: a room is shown again with its markers.
   void glitterSwitched();
   level_sound::PlayControls* playControls() { return controls_.get(); }

@@ -260,6 +260,40 @@ TEST_F(InventoryViewTest, LeavingTheStageCancelsTheDrag) {
   EXPECT_TRUE(inventory_->contains(2));
 }
 
+TEST_F(InventoryViewTest, PointingAtAnItemNamesItAndParkingStopsTheStripsInput) {
+  std::vector<std::optional<int>> pointed;
+  view_->setPointedItem([&](std::optional<int> icon) { pointed.push_back(icon); });
+  give({1, 2, 4, 5, 6, 7});
+  const auto [firstX, firstY] = view_->windowCentre(1);
+  const auto [fifthX, fifthY] = view_->windowCentre(5);
+  stage_.pointerMove(firstX, firstY, 0);
+  stage_.pointerMove(kTargetX, kTargetY, 0);
+  EXPECT_EQ(pointed, (std::vector<std::optional<int>>{1, std::nullopt}));
+
+  view_->setParked(true);
+  pointed.clear();
+  stage_.pointerMove(fifthX, fifthY, 0);
+  EXPECT_EQ(pointed, (std::vector<std::optional<int>>{})) << "a parked strip names nothing";
+  stage_.pointerMove(kTargetX, kTargetY, 0);
+  pressWindow(1);
+  EXPECT_EQ(view_->dragIcon(), nullptr) << "a parked slot starts no drag";
+  stage_.pointerUp(firstX, firstY, 0);
+  tapNode(*view_->root()->child(InventoryView::kNextPage));
+  EXPECT_EQ(inventory_->page(), 0) << "a parked arrow turns no page";
+
+  // Back in front, the strip takes input again, and a drag begun then
+  // survives a park: its release still ends it.
+  view_->setParked(false);
+  pressWindow(1);
+  ASSERT_NE(view_->dragIcon(), nullptr);
+  view_->setParked(true);
+  stage_.pointerLeave();
+  EXPECT_NE(view_->dragIcon(), nullptr) << "leaving the display cancels no parked drag";
+  dragTo(kTargetX, kTargetY);
+  EXPECT_EQ(view_->dragIcon(), nullptr);
+  EXPECT_TRUE(inventory_->contains(1));
+}
+
 TEST_F(InventoryViewTest, ADragSurvivesACompactionThatMovesItsItem) {
   give({1, 4, 6});
   pressWindow(3);  // icon 6

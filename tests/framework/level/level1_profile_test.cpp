@@ -42,6 +42,12 @@ TEST(Level1Profile, ReadsCleanlyWithItsStepLayout) {
   for (const InspectDrop& drop : inventory.inspectDrops) usedUp.push_back(drop.icon);
   EXPECT_EQ(usedUp, (std::vector<int>{3, 6, 10, 18, 19, 20}));
   EXPECT_EQ(inventory.inspectDrops.front().flags, (std::vector<std::string>{"obj_taken8"}));
+
+  // Every icon has a name; the tooltip names icons up to 14.
+  EXPECT_EQ(read.profile.itemNames.size(), 28u);
+  EXPECT_EQ(read.profile.itemNames.at(13), "item.clue");
+  EXPECT_EQ(read.profile.itemNames.at(27), "item.button");
+  EXPECT_EQ(read.profile.tooltipMaxIcon, 14);
 }
 
 }  // namespace
