@@ -113,6 +113,7 @@ void LevelPage::buildFlow(int number, const std::string& pack) {
   flowParts.scheduler = &parts_.scheduler;
   flowParts.startPlay = [this] { level_->startPlay(); };
   flowParts.sound = level_->sound();
+  flowParts.refreshProgress = [this] { level_->progress().refresh(); };
   flowParts.parkInventory = [this](bool parked) { level_->inventoryView().setParked(parked); };
   framework::shared_ui::FlowSettings settings;
   settings.levelNumber = number;

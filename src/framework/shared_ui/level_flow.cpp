@@ -197,6 +197,7 @@ void LevelFlow::setupFrame() {
   }
   coinTimer_ = parts_.scheduler->after(kCoinDelayMs, [this] { updateCoins(); });
   startTimer_ = parts_.scheduler->after(kStartDelayMs, [this] { startfun(); });
+  if (parts_.refreshProgress) parts_.refreshProgress();
   showProgress();
 }
 

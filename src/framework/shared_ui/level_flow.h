@@ -46,6 +46,10 @@ class LevelFlow {
     // Parks the inventory strip's input while the game is in the background
     // (true) and gives it back (false).
     std::function<void(bool parked)> parkInventory;
+    // The level's progress refresh: marks what the flags reach, shows and
+    // reports the percentage. The set-up step runs it last, so a restored
+    // game shows its progress before its first scene.
+    std::function<void()> refreshProgress;
   };
 
   LevelFlow(Parts parts, FlowSettings settings, UiTexts texts, LevelHostInterface host);
