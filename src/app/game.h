@@ -66,6 +66,8 @@ class Game {
   // The level's menu, HUD and panels, or null.
   framework::shared_ui::LevelFlow* levelFlow() { return page_ ? page_->flow() : nullptr; }
   const GameOptions& options() const { return options_; }
+  // The pictures and clips of the opened packs, for tools that draw from them.
+  display::ClipLibrary& library() { return library_; }
 
  private:
   GameOptions options_;

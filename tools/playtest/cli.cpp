@@ -44,7 +44,9 @@ std::variant<Invocation, CliExit> parseCommandLine(const std::vector<std::string
   solve->add_option("N", solveLevel, "The level")->required()->check(CLI::Range(1, kLevelCount));
 
   auto* sheet = cli.add_subcommand(
-      "sheet", "Write a picture of every scene of a level, at rest and opened, and an index.html");
+      "sheet",
+      "Write a picture of every scene of a level, at rest and opened, and of every hint card, "
+      "and an index.html");
   int sheetLevel = 0;
   std::string sheetDir;
   sheet->add_option("N", sheetLevel, "The level")->required()->check(CLI::Range(1, kLevelCount));

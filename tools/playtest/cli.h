@@ -18,7 +18,7 @@ struct ScriptRun {
 struct SolveRun {
   int level = 0;
 };
-// Writes a contact sheet of a level's scenes into a folder.
+// Writes a contact sheet of a level's scenes and hint cards into a folder.
 struct SheetRun {
   int level = 0;
   std::filesystem::path dir;

@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <array>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <utility>
 
+#include "framework/hints/display_hint_view.h"
 #include "platform/display/clip.h"
 
 namespace pelverine::playtest {
@@ -21,6 +23,9 @@ constexpr std::int64_t kPlayStartMs = 500;
 // Controller steps that are not scenes: set-up before play and the end.
 constexpr std::array<std::string_view, 3> kNotScenes = {"start", "game", "end"};
 constexpr const char* kOpenSuffix = "-open";
+constexpr const char* kCardSuffix = "-card";
+// Shared hint runs may include others; deeper than this is a loop.
+constexpr int kMostRunNesting = 8;
 
 // Shows every clip below `node` at its last step: a picture with states in
 // its last state, an animation group at its end. Step scripts are dropped
@@ -37,6 +42,38 @@ void openEverything(display::Node& node) {
     }
     openEverything(*child);
   }
+}
+
+// The views each hint card shows over, by view: the card's list's own view,
+// or the one its rule moves to first, as the hint button would. Shared runs
+// count for every list that includes them.
+using CardsByView = std::map<std::string, std::vector<int>, std::less<>>;
+
+void collectCards(const framework::rules::LevelRules& rules, const framework::rules::HintList& list,
+                  const std::string& view, int depth, CardsByView& cards) {
+  using framework::rules::Hint;
+  for (const framework::rules::HintRule& rule : list) {
+    if (!rule.include.empty()) {
+      const auto shared = rules.hintRuns.find(rule.include);
+      if (shared != rules.hintRuns.end() && depth < kMostRunNesting) {
+        collectCards(rules, shared->second, view, depth + 1, cards);
+      }
+      continue;
+    }
+    if (rule.hint.kind != Hint::Kind::Card) continue;
+    const std::string& shownIn = rule.hint.move == Hint::Move::Go ? rule.hint.moveTo : view;
+    std::vector<int>& numbers = cards[shownIn];
+    if (std::find(numbers.begin(), numbers.end(), rule.hint.number) == numbers.end()) {
+      numbers.push_back(rule.hint.number);
+    }
+  }
+}
+
+CardsByView cardsByView(const framework::rules::LevelRules& rules) {
+  CardsByView cards;
+  for (const auto& [view, list] : rules.hints) collectCards(rules, list, view, 0, cards);
+  for (auto& [view, numbers] : cards) std::sort(numbers.begin(), numbers.end());
+  return cards;
 }
 
 // Scene labels of the controller in step order.
@@ -125,6 +162,10 @@ bool writeSheet(Driver& driver, const std::filesystem::path& dir, std::vector<st
   driver.advance(kPlayStartMs);
 
   framework::LevelController& controller = level->gameMc();
+  // Cards are drawn by the level's own hint view, over the scene at rest.
+  framework::hints::DisplayHintView hints(controller, level->inventoryView(), &level->rules(),
+                                          {&driver.game().library(), &level->puzzles(), nullptr});
+  const CardsByView cards = cardsByView(level->rules());
   for (const std::string& label : sceneLabels(controller.clip())) {
     if (!controller.show(label) || controller.sceneNode() == nullptr) {
       continue;  // a scene the level's art lacks has nothing to picture
@@ -133,6 +174,22 @@ bool writeSheet(Driver& driver, const std::filesystem::path& dir, std::vector<st
     const std::string rest = label + ".png";
     if (!driver.shot((dir / rest).string(), error)) return false;
     written.push_back(rest);
+
+    if (const auto offered = cards.find(label); offered != cards.end()) {
+      for (int card : offered->second) {
+        hints.showCard(card);
+        if (hints.card() == nullptr) {
+          error = "hint card " + std::to_string(card) + " cannot be drawn over " + label;
+          return false;
+        }
+        driver.advance(0);
+        const std::string shown = label + kCardSuffix + std::to_string(card) + ".png";
+        if (!driver.shot((dir / shown).string(), error)) return false;
+        written.push_back(shown);
+        hints.closeCard();
+        driver.advance(0);
+      }
+    }
 
     openEverything(*controller.sceneNode());
     driver.advance(0);
