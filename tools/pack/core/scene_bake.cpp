@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <regex>
 #include <span>
 
@@ -25,16 +26,55 @@ namespace {
 // Boxes may overshoot the frame by this much (antialiasing, filter margins).
 constexpr double kFrameTolerance = 2;
 
-// A picture whose every pixel is at most this opaque (out of 255) cannot be
-// seen, only the faint fringe of a shape drawn with a near-zero opacity.
+// A pixel at most this opaque (out of 255) cannot be seen: only the faint
+// fringe of a shape drawn with a near-zero opacity, or a filter's far tail.
 constexpr std::uint8_t kInvisibleAlpha = 2;
 
-bool showsNothing(const render::Image& image) {
+// Scenes baked before sprites were cut to what they show are baked again;
+// their whole pictures stay cached and are cut from there.
+constexpr int kSpriteTrimVersion = 1;
+
+// The smallest box of pixels that shows, within an image: x, y, width and
+// height in pixels, or nothing when no pixel shows.
+struct PixelBox {
+  int x = 0, y = 0, width = 0, height = 0;
+};
+std::optional<PixelBox> shownBox(const render::Image& image) {
   constexpr std::size_t kChannels = 4;
-  for (std::size_t i = kChannels - 1; i < image.pixels.size(); i += kChannels) {
-    if (image.pixels[i] > kInvisibleAlpha) return false;
+  int left = image.width, top = image.height, right = -1, bottom = -1;
+  for (int y = 0; y < image.height; ++y) {
+    const std::size_t row = static_cast<std::size_t>(y) * static_cast<std::size_t>(image.width);
+    for (int x = 0; x < image.width; ++x) {
+      if (image.pixels[(row + static_cast<std::size_t>(x)) * kChannels + 3] <= kInvisibleAlpha)
+        continue;
+      left = std::min(left, x);
+      right = std::max(right, x);
+      top = std::min(top, y);
+      bottom = std::max(bottom, y);
+    }
   }
-  return true;
+  if (right < 0) return std::nullopt;
+  return PixelBox{left, top, right - left + 1, bottom - top + 1};
+}
+
+render::Image cropped(const render::Image& image, const PixelBox& box) {
+  constexpr std::size_t kChannels = 4;
+  render::Image out;
+  out.width = box.width;
+  out.height = box.height;
+  out.pixels.resize(static_cast<std::size_t>(box.width) * static_cast<std::size_t>(box.height) *
+                    kChannels);
+  const std::size_t rowBytes = static_cast<std::size_t>(box.width) * kChannels;
+  for (int y = 0; y < box.height; ++y) {
+    const std::size_t from =
+        (static_cast<std::size_t>(box.y + y) * static_cast<std::size_t>(image.width) +
+         static_cast<std::size_t>(box.x)) *
+        kChannels;
+    std::copy_n(
+        image.pixels.begin() + static_cast<std::ptrdiff_t>(from), rowBytes,
+        out.pixels.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(y) * rowBytes));
+  }
+  return out;
 }
 
 Rect unite(const Rect& a, const Rect& b) {
@@ -224,6 +264,7 @@ std::string SceneBaker::sceneKey(const std::filesystem::path& file,
   Digest d;
   d.add("scene")
       .add(kBakeFormatVersion)
+      .add(kSpriteTrimVersion)
       .add(settings_.width)
       .add(settings_.height)
       .add(*text)
@@ -265,21 +306,64 @@ BakedPicture SceneBaker::bakePicture(const std::string& svg, const Rect& view,
                  .hex();
   if (!withAlpha) {
     // An opaque picture always shows; only its presence in the cache matters.
-    if (std::filesystem::exists(cache_.dir() / p.object.substr(0, 2) / (p.object + ".webp")))
+    if (!std::filesystem::exists(cache_.dir() / p.object.substr(0, 2) / (p.object + ".webp"))) {
+      render::Image image = rasterise(svg, p.width, p.height, settings_.renderWorkers);
+      if (light) applyLight(*light, image, p.left, p.top, scale);
+      cache_.put(p.object, "webp", encodeWebp(image, false));
+    }
+    return p;
+  }
+  return trimmed(p, [&] {
+    if (auto bytes = cache_.get(p.object, "webp")) {
+      auto decoded = render::decodeWebp(
+          std::span(reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size()), p.object);
+      if (decoded.ok()) return std::move(decoded.image);
+    }
+    render::Image image = rasterise(svg, p.width, p.height, settings_.renderWorkers);
+    if (light) applyLight(*light, image, p.left, p.top, scale);
+    cache_.put(p.object, "webp", encodeWebp(image, true));
+    return image;
+  });
+}
+
+// A sprite's picture is cut down to the pixels that show: a material's filter
+// may reach across the whole frame, and the margin it leaves would only cost
+// memory and widen every test against the sprite's bounds. The cut picture
+// and where it lies are cached under a key of their own.
+BakedPicture SceneBaker::trimmed(const BakedPicture& whole,
+                                 const std::function<render::Image()>& render) const {
+  BakedPicture p = whole;
+  p.object = Digest().add("trimmed").add(whole.object).hex();
+  if (auto record = cache_.get(p.object, "json"); record && cache_.get(p.object, "webp")) {
+    try {
+      const auto geometry = nlohmann::json::parse(*record);
+      p.left = geometry.at("left").get<int>();
+      p.top = geometry.at("top").get<int>();
+      p.width = geometry.at("width").get<int>();
+      p.height = geometry.at("height").get<int>();
+      p.blank = geometry.at("blank").get<bool>();
       return p;
-  } else if (auto bytes = cache_.get(p.object, "webp")) {
-    // The alpha channel is stored exactly, so the cached picture tells whether it shows.
-    auto decoded = render::decodeWebp(
-        std::span(reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size()), p.object);
-    if (decoded.ok()) {
-      p.blank = showsNothing(decoded.image);
-      return p;
+    } catch (const nlohmann::json::exception&) {
+      // A damaged record is made again below.
     }
   }
-  render::Image image = rasterise(svg, p.width, p.height, settings_.renderWorkers);
-  if (light) applyLight(*light, image, p.left, p.top, scale);
-  p.blank = withAlpha && showsNothing(image);
-  cache_.put(p.object, "webp", encodeWebp(image, withAlpha));
+  const render::Image image = render();
+  const std::optional<PixelBox> box = shownBox(image);
+  // A picture that shows nothing keeps one pixel, so it still has a place.
+  const PixelBox kept = box.value_or(PixelBox{0, 0, 1, 1});
+  p.left += kept.x;
+  p.top += kept.y;
+  p.width = kept.width;
+  p.height = kept.height;
+  p.blank = !box;
+  cache_.put(p.object, "webp", encodeWebp(cropped(image, kept), true));
+  cache_.put(p.object, "json",
+             nlohmann::json{{"left", p.left},
+                            {"top", p.top},
+                            {"width", p.width},
+                            {"height", p.height},
+                            {"blank", p.blank}}
+                 .dump());
   return p;
 }
 

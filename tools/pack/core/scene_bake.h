@@ -5,12 +5,14 @@
 #include <nlohmann/json.hpp>
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "pack/core/cache.h"
 #include "pack/core/scene.h"
+#include "platform/render/image.h"
 
 namespace pelverine::pack {
 
@@ -93,6 +95,10 @@ class SceneBaker {
  private:
   BakedPicture bakePicture(const std::string& svg, const Rect& view,
                            const std::optional<SceneLight>& light, bool withAlpha) const;
+  // `whole` cut to the pixels that show; `render` gives the whole picture
+  // when the cut one is not cached yet.
+  BakedPicture trimmed(const BakedPicture& whole,
+                       const std::function<render::Image()>& render) const;
   std::optional<BakedPicture> bakeBackdrop(const Scene& scene, const BakedScene* borrowed) const;
 
   Kit& kit_;
