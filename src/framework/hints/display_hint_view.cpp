@@ -61,6 +61,10 @@ void DisplayHintView::hideMarkers() {
     if (display::Node* node = halo.node.get()) node->destroy();
   }
   halos_.clear();
+  for (display::NodeRef& bead : trail_) {
+    if (display::Node* node = bead.get()) node->destroy();
+  }
+  trail_.clear();
   handDone();
   frames_.cancel();
 }
@@ -119,11 +123,20 @@ void DisplayHintView::markItem(int icon, std::optional<int> path) {
   glow(*node, HintArt::kSlotGlow);
   if (!path) return;
   controller_.playSound(kPathSound);
-  // The drag paths are numbered, not drawn: the hand goes from the slot to
-  // the middle of the element the item is dropped on, else the stage's.
+  // A drag path runs straight from the slot to its point in the level's
+  // table, else to the middle of the element the item is dropped on (else
+  // the stage's); its steps need no picture of their own.
   handFrom_ = centreOf(*node);
-  handTo_ = dropPoint(icon).value_or(std::pair{640.0, 360.0});
+  const rules::PathPoint* point = nullptr;
+  if (rules_ != nullptr) {
+    if (const auto found = rules_->pathPoints.find(*path); found != rules_->pathPoints.end()) {
+      point = &found->second;
+    }
+  }
+  handTo_ = point != nullptr ? std::pair{point->x, point->y}
+                             : dropPoint(icon).value_or(std::pair{640.0, 360.0});
   handDone();
+  layTrail(handFrom_, handTo_);
   if (display::Node* hand = addArt(HintArt::kHand, handFrom_.first, handFrom_.second)) {
     hand_ = hand->ref();
     handStartMs_ = elapsedMs_;
@@ -135,8 +148,26 @@ void DisplayHintView::handDone() {
   hand_ = {};
 }
 
+void DisplayHintView::layTrail(std::pair<double, double> from, std::pair<double, double> to) {
+  const double dx = to.first - from.first;
+  const double dy = to.second - from.second;
+  const int beads = static_cast<int>(std::hypot(dx, dy) / kTrailSpacing);
+  // The first bead sits clear of the slot and the last short of the target,
+  // where the slot's halo and the hand are.
+  for (int bead = 1; bead < beads; ++bead) {
+    const double along = static_cast<double>(bead) / beads;
+    if (display::Node* art =
+            addArt(HintArt::kTrail, from.first + dx * along, from.second + dy * along)) {
+      trail_.push_back(art->ref());
+    }
+  }
+}
+
 std::vector<display::Node*> DisplayHintView::markers() const {
   std::vector<display::Node*> shown;
+  for (const display::NodeRef& bead : trail_) {
+    if (display::Node* node = bead.get()) shown.push_back(node);
+  }
   for (const Halo& halo : halos_) {
     if (display::Node* node = halo.node.get()) shown.push_back(node);
   }

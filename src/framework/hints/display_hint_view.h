@@ -38,6 +38,9 @@ class DisplayHintView final : public HintView {
   // before the button's flight ends and rests there for the rest of it.
   static constexpr std::int64_t kFrameMs = 16;
   static constexpr std::int64_t kHandTravelMs = 700;
+  // The drag path is strewn with beads about this far apart, in stage units;
+  // it stays until the hints are hidden, after the hand has gone.
+  static constexpr double kTrailSpacing = 34;
 
   // The controller and the inventory's view must outlive the view's use;
   // its destruction only takes its pictures off the stage.
@@ -61,7 +64,7 @@ class DisplayHintView final : public HintView {
   // ---- reading, for tests and the play-test driver ----
   // The shown card holder, or null.
   display::Node* card() const { return card_.get(); }
-  // The halos and the hand shown now.
+  // The halos, the drag path's beads and the hand shown now.
   std::vector<display::Node*> markers() const;
   void closeCard();
 
@@ -78,6 +81,8 @@ class DisplayHintView final : public HintView {
   // The centre of the element the item is dropped on in the shown scene.
   std::optional<std::pair<double, double>> dropPoint(int icon) const;
   void tick();
+  // Strews the drag path's beads from the slot to the drop point.
+  void layTrail(std::pair<double, double> from, std::pair<double, double> to);
 
   LevelController& controller_;
   InventoryView& inventory_;
@@ -89,6 +94,7 @@ class DisplayHintView final : public HintView {
     double scale = 1;  // the size it was given; it breathes around it
   };
   std::vector<Halo> halos_;
+  std::vector<display::NodeRef> trail_;
   display::NodeRef hand_;
   display::NodeRef card_;
   std::pair<double, double> handFrom_{};

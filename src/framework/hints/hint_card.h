@@ -49,6 +49,7 @@ struct HintArt {
   static constexpr const char* kMarkerGlow = "glow";
   static constexpr const char* kSlotGlow = "slotglow";
   static constexpr const char* kHand = "hand";
+  static constexpr const char* kTrail = "trail";
   // The parchment of the holder as it is drawn, in stage units.
   static constexpr CardArea kParchment{300, 173, 680, 387};
 };

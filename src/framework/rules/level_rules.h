@@ -42,6 +42,13 @@ struct NamedCondition {
   int line = 0;
 };
 
+struct PathPoint {
+  double x = 0;
+  double y = 0;
+  std::string file;
+  int line = 0;
+};
+
 // Everything a level's rule files say, merged across files.
 struct LevelRules {
   std::map<std::string, NamedCondition, std::less<>> conditions;
@@ -55,6 +62,9 @@ struct LevelRules {
   std::map<std::string, HintList, std::less<>> hints;     // by scene label
   std::map<std::string, HintList, std::less<>> hintRuns;  // shared runs
   std::vector<DragPath> paths;                            // in search order
+  // Where each drag path's hand ends, in stage units, by path step; a path
+  // without a point ends at the middle of the element its item is dropped on.
+  std::map<int, PathPoint> pathPoints;
 };
 
 }  // namespace pelverine::framework::rules

@@ -21,6 +21,10 @@ void sortErrors(std::vector<RuleError>& errors) {
 
 namespace {
 
+// The stage a path point must lie on, in stage units.
+constexpr double kStageWidth = 1280;
+constexpr double kStageHeight = 720;
+
 int lineOf(const YAML::Node& node) { return node.Mark().line + 1; }
 
 std::optional<int> keyNumber(const std::string& key) {
@@ -68,6 +72,8 @@ class FileReader {
         readHintLists(body, rules_.hintRuns, "shared run");
       else if (section == "paths")
         readPaths(body);
+      else if (section == "pathPoints")
+        readPathPoints(body);
       else
         fail(lineOf(entry.first), "unknown section '" + section + "'");
     }
@@ -266,6 +272,28 @@ class FileReader {
         DragPath path = parser_.dragPath(item.as<std::string>(), line);
         path.file = file_;
         rules_.paths.push_back(std::move(path));
+      });
+    }
+  }
+
+  // pathPoints: {STEP: [X, Y]}, in stage units.
+  void readPathPoints(const YAML::Node& body) {
+    if (!body.IsMap()) return fail(lineOf(body), "path points are a map of path steps");
+    for (const auto& entry : body) {
+      const int line = lineOf(entry.first);
+      guarded(line, [&] {
+        const int step = entry.first.as<int>();
+        const YAML::Node& at = entry.second;
+        if (!at.IsSequence() || at.size() != 2) {
+          throw SyntaxError("a path point is [X, Y] in stage units");
+        }
+        PathPoint point{at[0].as<double>(), at[1].as<double>(), file_, line};
+        if (point.x < 0 || point.x > kStageWidth || point.y < 0 || point.y > kStageHeight) {
+          throw SyntaxError("a path point lies on the stage, within 1280 by 720");
+        }
+        if (!rules_.pathPoints.emplace(step, std::move(point)).second) {
+          throw SyntaxError("path " + std::to_string(step) + " has two points");
+        }
       });
     }
   }
