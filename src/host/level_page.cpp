@@ -92,6 +92,7 @@ bool LevelPage::open(int number) {
       audio.play(name, kEffectVolume, sound::kPlayOnce, 0);
     };
     services.databaseRequest = logProgress;
+    services.leaveLevel = [this] { leave(); };
     level_ = framework::LevelRoot::create(sources, parts_.library, parts_.scheduler,
                                           parts_.hosting.enter(number), services, errors);
   }
@@ -120,6 +121,8 @@ void LevelPage::buildFlow(int number, const std::string& pack) {
   framework::shared_ui::LevelHostInterface ui;
   ui.storeRecord = [this](const storage::Map& record) { parts_.hosting.storeData1(record); };
   ui.home = [this] { leave(); };
+  // Level select and the next level are not there yet: Next leaves as Home does.
+  ui.next = [this] { leave(); };
   ui.reportProgress = [number](int percent) { logProgress(number, percent); };
   ui.playSound = [&audio = parts_.audio](std::string_view name) {
     audio.play(name, kEffectVolume, sound::kPlayOnce, 0);

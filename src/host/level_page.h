@@ -58,8 +58,9 @@ class LevelPage {
   framework::shared_ui::LevelFlow* flow() { return flow_.get(); }
 
  private:
-  // The HUD's and the complete panel's Home: stores the level and shows its
-  // menu again, where Continue picks the game up.
+  // Every way out of the level (the HUD's Home, the complete panel's Home and
+  // Next): stores the level and shows its menu again, where Continue picks
+  // the game up.
   void leave();
   bool openPacks(int number, const std::string& pack);
   framework::shared_ui::UiTexts texts(const std::string& levelPack) const;

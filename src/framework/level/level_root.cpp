@@ -70,6 +70,7 @@ void LevelRoot::attachContent(const LevelSources& sources, display::ClipLibrary&
   services.showScene = [root](std::string_view label) { root->gameMc_->show(label); };
   services.openMissionsPanel = [root] { root->gameMc_->openMissions(); };
   services.glitterOn = [root] { return root->glitterOn_; };
+  services.leaveLevel = host.leaveLevel;
   std::vector<std::string> faults;
   content_ = std::make_unique<content::LevelContent>(
       library,

@@ -47,6 +47,9 @@ struct LevelHostServices {
   std::string music;
   // The progress report to the statistics server, after every refresh.
   std::function<void(int level, int percent)> databaseRequest;
+  // A home button in the level's art or the HUD leaves the level; the host
+  // stores it and shows the shell's menu.
+  std::function<void()> leaveLevel;
 };
 
 class LevelRoot {

@@ -14,6 +14,7 @@ constexpr const char* kCoinText = "txtCoins";
 constexpr const char* kBar = "lbar";
 constexpr const char* kMusic = "mutebtn";
 constexpr const char* kEffects = "soundbtn";
+constexpr const char* kLanguage = "langbtn";
 constexpr const char* kOn = "on";
 constexpr const char* kOff = "off";
 constexpr int kFullPercent = 100;
@@ -29,7 +30,7 @@ constexpr render::Color kTooltipFillColour{0.16f, 0.10f, 0.06f, 0.94f};
 constexpr TextBox kTooltipBox{1200, 864, 576, 60};
 constexpr double kTooltipTextSize = 26;
 
-constexpr TextBox kLevelBox{50, 44, 80, 72};
+constexpr TextBox kLevelBox{166, 44, 80, 72};
 constexpr TextBox kCoinBox{1398, 52, 76, 56};
 constexpr double kLevelTextSize = 30;
 constexpr double kCoinTextSize = 24;
@@ -78,6 +79,7 @@ std::unique_ptr<display::Clip> HudView::build(const display::ClipLibrary& librar
   onPress(hud->child("hint_btn"), display::EventType::Press, host.hint);
   onPress(hud->child("earnbtn1"), display::EventType::Press, host.openStore);
   onPress(hud->child("pausebtn"), display::EventType::Click, host.pause);
+  onPress(hud->child(kLanguage), display::EventType::Click, actions.languageClicked);
   onPress(hud->child(kMusic), display::EventType::Click, [ref, toggled = actions.musicToggled] {
     display::Node* node = ref.get();
     if (node == nullptr) return;

@@ -1,7 +1,7 @@
 #pragma once
-// The in-level HUD: level number, coins, hint, missions, the music, effects
-// and pause buttons and the progress gauge, bound to the named parts of the
-// interface pack's HUD art.
+// The in-level HUD: the Home button, level number, coins, hint, missions, the
+// music, effects, language and pause buttons and the progress gauge, bound to
+// the named parts of the interface pack's HUD art.
 
 #include <functional>
 #include <memory>
@@ -17,7 +17,9 @@
 namespace pelverine::framework::shared_ui {
 
 // The HUD holds only looks and routing: what its buttons change lives in the
-// level's flow and in the shell, reached through callbacks.
+// level's flow and in the shell, reached through callbacks. Its Home button
+// carries its behaviour in the art (a home button clip, which leaves through
+// the level's host), so it is not wired here.
 class HudView {
  public:
   static constexpr const char* kSymbol = "ui_hud";
@@ -26,6 +28,7 @@ class HudView {
     std::function<void()> openMissions;
     std::function<void(bool on)> musicToggled;
     std::function<void(bool on)> effectsToggled;
+    std::function<void()> languageClicked;
   };
 
   // Null when the interface pack lacks the HUD (logged by the library).

@@ -21,8 +21,10 @@ constexpr const char* kTitleSymbol = "start";
 constexpr const char* kMenuSymbol = "ui_menu";
 constexpr const char* kMissionsSymbol = "ui_missions";
 constexpr const char* kCompleteSymbol = "ui_complete";
-constexpr const char* kHomeButton = "homebtn";
 constexpr std::string_view kButtonSound = "but1";
+// The shell's click, played for the language button whatever the HUD's
+// effects toggle shows.
+constexpr std::string_view kShellClickSound = "ClickSnd1";
 constexpr std::string_view kCloseSound = "close";
 // The set-up step starts play a moment later and fills the coins after the
 // HUD has settled, as the shell may change the balance in between.
@@ -186,13 +188,10 @@ void LevelFlow::setupFrame() {
     effectsOn_ = on;
     if (host_.effectsToggled) host_.effectsToggled(on);
   };
+  actions.languageClicked = [this] { openLanguages(); };
   LevelHostInterface hudHost = host_;
   if (controls_) hudHost.pause = [this] { controls_->pauseClicked(); };
   if (auto hud = HudView::build(*parts_.library, texts_, settings_.levelNumber, hudHost, actions)) {
-    // The HUD's Home leaves the level through the host, which stores it first.
-    wire(hud->child(kHomeButton), display::EventType::Press, [this] {
-      if (host_.home) host_.home();
-    });
     hud_ = overlay().addChild(std::move(hud)).ref();
   }
   coinTimer_ = parts_.scheduler->after(kCoinDelayMs, [this] { updateCoins(); });
@@ -273,6 +272,13 @@ void LevelFlow::closeMissions() {
   if (shared_ui::closeMissions(*parts_.data) != CloseOutcome::LevelEnds) return;
   if (host_.reportProgress) host_.reportProgress(parts_.data->pcount());
   parts_.controller->show(kEndLabel);
+}
+
+void LevelFlow::openLanguages() {
+  if (host_.languages) host_.languages();
+  if (parts_.sound != nullptr) {
+    parts_.sound->playShellSound(kShellClickSound, host_.effectsOn ? host_.effectsOn() : true);
+  }
 }
 
 void LevelFlow::updateCoins() {

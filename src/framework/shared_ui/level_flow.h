@@ -70,6 +70,9 @@ class LevelFlow {
   void closeMissions();
   bool missionsOpen() const { return missions_.get() != nullptr; }
 
+  // The HUD's language button: the shell's list of languages, then its click.
+  void openLanguages();
+
   // Refreshes the HUD's coin counter and progress gauge.
   void updateCoins();
   void showProgress();

@@ -24,8 +24,12 @@ struct LevelHostInterface {
   std::function<void()> openStore;
   std::function<void()> hint;
   std::function<void()> pause;
+  // Leaving the level to the shell's menu: it stores the level first. Every
+  // Home (the HUD's, the complete panel's, one in a level's art) comes here.
   std::function<void()> home;
   std::function<void()> next;
+  // The shell's in-level list of languages, opened over the level.
+  std::function<void()> languages;
   // After play-again has taken the level back to its menu.
   std::function<void()> playedAgain;
   // Stores the level's record at once (a new game replacing a saved one).
