@@ -25,8 +25,8 @@ TEST(PlaytestScript, ReadsEveryCommandWithItsLine) {
       "drag object3 zm2\n"
       "drag 10 20 zm2\n"
       "wait 500\r\n"
-      "back\nbackground\nresume\nrestart\nshot out.png\nstate");
-  ASSERT_EQ(commands.size(), 11u);
+      "back\nbackground\nresume\nrestart\nshot out.png\nstate\ninclude road.txt");
+  ASSERT_EQ(commands.size(), 12u);
 
   EXPECT_EQ(commands[0].line, 2);
   const auto& tapName = std::get<Tap>(commands[0].action);
@@ -46,6 +46,7 @@ TEST(PlaytestScript, ReadsEveryCommandWithItsLine) {
   EXPECT_TRUE(std::holds_alternative<Restart>(commands[8].action));
   EXPECT_EQ(std::get<Shot>(commands[9].action).file, "out.png");
   EXPECT_TRUE(std::holds_alternative<State>(commands[10].action));
+  EXPECT_EQ(std::get<Include>(commands[11].action).file, "road.txt");
 }
 
 TEST(PlaytestScript, PointsAtTheFirstBadLine) {
@@ -64,6 +65,7 @@ TEST(PlaytestScript, PointsAtTheFirstBadLine) {
       {"back now", 1, "takes no arguments"},
       {"\n\nfly away", 3, "unknown command 'fly'"},
       {"shot", 1, "usage: shot"},
+      {"include a.txt b.txt", 1, "usage: include"},
   };
   for (const auto& testCase : cases) {
     auto parsed = parseScript(testCase.text);

@@ -18,6 +18,7 @@ constexpr const char* kCommandsHelp =
     "  restart                   start again as after a kill (nothing is saved)\n"
     "  shot FILE.png             save a picture of the stage\n"
     "  state                     print one line of JSON describing the game\n"
+    "  include FILE              play the script FILE (beside this one) first\n"
     "Lines starting with # are comments.";
 
 }  // namespace

@@ -118,6 +118,10 @@ bool Driver::run(const Command& command, std::ostream& out, std::string& error) 
           return start(error);
         } else if constexpr (std::is_same_v<Kind, Shot>) {
           return shot(action.file, error);
+        } else if constexpr (std::is_same_v<Kind, Include>) {
+          // The script's reader plays included scripts in their place.
+          error = "an included script must be read before play";
+          return false;
         } else {
           printState(out);
           return true;

@@ -7,6 +7,7 @@
 #include <iostream>
 #include <optional>
 #include <sstream>
+#include <vector>
 
 #include "app/data_paths.h"
 #include "playtest/cli.h"
@@ -55,26 +56,61 @@ std::optional<std::string> readText(const std::string& file) {
   return all.str();
 }
 
-// Parses and plays a script; `name` is what errors quote.
-int playScript(playtest::Driver& driver, const std::string& file, const std::string& name) {
+// A command and the script it came from, for error messages.
+struct Step {
+  std::string name;
+  playtest::Command command;
+};
+
+// Included scripts may include others, this deep; a script that includes
+// itself stops here instead of reading for ever.
+constexpr int kMaxIncludeDepth = 4;
+
+// Reads a script and, in their place, the scripts it includes, so that a typo
+// anywhere is reported before anything plays. `name` is what errors quote.
+bool readScript(const std::string& file, const std::string& name, int depth,
+                std::vector<Step>& steps) {
   auto text = readText(file);
   if (!text) {
     std::fprintf(stderr, "%s: cannot read the script\n", name.c_str());
-    return kUsageError;
+    return false;
   }
   auto parsed = playtest::parseScript(*text);
   if (auto* bad = std::get_if<playtest::ScriptError>(&parsed)) {
     std::fprintf(stderr, "%s:%d: %s\n", name.c_str(), bad->line, bad->reason.c_str());
-    return kUsageError;
+    return false;
   }
+  for (auto& command : std::get<std::vector<playtest::Command>>(parsed)) {
+    const auto* include = std::get_if<playtest::Include>(&command.action);
+    if (include == nullptr) {
+      steps.push_back({name, std::move(command)});
+      continue;
+    }
+    if (depth >= kMaxIncludeDepth) {
+      std::fprintf(stderr, "%s:%d: includes nest deeper than %d\n", name.c_str(), command.line,
+                   kMaxIncludeDepth);
+      return false;
+    }
+    const std::filesystem::path base =
+        file == "-" ? std::filesystem::path() : std::filesystem::path(file).parent_path();
+    const std::string included = (base / include->file).string();
+    if (!readScript(included, included, depth + 1, steps)) return false;
+  }
+  return true;
+}
+
+// Reads and plays a script; `name` is what errors quote.
+int playScript(playtest::Driver& driver, const std::string& file, const std::string& name) {
+  std::vector<Step> steps;
+  if (!readScript(file, name, 0, steps)) return kUsageError;
   std::string error;
   if (!driver.start(error)) {
     std::fprintf(stderr, "cannot start the game: %s\n", error.c_str());
     return kFailed;
   }
-  for (const auto& command : std::get<std::vector<playtest::Command>>(parsed)) {
+  for (const auto& [script, command] : steps) {
     if (!driver.run(command, std::cout, error)) {
-      std::fprintf(stderr, "%s:%d: %s: %s\n", name.c_str(), command.line, command.text.c_str(),
+      std::fprintf(stderr, "%s:%d: %s: %s\n", script.c_str(), command.line, command.text.c_str(),
                    error.c_str());
       return kFailed;
     }

@@ -86,13 +86,19 @@ std::variant<Action, std::string> parseAction(const std::vector<std::string>& wo
     }
     return Shot{words[1]};
   }
+  if (verb == "include") {
+    if (count != 2) {
+      return std::string("usage: include FILE (a script beside this one)");
+    }
+    return Include{words[1]};
+  }
   if (verb == "back") return noArguments(Back{});
   if (verb == "background") return noArguments(Background{});
   if (verb == "resume") return noArguments(Resume{});
   if (verb == "restart") return noArguments(Restart{});
   if (verb == "state") return noArguments(State{});
   return "unknown command '" + verb +
-         "' (commands: tap, drag, wait, back, background, resume, restart, shot, state)";
+         "' (commands: tap, drag, wait, back, background, resume, restart, shot, state, include)";
 }
 
 }  // namespace

@@ -36,8 +36,15 @@ struct Shot {
   std::string file;
 };
 struct State {};
+// Plays another script first: a long road to a place is written once and
+// shared by the scripts that start from there. The file lies beside the
+// script that names it.
+struct Include {
+  std::string file;
+};
 
-using Action = std::variant<Tap, Drag, Wait, Back, Background, Resume, Restart, Shot, State>;
+using Action =
+    std::variant<Tap, Drag, Wait, Back, Background, Resume, Restart, Shot, State, Include>;
 
 struct Command {
   int line = 0;  // 1-based line of the script, for error messages
