@@ -61,8 +61,8 @@ bool Game::start(HostParts host, std::string& error) {
   }
 
   page_ = std::make_unique<host::LevelPage>(
-      host::LevelPageParts{host.stage, library_, *packs_, host.scheduler, host.audio, host.clock,
-                           *hosting_, options_.paths.packages});
+      host::LevelPageParts{host.stage, library_, *packs_, host.scheduler, host.tweener, host.audio,
+                           host.clock, *hosting_, options_.paths.packages});
   shell_ = std::make_unique<shell::ShellRoot>(
       shell::ShellServices{host.stage, library_, host.scheduler, host.audio,
                            [this](int number) { return page_->open(number); }});

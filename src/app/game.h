@@ -28,6 +28,7 @@ namespace pelverine::app {
 struct HostParts {
   display::Stage& stage;
   time::Scheduler& scheduler;
+  display::Tweener& tweener;
   sound::Audio& audio;
   runtime::TextureCache& textures;
   runtime::MainLoop& loop;

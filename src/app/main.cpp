@@ -65,8 +65,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "cannot open the window: %s\n", error.c_str());
     return kStartFailed;
   }
-  if (!game->start({host->stage(), host->scheduler(), host->audio(), host->textures(), host->loop(),
-                    host->clock()},
+  if (!game->start({host->stage(), host->scheduler(), host->tweener(), host->audio(),
+                    host->textures(), host->loop(), host->clock()},
                    error)) {
     std::fprintf(stderr, "cannot start: %s\n", error.c_str());
     return kStartFailed;

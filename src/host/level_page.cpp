@@ -93,7 +93,7 @@ bool LevelPage::open(int number) {
     };
     services.databaseRequest = logProgress;
     services.leaveLevel = [this] { leave(); };
-    level_ = framework::LevelRoot::create(sources, parts_.library, parts_.scheduler,
+    level_ = framework::LevelRoot::create(sources, parts_.library, parts_.scheduler, parts_.tweener,
                                           parts_.hosting.enter(number), services, errors);
   }
   if (!level_) {
@@ -132,7 +132,7 @@ void LevelPage::buildFlow(int number, const std::string& pack) {
   auto hints = std::make_shared<framework::hints::LevelHints>(
       level_->rules(), level_->gameMc(), level_->inventoryView(), parts_.scheduler,
       framework::hints::HintSettings{number, false},
-      framework::hints::DisplayHintArt{&parts_.library, &level_->puzzles(), &parts_.scheduler});
+      framework::hints::DisplayHintArt{&parts_.library, &level_->puzzles(), &parts_.tweener});
   level_->gameMc().setHintHider([weak = std::weak_ptr(hints)] {
     if (auto shown = weak.lock()) shown->hideMarkers();
   });

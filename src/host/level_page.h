@@ -13,6 +13,7 @@
 #include "platform/content/pack_shelf.h"
 #include "platform/display/clip_library.h"
 #include "platform/display/stage.h"
+#include "platform/display/tweener.h"
 #include "platform/sound/audio.h"
 #include "platform/time/clock.h"
 #include "platform/time/scheduler.h"
@@ -25,6 +26,7 @@ struct LevelPageParts {
   display::ClipLibrary& library;
   content::PackShelf& packs;
   time::Scheduler& scheduler;
+  display::Tweener& tweener;
   sound::Audio& audio;
   const time::Clock& clock;
   LevelHosting& hosting;

@@ -5,6 +5,7 @@
 
 #include "framework/clips/input_lock.h"
 #include "framework/state/data.h"
+#include "platform/display/tweener.h"
 #include "platform/time/scheduler.h"
 
 namespace pelverine::framework::clips {
@@ -42,6 +43,8 @@ class ContentHost {
   // Timers for work that must finish even if the scene changes; they die
   // with the level.
   virtual time::Scheduler& scheduler() = 0;
+  // The host's animations of node properties, advanced with its frames.
+  virtual display::Tweener& tweener() = 0;
 };
 
 }  // namespace pelverine::framework::clips

@@ -6,11 +6,13 @@
 namespace pelverine::framework::content {
 
 LevelContentHost::LevelContentHost(Data& data, Inventory& inventory, clips::InputLock& lock,
-                                   time::Scheduler& scheduler, LevelContentServices services)
+                                   time::Scheduler& scheduler, display::Tweener& tweener,
+                                   LevelContentServices services)
     : data_(data),
       inventory_(inventory),
       lock_(lock),
       scheduler_(scheduler),
+      tweener_(tweener),
       services_(std::move(services)) {}
 
 bool LevelContentHost::glitterOn() const {

@@ -30,7 +30,8 @@ struct LevelContentServices {
 class LevelContentHost final : public clips::ContentHost {
  public:
   LevelContentHost(Data& data, Inventory& inventory, clips::InputLock& lock,
-                   time::Scheduler& scheduler, LevelContentServices services);
+                   time::Scheduler& scheduler, display::Tweener& tweener,
+                   LevelContentServices services);
 
   Data& data() override { return data_; }
   bool glitterOn() const override;
@@ -44,12 +45,14 @@ class LevelContentHost final : public clips::ContentHost {
   void leaveLevel() override;
   [[nodiscard]] clips::InputLock::Hold lockInput() override { return lock_.hold(); }
   time::Scheduler& scheduler() override { return scheduler_; }
+  display::Tweener& tweener() override { return tweener_; }
 
  private:
   Data& data_;
   Inventory& inventory_;
   clips::InputLock& lock_;
   time::Scheduler& scheduler_;
+  display::Tweener& tweener_;
   LevelContentServices services_;
 };
 

@@ -175,7 +175,7 @@ void PuzzleClip::slideMovedToken() {
     tokenArrived();  // nothing to show moving: the move lands at once
     return;
   }
-  slide_ = std::make_unique<TokenSlide>(*to, *from, host().scheduler(),
+  slide_ = std::make_unique<TokenSlide>(*to, *from, host().tweener(),
                                         guarded([this] { tokenArrived(); }));
 }
 

@@ -5,7 +5,7 @@
 #include <functional>
 
 #include "platform/display/node.h"
-#include "platform/time/scheduler.h"
+#include "platform/display/tweener.h"
 
 namespace pelverine::framework::content {
 
@@ -18,28 +18,20 @@ class TokenSlide {
  public:
   // The time a token takes from cell to cell.
   static constexpr std::int64_t kDurationMs = 500;
-  // How often the shift is updated while the token travels, about the
-  // display's rate.
-  static constexpr std::int64_t kFrameMs = 16;
 
   // `cell` must outlive the slide; `from` is the old cell, whose place the
   // token starts from. `arrived` runs once, after the cell is back home.
-  TokenSlide(display::Node& cell, const display::Node& from, time::Scheduler& scheduler,
+  TokenSlide(display::Node& cell, const display::Node& from, display::Tweener& tweener,
              std::function<void()> arrived);
 
  private:
-  void frame();
   void arrive();
 
   display::Node& cell_;
   double homeX_;
   double homeY_;
-  double startX_;
-  double startY_;
-  std::int64_t elapsedMs_ = 0;
   std::function<void()> arrived_;
-  time::TimerHandle frameTimer_;
-  time::TimerHandle arrivalTimer_;
+  display::TweenHandle move_;
 };
 
 }  // namespace pelverine::framework::content

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 #include <string>
 
 #include "platform/display/sprite.h"
@@ -17,7 +16,8 @@ constexpr float kGlowRadius = 18.0f;
 constexpr float kGlowStrength = 1.6f;
 constexpr int kSlotCount = 30;
 // The halo breathes once a second, a little larger and brighter at its peak.
-constexpr double kPulseMs = 1000;
+// A halo breathes in and out once a second.
+constexpr std::int64_t kBreathMs = 500;
 constexpr double kPulseScale = 0.08;
 constexpr double kPulseAlpha = 0.25;
 // The halo's natural width, in stage units, and the widest a hotspot stretches it.
@@ -37,8 +37,6 @@ std::pair<double, double> centreOf(const display::Node& node) {
   const render::Rect box = node.stageBounds();
   return {box.x + box.width / 2, box.y + box.height / 2};
 }
-
-double easeInOut(double t) { return t * t * (3 - 2 * t); }
 
 }  // namespace
 
@@ -66,7 +64,6 @@ void DisplayHintView::hideMarkers() {
   }
   trail_.clear();
   handDone();
-  frames_.cancel();
 }
 
 void DisplayHintView::closeInspect() { controller_.show(controller_.lastFrame()); }
@@ -126,24 +123,29 @@ void DisplayHintView::markItem(int icon, std::optional<int> path) {
   // A drag path runs straight from the slot to its point in the level's
   // table, else to the middle of the element the item is dropped on (else
   // the stage's); its steps need no picture of their own.
-  handFrom_ = centreOf(*node);
+  const std::pair<double, double> from = centreOf(*node);
   const rules::PathPoint* point = nullptr;
   if (rules_ != nullptr) {
     if (const auto found = rules_->pathPoints.find(*path); found != rules_->pathPoints.end()) {
       point = &found->second;
     }
   }
-  handTo_ = point != nullptr ? std::pair{point->x, point->y}
-                             : dropPoint(icon).value_or(std::pair{640.0, 360.0});
+  const std::pair<double, double> to = point != nullptr
+                                           ? std::pair{point->x, point->y}
+                                           : dropPoint(icon).value_or(std::pair{640.0, 360.0});
   handDone();
-  layTrail(handFrom_, handTo_);
-  if (display::Node* hand = addArt(HintArt::kHand, handFrom_.first, handFrom_.second)) {
-    hand_ = hand->ref();
-    handStartMs_ = elapsedMs_;
+  layTrail(from, to);
+  display::Node* hand = addArt(HintArt::kHand, from.first, from.second);
+  if (hand == nullptr) return;
+  hand_ = hand->ref();
+  if (art_.tweener != nullptr) {
+    handMove_ = art_.tweener->to(*hand, {.x = to.first, .y = to.second}, kHandTravelMs,
+                                 display::Ease::EaseInOut);
   }
 }
 
 void DisplayHintView::handDone() {
+  handMove_.cancel();
   if (display::Node* hand = hand_.get()) hand->destroy();
   hand_ = {};
 }
@@ -205,7 +207,20 @@ void DisplayHintView::glow(display::Node& node, const char* halo) {
     scale = std::clamp(size / kHaloSize, kLeastHaloScale, kMostHaloScale);
   }
   art->setScale(scale);
-  halos_.push_back({art->ref(), scale});
+  halos_.push_back({art->ref(), scale, {}});
+  breathe(halos_.size() - 1, true);
+}
+
+void DisplayHintView::breathe(std::size_t index, bool swell) {
+  Halo& halo = halos_[index];
+  display::Node* node = halo.node.get();
+  if (art_.tweener == nullptr || node == nullptr) return;
+  const double scale = halo.scale * (swell ? 1 + kPulseScale : 1 - kPulseScale);
+  // Clearing the halos cancels their breaths, so the index stays good while
+  // the breath that holds it runs.
+  halo.breath = art_.tweener->to(
+      *node, {.alpha = swell ? 1.0 : 1 - kPulseAlpha, .scaleX = scale, .scaleY = scale}, kBreathMs,
+      display::Ease::EaseInOut, [this, index, swell] { breathe(index, !swell); });
 }
 
 display::Node& DisplayHintView::overlay() {
@@ -223,10 +238,6 @@ display::Node* DisplayHintView::addArt(const char* sprite, double x, double y) {
   art.setName(sprite);
   art.setPosition(x, y);
   art.setInputEnabled(false);
-  if (art_.scheduler != nullptr && !frames_.pending()) {
-    elapsedMs_ = 0;
-    frames_ = art_.scheduler->every(kFrameMs, [this] { tick(); });
-  }
   return &art;
 }
 
@@ -243,24 +254,6 @@ std::optional<std::pair<double, double>> DisplayHintView::dropPoint(int icon) co
     }
   }
   return std::nullopt;
-}
-
-void DisplayHintView::tick() {
-  elapsedMs_ += kFrameMs;
-  const double phase = std::sin(2 * std::numbers::pi * static_cast<double>(elapsedMs_) / kPulseMs);
-  for (const Halo& halo : halos_) {
-    display::Node* node = halo.node.get();
-    if (node == nullptr) continue;
-    node->setScale(halo.scale * (1 + kPulseScale * phase));
-    node->setAlpha(1 - kPulseAlpha * (1 - phase) / 2);
-  }
-  if (display::Node* hand = hand_.get()) {
-    const double t = std::min(
-        1.0, static_cast<double>(elapsedMs_ - handStartMs_) / static_cast<double>(kHandTravelMs));
-    const double eased = easeInOut(t);
-    hand->setPosition(handFrom_.first + (handTo_.first - handFrom_.first) * eased,
-                      handFrom_.second + (handTo_.second - handFrom_.second) * eased);
-  }
 }
 
 }  // namespace pelverine::framework::hints

@@ -12,7 +12,7 @@
 #include "framework/inventory_view/inventory_view.h"
 #include "framework/level/level_controller.h"
 #include "platform/display/node_ref.h"
-#include "platform/time/scheduler.h"
+#include "platform/display/tweener.h"
 
 namespace pelverine::framework::hints {
 
@@ -21,7 +21,7 @@ namespace pelverine::framework::hints {
 struct DisplayHintArt {
   const display::ClipLibrary* library = nullptr;  // holds the hint art
   const puzzles::PuzzlesBySymbol* puzzles = nullptr;
-  time::Scheduler* scheduler = nullptr;  // the halo's pulse and the hand's travel
+  display::Tweener* tweener = nullptr;  // the halo's pulse and the hand's travel
 };
 
 class DisplayHintView final : public HintView {
@@ -34,9 +34,8 @@ class DisplayHintView final : public HintView {
   static constexpr const char* kGlowSound = "glSound";
   static constexpr const char* kPathSound = "glSound1";
   static constexpr const char* kCloseSound = "close";
-  // The halo and the hand move this often. The hand reaches the target
-  // before the button's flight ends and rests there for the rest of it.
-  static constexpr std::int64_t kFrameMs = 16;
+  // The hand reaches the target before the button's flight ends and rests
+  // there for the rest of it.
   static constexpr std::int64_t kHandTravelMs = 700;
   // The drag path is strewn with beads about this far apart, in stage units;
   // it stays until the hints are hidden, after the hand has gone.
@@ -80,7 +79,8 @@ class DisplayHintView final : public HintView {
   display::Node* addArt(const char* sprite, double x, double y);
   // The centre of the element the item is dropped on in the shown scene.
   std::optional<std::pair<double, double>> dropPoint(int icon) const;
-  void tick();
+  // Swells or shrinks halo `index` for half a breath, then turns back.
+  void breathe(std::size_t index, bool swell);
   // Strews the drag path's beads from the slot to the drop point.
   void layTrail(std::pair<double, double> from, std::pair<double, double> to);
 
@@ -92,16 +92,13 @@ class DisplayHintView final : public HintView {
   struct Halo {
     display::NodeRef node;
     double scale = 1;  // the size it was given; it breathes around it
+    display::TweenHandle breath;
   };
   std::vector<Halo> halos_;
   std::vector<display::NodeRef> trail_;
   display::NodeRef hand_;
+  display::TweenHandle handMove_;
   display::NodeRef card_;
-  std::pair<double, double> handFrom_{};
-  std::pair<double, double> handTo_{};
-  std::int64_t elapsedMs_ = 0;
-  std::int64_t handStartMs_ = 0;
-  time::TimerHandle frames_;
 };
 
 }  // namespace pelverine::framework::hints

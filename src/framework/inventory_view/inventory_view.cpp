@@ -38,12 +38,12 @@ render::Rect centredBox(double size) { return {-size / 2, -size / 2, size, size}
 
 InventoryView::InventoryView(Inventory& inventory, LevelController& controller,
                              const rules::LevelRules& rules, const display::ClipLibrary& library,
-                             time::Scheduler& scheduler, InventoryViewArt art)
+                             display::Tweener& tweener, InventoryViewArt art)
     : inventory_(inventory),
       controller_(controller),
       rules_(rules),
       library_(library),
-      scheduler_(scheduler),
+      tweener_(tweener),
       art_(std::move(art)) {
   auto root = std::make_unique<display::Node>(std::string(kRootName));
   root_ = root->ref();
@@ -275,31 +275,12 @@ void InventoryView::syncFlights() {
     auto icon = makeIcon(flight.icon);
     FlyingIcon flying;
     const auto from = root_.get()->stageToLocal(flight.fromX, flight.fromY);
-    flying.fromX = from ? from->first : flight.fromX;
-    flying.fromY = from ? from->second : flight.fromY;
-    std::tie(flying.toX, flying.toY) = flightTarget(flight.targetSlot);
-    icon->setPosition(flying.fromX, flying.fromY);
+    const auto [toX, toY] = flightTarget(flight.targetSlot);
+    icon->setPosition(from ? from->first : flight.fromX, from ? from->second : flight.fromY);
     flying.node = icon->ref();
-    flyLayer_.get()->addChild(std::move(icon));
-    flying_.emplace(flight.id, flying);
-  }
-  if (flying_.empty()) {
-    flightFrames_.cancel();
-  } else if (!flightFrames_.pending()) {
-    flightFrames_ = scheduler_.every(kFlightFrameMs, [this] { stepFlights(); });
-  }
-}
-
-void InventoryView::stepFlights() {
-  for (auto& [id, flying] : flying_) {
-    flying.elapsedMs += kFlightFrameMs;
-    display::Node* node = flying.node.get();
-    if (node == nullptr) continue;
-    const double linear =
-        std::min(1.0, static_cast<double>(flying.elapsedMs) / static_cast<double>(kFlightMs));
-    const double along = display::ease(display::Ease::EaseInOut, linear);
-    node->setPosition(flying.fromX + (flying.toX - flying.fromX) * along,
-                      flying.fromY + (flying.toY - flying.fromY) * along);
+    display::Node& added = flyLayer_.get()->addChild(std::move(icon));
+    flying.move = tweener_.to(added, {.x = toX, .y = toY}, kFlightMs, display::Ease::EaseInOut);
+    flying_.emplace(flight.id, std::move(flying));
   }
 }
 

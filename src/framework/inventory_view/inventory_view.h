@@ -19,7 +19,7 @@
 #include "platform/display/node_ref.h"
 #include "platform/display/sprite.h"
 #include "platform/display/text_field.h"
-#include "platform/time/scheduler.h"
+#include "platform/display/tweener.h"
 
 namespace pelverine::framework {
 
@@ -42,13 +42,11 @@ class InventoryView {
   static constexpr std::string_view kNextPage = "downbtn";
   static constexpr std::string_view kPreviousPage = "upbtn";
   static constexpr std::string_view kScrollSound = "but1";
-  // The flying icons are moved this often; the landing itself is the model's.
-  static constexpr std::int64_t kFlightFrameMs = 16;
 
   // All references must outlive the view. The strip is added on top of the
   // controller's clip at once.
   InventoryView(Inventory& inventory, LevelController& controller, const rules::LevelRules& rules,
-                const display::ClipLibrary& library, time::Scheduler& scheduler,
+                const display::ClipLibrary& library, display::Tweener& tweener,
                 InventoryViewArt art = {});
   ~InventoryView();
   InventoryView(const InventoryView&) = delete;
@@ -92,10 +90,10 @@ class InventoryView {
     display::Sprite* icon = nullptr;
     display::TextField* count = nullptr;
   };
+  // An icon on its way into its slot; the landing itself is the model's.
   struct FlyingIcon {
     display::NodeRef node;
-    double fromX = 0, fromY = 0, toX = 0, toY = 0;  // in the root's units
-    std::int64_t elapsedMs = 0;
+    display::TweenHandle move;
   };
 
   void buildStrip();
@@ -106,7 +104,6 @@ class InventoryView {
   // towards its page when that page is not shown.
   std::pair<double, double> flightTarget(int slot) const;
   void syncFlights();
-  void stepFlights();
   void endDragLook();
   void onModelEvent(const InventoryEvent& event);
 
@@ -119,7 +116,7 @@ class InventoryView {
   LevelController& controller_;
   const rules::LevelRules& rules_;
   const display::ClipLibrary& library_;
-  time::Scheduler& scheduler_;
+  display::Tweener& tweener_;
   InventoryViewArt art_;
 
   display::NodeRef controllerClip_;  // the stage may free it before the view goes
@@ -130,7 +127,6 @@ class InventoryView {
   std::vector<std::pair<double, double>> windows_;  // centres of positions 1..5
   std::vector<SlotNodes> slots_;                    // slots 1..30
   std::map<std::uint64_t, FlyingIcon> flying_;      // by flight id
-  time::TimerHandle flightFrames_;
   display::NodeRef drag_;
   display::NodeRef leaveWatch_;  // the stage whose pointer-leave ends the drag
   InventoryEvents::Subscription subscription_;

@@ -8,8 +8,8 @@ namespace pelverine::framework {
 
 std::unique_ptr<LevelRoot> LevelRoot::create(const LevelSources& sources,
                                              display::ClipLibrary& library,
-                                             time::Scheduler& scheduler, storage::Map record,
-                                             LevelHostServices host,
+                                             time::Scheduler& scheduler, display::Tweener& tweener,
+                                             storage::Map record, LevelHostServices host,
                                              std::vector<std::string>& errors) {
   std::unique_ptr<LevelRoot> level(new LevelRoot());
   auto profile = readProfile(sources.profile.text, sources.profile.file);
@@ -39,7 +39,7 @@ std::unique_ptr<LevelRoot> LevelRoot::create(const LevelSources& sources,
   level->inventory_ = std::make_unique<Inventory>(*level->data_, scheduler, *level->inputLock_,
                                                   level->profile_.inventory);
 
-  level->attachContent(sources, library, scheduler, host);
+  level->attachContent(sources, library, tweener, scheduler, host);
   if (!level->attachProgress(sources, host, errors)) return nullptr;
 
   ControllerServices services;
@@ -56,12 +56,13 @@ std::unique_ptr<LevelRoot> LevelRoot::create(const LevelSources& sources,
   level->gameMc_ = std::make_unique<LevelController>(level->profile_, level->rules_, library,
                                                      *level->data_, *level->inventory_, services);
   level->inventoryView_ = std::make_unique<InventoryView>(*level->inventory_, *level->gameMc_,
-                                                          level->rules_, library, scheduler);
+                                                          level->rules_, library, tweener);
   return level;
 }
 
 void LevelRoot::attachContent(const LevelSources& sources, display::ClipLibrary& library,
-                              time::Scheduler& scheduler, const LevelHostServices& host) {
+                              display::Tweener& tweener, time::Scheduler& scheduler,
+                              const LevelHostServices& host) {
   // A fault in clip data costs that clip its behaviour, never the level: it
   // is logged for the developer and play goes on.
   LevelRoot* root = this;
@@ -75,7 +76,7 @@ void LevelRoot::attachContent(const LevelSources& sources, display::ClipLibrary&
   content_ = std::make_unique<content::LevelContent>(
       library,
       std::make_unique<content::LevelContentHost>(*data_, *inventory_, *inputLock_, scheduler,
-                                                  std::move(services)),
+                                                  tweener, std::move(services)),
       sources.puzzles, faults);
   if (sources.packManifest) {
     const std::string& file = sources.packManifest->file;

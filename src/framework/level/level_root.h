@@ -59,8 +59,8 @@ class LevelRoot {
   // the tables are not sound.
   static std::unique_ptr<LevelRoot> create(const LevelSources& sources,
                                            display::ClipLibrary& library,
-                                           time::Scheduler& scheduler, storage::Map record,
-                                           LevelHostServices host,
+                                           time::Scheduler& scheduler, display::Tweener& tweener,
+                                           storage::Map record, LevelHostServices host,
                                            std::vector<std::string>& errors);
   ~LevelRoot();
 
@@ -91,7 +91,8 @@ class LevelRoot {
   LevelRoot() = default;
   // Gives the scenes' clips their behaviour; before the controller builds them.
   void attachContent(const LevelSources& sources, display::ClipLibrary& library,
-                     time::Scheduler& scheduler, const LevelHostServices& host);
+                     display::Tweener& tweener, time::Scheduler& scheduler,
+                     const LevelHostServices& host);
   // Reads the milestones and refreshes progress where the level's table says.
   bool attachProgress(const LevelSources& sources, const LevelHostServices& host,
                       std::vector<std::string>& errors);

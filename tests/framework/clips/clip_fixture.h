@@ -31,7 +31,7 @@ inline DataLayout testLayout() {
 // Records every request a clip makes of its level.
 class FakeHost final : public ContentHost {
  public:
-  explicit FakeHost(Data& store) : store_(store), scheduler_(clock_) {}
+  explicit FakeHost(Data& store) : store_(store), scheduler_(clock_), tweener_(clock_) {}
 
   Data& data() override { return store_; }
   bool glitterOn() const override { return glitter; }
@@ -51,6 +51,7 @@ class FakeHost final : public ContentHost {
   void leaveLevel() override { calls.emplace_back("leave"); }
   InputLock::Hold lockInput() override { return lock.hold(); }
   time::Scheduler& scheduler() override { return scheduler_; }
+  display::Tweener& tweener() override { return tweener_; }
 
   bool glitter = true;
   std::string languageKey = "en";
@@ -63,6 +64,7 @@ class FakeHost final : public ContentHost {
   Data& store_;
   time::ManualClock clock_;
   time::Scheduler scheduler_;
+  display::Tweener tweener_;
 };
 
 // Loads `pack`, hooks the scene kinds into the library and builds `scene` on a stage.

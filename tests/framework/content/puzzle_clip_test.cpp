@@ -207,12 +207,16 @@ class TokenBoardClipTest : public ClipFixture {
   }
   int look(std::string_view cell) const { return clip(cell)->currentStep(); }
   double x(std::string_view cell) const { return node(cell)->x(); }
-  // Runs the level's timers frame by frame from `fromMs` up to `toMs`.
+  // Runs the level's timers and animations frame by frame from `fromMs` up
+  // to `toMs`, as the main loop does.
   void play(std::int64_t fromMs, std::int64_t toMs) {
-    for (std::int64_t now = fromMs; now <= toMs; now += TokenSlide::kFrameMs) {
+    constexpr std::int64_t kFrameMs = 16;
+    for (std::int64_t now = fromMs; now <= toMs; now += kFrameMs) {
       host.scheduler().runDue(now);
+      host.tweener().update(now);
     }
     host.scheduler().runDue(toMs);
+    host.tweener().update(toMs);
   }
 
   puzzles::PuzzlesBySymbol table;

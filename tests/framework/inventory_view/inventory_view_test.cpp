@@ -76,8 +76,7 @@ class InventoryViewTest : public ::testing::Test {
     services.playSound = [this](std::string_view name) { sounds_.emplace_back(name); };
     controller_ = std::make_unique<LevelController>(profile_, rules_, library_, *data_, *inventory_,
                                                     services);
-    view_ =
-        std::make_unique<InventoryView>(*inventory_, *controller_, rules_, library_, scheduler_);
+    view_ = std::make_unique<InventoryView>(*inventory_, *controller_, rules_, library_, tweener_);
     stage_.addChild(controller_->takeClip());
     controller_->show("main1");
   }
@@ -85,6 +84,7 @@ class InventoryViewTest : public ::testing::Test {
   void advance(std::int64_t ms) {
     clock_.advance(ms);
     scheduler_.runDue(clock_.nowMs());
+    tweener_.update(clock_.nowMs());
     stage_.collectGarbage();
   }
   void tapAt(double x, double y) {
@@ -138,6 +138,7 @@ class InventoryViewTest : public ::testing::Test {
   display::ClipLibrary library_;
   time::ManualClock clock_;
   time::Scheduler scheduler_{clock_};
+  display::Tweener tweener_{clock_};
   clips::InputLock lock_;
   std::unique_ptr<Inventory> inventory_;
   std::unique_ptr<LevelController> controller_;
@@ -229,8 +230,7 @@ TEST_F(InventoryViewTest, ADropAppliesOnlyWhereTheRulesSay) {
     data_->resets();
     data_->useRecord(storage::Map{});
     inventory_->rebuild();
-    view_ =
-        std::make_unique<InventoryView>(*inventory_, *controller_, rules_, library_, scheduler_);
+    view_ = std::make_unique<InventoryView>(*inventory_, *controller_, rules_, library_, tweener_);
     give({1, 2});
     const int icon = c.window;
 
