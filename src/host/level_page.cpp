@@ -10,15 +10,16 @@
 #include <vector>
 
 #include "framework/hints/level_hints.h"
+#include "framework/level/level_files.h"
 
 namespace pelverine::host {
 namespace {
 
 // A level's tables inside its pack, under data/.
-constexpr const char* kProfileFile = "level.yaml";
-constexpr std::array kRuleFiles = {"drops.yaml", "clips.yaml", "hints.yaml"};
-constexpr const char* kPuzzleFile = "puzzles.yaml";
-constexpr const char* kProgressFile = "progress.yaml";
+constexpr const char* kProfileFile = framework::level_files::kProfile;
+constexpr auto kRuleFiles = framework::level_files::kRules;
+constexpr const char* kPuzzleFile = framework::level_files::kPuzzles;
+constexpr const char* kProgressFile = framework::level_files::kProgress;
 // Level effects play a little below full volume, under the music.
 constexpr float kEffectVolume = 0.4f;
 // The language texts are shown in until the shell hands the player's choice over.

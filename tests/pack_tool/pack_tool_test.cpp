@@ -177,7 +177,7 @@ TEST_F(PackToolTest, ErrorsNameFileLineAndElement) {
   for (const Case& c : cases) {
     write("s/bad.svg", scene(c.body));
     try {
-      baker.check(dir_ / "s/bad.svg", "bad");
+      baker.outline(dir_ / "s/bad.svg", "bad");
       ADD_FAILURE() << "accepted: " << c.body;
     } catch (const SourceErrors& e) {
       ASSERT_FALSE(e.errors().empty());
@@ -251,7 +251,7 @@ TEST_F(PackToolTest, CheckRejectsSmallTapTargetsButAllowsDenseCellsAndDecoration
   write("s/small.svg", scene("\n<rect x=\"100\" y=\"100\" width=\"60\" height=\"60\" fill=\"#fff\" "
                              "kit:sprite=\"dot\"/>"));
   try {
-    baker.check(dir_ / "s/small.svg", "small");
+    baker.outline(dir_ / "s/small.svg", "small");
     ADD_FAILURE() << "a 40-unit tap target was accepted";
   } catch (const SourceErrors& e) {
     EXPECT_EQ(e.errors().front().line, 3);
@@ -262,7 +262,7 @@ TEST_F(PackToolTest, CheckRejectsSmallTapTargetsButAllowsDenseCellsAndDecoration
       scene(
           R"(<rect x="100" y="100" width="90" height="90" fill="#fff" kit:sprite="cell" kit:tap="dense"/>
 <rect x="300" y="100" width="20" height="20" fill="#fff" kit:sprite="spark" kit:tap="no"/>)"));
-  EXPECT_NO_THROW(baker.check(dir_ / "s/ok.svg", "ok"));
+  EXPECT_NO_THROW(baker.outline(dir_ / "s/ok.svg", "ok"));
 }
 
 TEST_F(PackToolTest, CacheSkipsUnchangedWorkAndRebakesAChangedPropsUsers) {

@@ -102,7 +102,7 @@ TEST_F(SceneKindTest, BadDeclarationsNameFileLineAndElement) {
   for (const Case& c : cases) {
     write("s/bad.svg", std::string(kSprites) + c.clips);
     try {
-      baker.check(dir_ / "s/bad.svg", "bad");
+      baker.outline(dir_ / "s/bad.svg", "bad");
       ADD_FAILURE() << "accepted: " << c.clips;
     } catch (const SourceErrors& e) {
       ASSERT_FALSE(e.errors().empty()) << c.clips;

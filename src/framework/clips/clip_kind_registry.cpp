@@ -1,8 +1,6 @@
 // Attaching and checking content clip kinds.
 #include "framework/clips/clip_kind_registry.h"
 
-#include <cctype>
-
 #include <fmt/format.h>
 #include <spdlog/spdlog.h>
 
@@ -28,20 +26,6 @@ class BehaviourNode final : public display::Node {
  private:
   std::unique_ptr<ContentClip> behaviour_;
 };
-
-// The number N of a name made of `prefix` and digits only.
-std::optional<int> numberAfter(std::string_view name, std::string_view prefix) {
-  constexpr std::size_t kMaxDigits = 6;
-  if (!name.starts_with(prefix)) return std::nullopt;
-  const std::string_view digits = name.substr(prefix.size());
-  if (digits.empty() || digits.size() > kMaxDigits) return std::nullopt;
-  int number = 0;
-  for (const char c : digits) {
-    if (std::isdigit(static_cast<unsigned char>(c)) == 0) return std::nullopt;
-    number = number * 10 + (c - '0');
-  }
-  return number;
-}
 
 }  // namespace
 
@@ -97,6 +81,18 @@ std::vector<std::string> ClipKindRegistry::check(
     const nlohmann::json& pack, std::string_view packName, const display::ClipLibrary& library,
     const std::function<bool(std::string_view)>& isFlag) const {
   std::vector<std::string> errors;
+  for (const KindFault& fault : faults(pack, packName, library, isFlag)) {
+    errors.push_back(fmt::format("pack {}: symbol {}, child '{}' (#{}), kind {}: {}", packName,
+                                 fault.symbol, fault.child, fault.index, fault.kind,
+                                 fault.message));
+  }
+  return errors;
+}
+
+std::vector<KindFault> ClipKindRegistry::faults(
+    const nlohmann::json& pack, std::string_view packName, const display::ClipLibrary& library,
+    const std::function<bool(std::string_view)>& isFlag) const {
+  std::vector<KindFault> faults;
   const display::PackDefs defs = display::parsePackDefs(pack, packName);
   for (const auto& [symbolName, symbol] : defs.symbols) {
     ParamContext context{isFlag, [&library](std::string_view name) { return library.symbol(name); },
@@ -106,28 +102,30 @@ std::vector<std::string> ClipKindRegistry::check(
       std::string_view kindName = child.kind;
       if (kindName.empty() && numberAfter(child.name, kMarkerPrefix)) kindName = kGlitterKind;
       if (kindName.empty()) continue;
-      const std::string where = fmt::format("pack {}: symbol {}, child '{}' (#{}), kind {}",
-                                            packName, symbolName, child.name, i + 1, kindName);
+      auto fault = [&](std::string message) {
+        faults.push_back(
+            {symbolName, child.name, i + 1, std::string(kindName), std::move(message)});
+      };
       const auto kind = kinds_.find(kindName);
       if (kind == kinds_.end()) {
-        errors.push_back(fmt::format("{}: unknown clip kind", where));
+        fault("unknown clip kind");
         continue;
       }
       const display::ClipDef* def = child.content == display::ChildDef::Content::Symbol
                                         ? library.symbol(child.symbol)
                                         : nullptr;
       if (def == nullptr) {
-        errors.push_back(fmt::format("{}: the child is not a clip of a known symbol", where));
+        fault("the child is not a clip of a known symbol");
         continue;
       }
       try {
         kind->second.check(ParamReader(child.params, *def, context));
       } catch (const ParamError& error) {
-        errors.push_back(fmt::format("{}: {}", where, error.what()));
+        fault(error.what());
       }
     }
   }
-  return errors;
+  return faults;
 }
 
 }  // namespace pelverine::framework::clips

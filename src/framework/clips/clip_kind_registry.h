@@ -18,6 +18,15 @@
 
 namespace pelverine::framework::clips {
 
+// A child whose kind or parameters do not fit, as the pack checker reports it.
+struct KindFault {
+  std::string symbol;     // the symbol that holds the child
+  std::string child;      // the child's instance name
+  std::size_t index = 0;  // its place among the symbol's children, from 1
+  std::string kind;
+  std::string message;  // what is wrong, naming the parameter
+};
+
 // What the registry knows of one kind.
 struct ClipKind {
   // Throws ParamError when the parameters do not fit the clip.
@@ -64,6 +73,10 @@ class ClipKindRegistry {
   std::vector<std::string> check(const nlohmann::json& pack, std::string_view packName,
                                  const display::ClipLibrary& library,
                                  const std::function<bool(std::string_view)>& isFlag) const;
+  // The same check, each fault as its parts, for a caller that places it.
+  std::vector<KindFault> faults(const nlohmann::json& pack, std::string_view packName,
+                                const display::ClipLibrary& library,
+                                const std::function<bool(std::string_view)>& isFlag) const;
 
  private:
   std::map<std::string, ClipKind, std::less<>> kinds_;

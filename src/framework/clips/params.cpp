@@ -2,6 +2,7 @@
 #include "framework/clips/params.h"
 
 #include <algorithm>
+#include <cctype>
 #include <limits>
 
 #include <fmt/format.h>
@@ -12,6 +13,19 @@ namespace {
 // Nested symbols are searched this deep for an element; scenes nest far less.
 constexpr int kMaxElementDepth = 8;
 }  // namespace
+
+std::optional<int> numberAfter(std::string_view name, std::string_view prefix) {
+  constexpr std::size_t kMaxDigits = 6;
+  if (!name.starts_with(prefix)) return std::nullopt;
+  const std::string_view digits = name.substr(prefix.size());
+  if (digits.empty() || digits.size() > kMaxDigits) return std::nullopt;
+  int number = 0;
+  for (const char c : digits) {
+    if (std::isdigit(static_cast<unsigned char>(c)) == 0) return std::nullopt;
+    number = number * 10 + (c - '0');
+  }
+  return number;
+}
 
 std::string objectName(int number) { return fmt::format("object{}", number); }
 std::string takenFlag(int number) { return fmt::format("obj_taken{}", number); }

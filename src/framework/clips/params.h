@@ -98,6 +98,9 @@ struct HiddenElement {
   static std::optional<HiddenElement> fromJson(const ParamReader& params, std::string_view key);
 };
 
+// The number N of a name made of `prefix` and digits only ("zom12", "object3").
+std::optional<int> numberAfter(std::string_view name, std::string_view prefix);
+
 // The element name of collectable N and the flag that marks it taken.
 std::string objectName(int number);
 std::string takenFlag(int number);

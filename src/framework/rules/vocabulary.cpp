@@ -120,6 +120,14 @@ class Checker {
       missing(file, line, "element", name);
     }
   }
+  // A marker the scene does not hold would glow nothing there.
+  void sceneMarkerRef(const std::string& scene, int marker, const std::string& file, int line) {
+    if (!vocabulary_.scenes.contains(scene)) return;  // reported as a missing scene
+    const auto markers = vocabulary_.sceneMarkers.find(scene);
+    if (markers == vocabulary_.sceneMarkers.end() || !markers->second.contains(marker)) {
+      fail(file, line, "no scene marker '" + std::to_string(marker) + "' in '" + scene + "'");
+    }
+  }
   void numberRef(const std::set<int>& known, int number, std::string_view what,
                  const std::string& file, int line) {
     if (!known.contains(number)) missing(file, line, what, std::to_string(number));
@@ -263,7 +271,7 @@ class Checker {
       switch (hint.kind) {
         case Hint::Kind::Scene:
           sceneRef(hint.scene, rule.file, rule.line);
-          numberRef(vocabulary_.sceneMarkers, hint.number, "scene marker", rule.file, rule.line);
+          sceneMarkerRef(hint.scene, hint.number, rule.file, rule.line);
           break;
         case Hint::Kind::Card:
           numberRef(vocabulary_.cards, hint.number, "card", rule.file, rule.line);

@@ -30,9 +30,11 @@ struct LevelVocabulary {
   std::map<std::string, ClipInfo, std::less<>> clips;  // by path, "zm8/s1"
   Names elements;                                      // elements that may show or hide
   int iconCount = 0;                                   // icons are 1..iconCount
-  std::set<int> sceneMarkers;                          // steps of the room marker
-  std::set<int> navMarkers;                            // steps of the in-view marker
-  std::set<int> pathSteps;                             // steps of the drag-path picture
+  // The markers each scene offers a scene hint, by scene label: marker N is
+  // an element `zoomN` or `zomN` anywhere in that scene.
+  std::map<std::string, std::set<int>, std::less<>> sceneMarkers;
+  std::set<int> navMarkers;  // steps of the in-view marker
+  std::set<int> pathSteps;   // steps of the drag-path picture
   std::set<int> cards;
   std::set<int> puzzles;
   std::set<int> objects;  // collectables, by object number

@@ -20,7 +20,7 @@ LevelVocabulary smallLevel() {
   level.clips = {{"zm1", ClipInfo{30, {"open"}}}, {"zm1/s1", ClipInfo{2, {}}}};
   level.elements = {"zoom1", "zom1"};
   level.iconCount = 5;
-  level.sceneMarkers = {1, 2};
+  level.sceneMarkers = {{"main1", {1, 2}}, {"zoom1", {7}}};
   level.navMarkers = {10};
   level.pathSteps = {11};
   level.cards = {1};
@@ -81,7 +81,7 @@ TEST(RuleErrors, EachBadRuleNamesItsLineAndReason) {
       {"hints:\n  main1:\n    - t1 -> scene main9/1\n",
        "rules.yaml:3: no scene 'main9' in this level"},
       {"hints:\n  main1:\n    - t1 -> scene main1/7\n",
-       "rules.yaml:3: no scene marker '7' in this level"},
+       "rules.yaml:3: no scene marker '7' in 'main1'"},
       {"hints:\n  main1:\n    - t1 -> card 4\n", "rules.yaml:3: no card '4' in this level"},
       {"hints:\n  main1:\n    - t1 -> nav 11\n",
        "rules.yaml:3: no navigation marker '11' in this level"},

@@ -16,11 +16,14 @@
 #include "pack/core/pack_description.h"
 #include "pack/core/pack_json.h"
 #include "pack/core/parallel.h"
+#include "pack/level/level_check.h"
 #include "platform/pack/pack_writer.h"
 
 namespace pelverine::pack {
 
 namespace {
+
+constexpr const char* kLevelKind = "level";
 
 unsigned workerCount(const PackBakeOptions& options) {
   return options.jobs ? options.jobs : std::max(1u, std::thread::hardware_concurrency());
@@ -211,10 +214,18 @@ std::vector<SourceError> checkPack(const std::filesystem::path& description,
   BakeCache cache(options.cacheDir);
   SceneBaker baker(kit, cache, sharedSettings(options, d));
   bakeWaves(d, errors);
+  std::vector<BakedScene> outlined(d.scenes.size());
   auto failures = runParallel(d.scenes.size(), workerCount(options), [&](std::size_t i) {
-    baker.check(d.scenes[i].file, d.scenes[i].name);
+    outlined[i] = baker.outline(d.scenes[i].file, d.scenes[i].name);
   });
   collect(failures, errors, description);
+  // A level's tables are checked against its scenes, so only once they all load.
+  if (d.kind == kLevelKind && errors.empty()) {
+    PackPictures pictures;
+    for (const BakedScene& s : outlined) addScene(pictures, s, options.settings);
+    for (const auto& [name, symbol] : d.symbols.items()) pictures.symbols[name] = symbol;
+    errors = checkLevel(d, outlined, pictures);
+  }
   return errors;
 }
 

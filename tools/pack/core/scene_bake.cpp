@@ -442,11 +442,30 @@ std::optional<BakedPicture> SceneBaker::bakeBackdrop(const Scene& scene,
   return p;
 }
 
-void SceneBaker::check(const std::filesystem::path& file, const std::string& name) const {
+BakedScene SceneBaker::outline(const std::filesystem::path& file, const std::string& name) const {
   auto scene = loadScene(file, name, kit_);
   std::vector<SourceError> errors;
-  measureSprites(*scene, errors);
+  auto measured = measureSprites(*scene, errors);
   if (!errors.empty()) throw SourceErrors(std::move(errors));
+  BakedScene outlined;
+  outlined.name = name;
+  const double scale = settings_.scale();
+  for (const MeasuredSprite& m : measured) {
+    BakedSprite s{m.source->name, m.source->line, m.source->tap, m.pivot, m.hit, {}};
+    for (std::size_t i = 0; i < m.pictureBoxes.size(); ++i) {
+      const Rect view = pixelView(m.pictureBoxes[i], settings_);
+      BakedPicture p;
+      p.state = m.source->states.empty() ? std::string{} : m.source->states[i].name;
+      p.left = static_cast<int>(std::lround(view.x * scale));
+      p.top = static_cast<int>(std::lround(view.y * scale));
+      p.width = std::max(1, static_cast<int>(std::lround(view.w * scale)));
+      p.height = std::max(1, static_cast<int>(std::lround(view.h * scale)));
+      s.pictures.push_back(p);
+    }
+    outlined.sprites.push_back(std::move(s));
+  }
+  outlined.clips = scene->clips;
+  return outlined;
 }
 
 BakedScene SceneBaker::bake(const std::filesystem::path& file, const std::string& name,

@@ -87,8 +87,10 @@ class SceneBaker {
   BakedScene bake(const std::filesystem::path& file, const std::string& name,
                   const BakedScene* borrowed) const;
 
-  // Loads, expands and measures without drawing. Throws SourceErrors.
-  void check(const std::filesystem::path& file, const std::string& name) const;
+  // Loads, expands and measures without drawing: the scene as bake() would
+  // give it, its pictures placed but not drawn (no backdrop, no cache
+  // objects, none blank). Throws SourceErrors.
+  BakedScene outline(const std::filesystem::path& file, const std::string& name) const;
 
   const BakeSettings& settings() const { return settings_; }
 

@@ -1,0 +1,184 @@
+#include "pack/level/level_check.h"
+
+#include <fmt/format.h>
+
+#include <map>
+
+#include "framework/clips/clip_kind_registry.h"
+#include "framework/clips/content_clip.h"
+#include "framework/content/puzzle_clip.h"
+#include "framework/level/level_files.h"
+#include "framework/state/data.h"
+#include "pack/core/clip_groups.h"
+#include "pack/level/level_names.h"
+#include "pack/level/level_tables.h"
+#include "pack/level/level_vocabulary.h"
+#include "platform/display/clip_library.h"
+
+namespace pelverine::pack {
+
+namespace {
+
+namespace clips = framework::clips;
+namespace rules = framework::rules;
+
+// The controller's steps that show a drawn scene: rooms, close-ups, inspect views.
+constexpr const char* kRoomPrefix = "main";
+constexpr const char* kCloseUpPrefix = "zoom";
+constexpr const char* kInspectPrefix = "iner";
+
+// Where a child of a baked scene was written: a sprite's line, or the line of
+// the clip that gives its group the kind (else the group's first clip).
+int lineOfChild(const BakedScene& scene, const std::string& child) {
+  std::vector<std::string> names;
+  for (const BakedSprite& sprite : scene.sprites) {
+    if (sprite.name == child) return sprite.line;
+    names.push_back(sprite.name);
+  }
+  for (const ClipGroup& group : groupClips(names, scene.clips)) {
+    if (group.name != child) continue;
+    for (std::size_t clip : group.clips) {
+      if (!scene.clips[clip].kind.empty()) return scene.clips[clip].line;
+    }
+    return scene.clips[group.clips.front()].line;
+  }
+  return 0;
+}
+
+// Checks every clip's kind and parameters as the game does when it builds
+// them, and adds the flags the parameters name to the flags something sets.
+// A clip's parameters name the flags it writes (an openable's flag) and some
+// it only reads; the checker cannot tell them apart, so it takes all but a
+// puzzle clip's, whose puzzle says what it writes.
+std::vector<SourceError> checkClipKinds(const PackPictures& pictures, const std::string& packName,
+                                        const display::ClipLibrary& library,
+                                        const framework::LevelProfile& profile,
+                                        const framework::puzzles::PuzzlesBySymbol& puzzles,
+                                        const std::map<std::string, SceneFile>& scenes,
+                                        const std::filesystem::path& packFile,
+                                        rules::LevelVocabulary& vocabulary) {
+  clips::ClipKindRegistry kinds;
+  clips::addSceneKinds(kinds);
+  bool collecting = true;
+  clips::ClipKind puzzle = framework::content::puzzleClipKind(puzzles);
+  puzzle.check = [inner = puzzle.check, &collecting](const clips::ParamReader& params) {
+    collecting = false;
+    try {
+      inner(params);
+    } catch (...) {
+      collecting = true;
+      throw;
+    }
+    collecting = true;
+  };
+  kinds.add(framework::content::kPuzzleClipKind, std::move(puzzle));
+
+  const framework::Data data(profile.data);
+  const auto isFlag = [&](std::string_view name) {
+    const bool known = data.isFlag(name);
+    if (known && collecting) vocabulary.settableFlags.emplace(name);
+    return known;
+  };
+  const nlohmann::json pack = {{"sprites", pictures.sprites}, {"symbols", pictures.symbols}};
+  std::vector<SourceError> errors;
+  for (const clips::KindFault& fault : kinds.faults(pack, packName, library, isFlag)) {
+    const std::string scene = fault.symbol.substr(0, fault.symbol.find('/'));
+    const auto found = scenes.find(scene);
+    if (found == scenes.end()) {
+      // A symbol the pack description adds rather than a scene.
+      errors.push_back({packFile, 0, "",
+                        fmt::format("symbol {}, child '{}', kind {}: {}", fault.symbol, fault.child,
+                                    fault.kind, fault.message)});
+      continue;
+    }
+    errors.push_back({found->second.file, lineOfChild(*found->second.scene, fault.child),
+                      fault.child, fmt::format("kind {}: {}", fault.kind, fault.message)});
+  }
+  return errors;
+}
+
+// The room entry rules of the profile hide elements of their room.
+void checkHidingRules(const framework::LevelProfile& profile, const std::string& profileFile,
+                      const display::ClipLibrary& library, std::vector<SourceError>& errors) {
+  for (const auto& [room, hiding] : profile.hiding) {
+    const display::ClipDef* scene = library.symbol(room);
+    for (const framework::HidingRule& rule : hiding) {
+      if (scene == nullptr) {
+        errors.push_back(
+            {profileFile, rule.line, "", fmt::format("no scene '{}' in this level", room)});
+        break;
+      }
+      std::unique_ptr<display::Clip> shown = library.create(room);
+      for (const std::string& element : rule.elements) {
+        if (shown == nullptr || clips::findElement(*shown, element) == nullptr) {
+          errors.push_back(
+              {profileFile, rule.line, "", fmt::format("no element '{}' in '{}'", element, room)});
+        }
+      }
+    }
+  }
+}
+
+std::string profileFile(const PackDescription& description) {
+  for (const DataEntry& entry : description.data) {
+    if (entry.file.filename() == framework::level_files::kProfile) return entry.file.string();
+  }
+  return description.file.string();
+}
+
+}  // namespace
+
+std::vector<SourceError> checkLevel(const PackDescription& description,
+                                    const std::vector<BakedScene>& scenes,
+                                    const PackPictures& pictures) {
+  std::vector<SourceError> errors;
+  LevelTables tables = readLevelTables(description, errors);
+  // Names are checked across tables only once they all load: a table that
+  // failed would otherwise be reported again through everything it defines.
+  if (!tables.profile || !errors.empty()) return errors;
+  const framework::LevelProfile& profile = *tables.profile;
+
+  const std::string packName = fmt::format("level{}", description.number);
+  display::ClipLibrary library;
+  try {
+    library.load({{"sprites", pictures.sprites}, {"symbols", pictures.symbols}}, packName);
+  } catch (const std::exception& error) {
+    errors.push_back({description.file, 0, "", error.what()});
+    return errors;
+  }
+
+  std::map<std::string, SceneFile> byName;
+  std::vector<SceneFile> sceneFiles;
+  for (std::size_t i = 0; i < scenes.size() && i < description.scenes.size(); ++i) {
+    sceneFiles.push_back({&scenes[i], description.scenes[i].file});
+    byName[scenes[i].name] = sceneFiles.back();
+  }
+  for (const std::string& label : profile.stepLabels()) {
+    const bool drawn = label.starts_with(kRoomPrefix) || label.starts_with(kCloseUpPrefix) ||
+                       label.starts_with(kInspectPrefix);
+    if (drawn && !byName.contains(label)) {
+      errors.push_back({profileFile(description), 0, "",
+                        fmt::format("the profile counts scene '{}', but the pack has no such "
+                                    "scene",
+                                    label)});
+    }
+  }
+
+  std::vector<std::string> sounds;
+  for (const SoundEntry& sound : description.sounds) sounds.push_back(sound.name);
+  rules::LevelVocabulary vocabulary =
+      gatherVocabulary(library, profile, tables.puzzles, sounds, tables.rules);
+  for (SourceError& error : checkClipKinds(pictures, packName, library, profile, tables.puzzles,
+                                           byName, description.file, vocabulary)) {
+    errors.push_back(std::move(error));
+  }
+  for (const rules::RuleError& error : rules::validateRules(tables.rules, vocabulary)) {
+    errors.push_back(sourceError(error));
+  }
+  checkHidingRules(profile, profileFile(description), library, errors);
+  for (SourceError& error : checkRoutedNames(sceneFiles, profile))
+    errors.push_back(std::move(error));
+  return errors;
+}
+
+}  // namespace pelverine::pack

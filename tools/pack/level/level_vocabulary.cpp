@@ -1,0 +1,99 @@
+#include "pack/level/level_vocabulary.h"
+
+#include "framework/clips/params.h"
+
+namespace pelverine::pack {
+
+namespace {
+
+using framework::rules::ClipInfo;
+using framework::rules::LevelVocabulary;
+
+constexpr const char* kSceneMarker = "zoom";
+constexpr const char* kMarker = "zom";
+constexpr const char* kNavMarker = "hint";
+constexpr const char* kCollectable = "object";
+// Deeper nesting than any scene draws; it also stops a symbol that holds itself.
+constexpr int kMaxDepth = 8;
+
+// Walks one scene's instance tree, recording every path from the scene.
+class SceneWalk {
+ public:
+  SceneWalk(const display::ClipLibrary& library, LevelVocabulary& vocabulary,
+            const std::string& scene)
+      : library_(library), vocabulary_(vocabulary), scene_(scene) {}
+
+  void walk(const display::ClipDef& def, const std::string& prefix, int depth) {
+    if (depth > kMaxDepth) return;
+    for (const display::ChildDef& child : def.children) {
+      if (child.name.empty()) continue;
+      const std::string path = prefix + child.name;
+      vocabulary_.elements.insert(path);
+      name(child.name);
+      if (child.content != display::ChildDef::Content::Symbol) continue;
+      const display::ClipDef* nested = library_.symbol(child.symbol);
+      if (nested == nullptr) continue;
+      ClipInfo& info = vocabulary_.clips[path];
+      info.steps = std::max(info.steps, nested->steps);
+      for (const auto& [label, step] : nested->labels) info.labels.insert(label);
+      walk(*nested, path + "/", depth + 1);
+    }
+  }
+
+ private:
+  // Hints find markers anywhere in the shown scene, so nesting does not matter.
+  void name(const std::string& element) {
+    using framework::clips::numberAfter;
+    if (auto n = numberAfter(element, kSceneMarker)) vocabulary_.sceneMarkers[scene_].insert(*n);
+    if (auto n = numberAfter(element, kMarker)) vocabulary_.sceneMarkers[scene_].insert(*n);
+    if (auto n = numberAfter(element, kNavMarker)) vocabulary_.navMarkers.insert(*n);
+    if (auto n = numberAfter(element, kCollectable)) {
+      vocabulary_.objects.insert(*n);
+      vocabulary_.settableFlags.insert(framework::clips::takenFlag(*n));
+    }
+  }
+
+  const display::ClipLibrary& library_;
+  LevelVocabulary& vocabulary_;
+  const std::string& scene_;
+};
+
+}  // namespace
+
+LevelVocabulary gatherVocabulary(const display::ClipLibrary& library,
+                                 const framework::LevelProfile& profile,
+                                 const framework::puzzles::PuzzlesBySymbol& puzzles,
+                                 const std::vector<std::string>& sounds,
+                                 const framework::rules::LevelRules& rules) {
+  LevelVocabulary vocabulary;
+  for (const auto& family : profile.data.families) {
+    for (int number = family.first; number <= family.last; ++number) {
+      vocabulary.flags.insert(family.member(number));
+    }
+  }
+  vocabulary.flags.insert(profile.data.extraFlags.begin(), profile.data.extraFlags.end());
+  for (const auto& [scene, info] : profile.closeUpInfo) {
+    if (!info.clue.empty()) vocabulary.settableFlags.insert(info.clue);
+  }
+  for (const auto& [view, clue] : profile.inspectClues) vocabulary.settableFlags.insert(clue);
+
+  for (const std::string& label : profile.stepLabels()) {
+    if (label.empty()) continue;
+    vocabulary.scenes.insert(label);
+    if (const display::ClipDef* scene = library.symbol(label)) {
+      SceneWalk(library, vocabulary, label).walk(*scene, "", 0);
+    }
+  }
+  vocabulary.iconCount = profile.icons;
+  for (const auto& [symbol, puzzle] : puzzles) {
+    vocabulary.puzzles.insert(puzzle->frame().number);
+    vocabulary.cards.insert(puzzle->frame().number);
+    for (const std::string& flag : puzzle->writes()) vocabulary.settableFlags.insert(flag);
+  }
+  // Paths are numbered, not drawn: an item hint may name any path the table defines.
+  for (const auto& path : rules.paths) vocabulary.pathSteps.insert(path.step);
+  vocabulary.sounds.insert(sounds.begin(), sounds.end());
+  return vocabulary;
+}
+
+}  // namespace pelverine::pack
