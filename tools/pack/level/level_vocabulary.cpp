@@ -90,8 +90,10 @@ LevelVocabulary gatherVocabulary(const display::ClipLibrary& library,
     vocabulary.cards.insert(puzzle->frame().number);
     for (const std::string& flag : puzzle->writes()) vocabulary.settableFlags.insert(flag);
   }
-  // Paths are numbered, not drawn: an item hint may name any path the table defines.
+  // Paths are numbered, not drawn: an item hint may name any path the tables
+  // define, by a drag path or by the point its hand ends at.
   for (const auto& path : rules.paths) vocabulary.pathSteps.insert(path.step);
+  for (const auto& [step, point] : rules.pathPoints) vocabulary.pathSteps.insert(step);
   vocabulary.sounds.insert(sounds.begin(), sounds.end());
   return vocabulary;
 }
