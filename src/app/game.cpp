@@ -65,7 +65,7 @@ bool Game::start(HostParts host, std::string& error) {
                            host.clock, *hosting_, options_.paths.packages});
   shell_ = std::make_unique<shell::ShellRoot>(
       shell::ShellServices{host.stage, library_, host.scheduler, host.audio,
-                           [this](int number) { return page_->open(number); }});
+                           [this](int number) { return openLevel(number); }});
   runtime::Lifecycle lifecycle;
   lifecycle.onBack = [this] { shell_->backKey(); };
   // The level parks its sound and buttons before the shell stores anything,
@@ -83,5 +83,7 @@ bool Game::start(HostParts host, std::string& error) {
   host.loop.setLifecycle(std::move(lifecycle));
   return shell_->launch(error);
 }
+
+bool Game::openLevel(int number) { return page_ != nullptr && page_->open(number); }
 
 }  // namespace pelverine::app

@@ -62,6 +62,9 @@ class Game {
   bool start(HostParts host, std::string& error);
 
   shell::ShellRoot& shell() { return *shell_; }
+  // Opens level `number` in place of the open one and shows its menu, as the
+  // shell does; false when it cannot be opened (the faults are logged).
+  bool openLevel(int number);
   // The level being played, or null.
   framework::LevelRoot* level() { return page_ ? page_->level() : nullptr; }
   // The level's menu, HUD and panels, or null.

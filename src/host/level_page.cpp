@@ -35,6 +35,15 @@ void logProgress(int level, int percent) { spdlog::debug("level {} progress {}%"
 
 LevelPage::~LevelPage() { flow_.reset(); }
 
+void LevelPage::close() {
+  flow_.reset();
+  // The level's clip lives on the stage and its scripts reach into the
+  // level, so it leaves the stage with it; else every load would add one
+  // more level to draw and keep in memory.
+  if (level_) level_->gameMc().clip().destroy();
+  level_.reset();
+}
+
 bool LevelPage::openPacks(int number, const std::string& pack) {
   const std::string levelFile = fmt::format("level{:02}.pvpack", number);
   for (const auto& [name, file] : {std::pair<std::string, std::string>{kUiPack, kUiPackFile},
@@ -49,8 +58,7 @@ bool LevelPage::openPacks(int number, const std::string& pack) {
 }
 
 bool LevelPage::open(int number) {
-  flow_.reset();
-  level_.reset();
+  close();
   const std::string pack = "level" + std::to_string(number);
   if (!openPacks(number, pack)) return false;
 

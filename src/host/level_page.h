@@ -64,6 +64,8 @@ class LevelPage {
   // Next): stores the level and shows its menu again, where Continue picks
   // the game up.
   void leave();
+  // Takes the open level and its menu, HUD and panels off the stage.
+  void close();
   bool openPacks(int number, const std::string& pack);
   framework::shared_ui::UiTexts texts(const std::string& levelPack) const;
   void buildFlow(int number, const std::string& pack);
