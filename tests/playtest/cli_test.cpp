@@ -29,6 +29,11 @@ TEST(PlaytestCommandLine, ReadsEachCommandsForm) {
   const auto sheet = parseOk({"sheet", "1", "pictures"});
   EXPECT_EQ(std::get<SheetRun>(sheet.run).level, 1);
   EXPECT_EQ(std::get<SheetRun>(sheet.run).dir, "pictures");
+
+  const auto bench = std::get<BenchRun>(parseOk({"bench", "--rounds", "5", "--saves", "2"}).run);
+  EXPECT_EQ(bench.rounds, 5);
+  EXPECT_EQ(bench.loads, BenchRun{}.loads);
+  EXPECT_EQ(bench.saves, 2);
 }
 
 TEST(PlaytestCommandLine, RefusesMalformedCommands) {
@@ -42,6 +47,8 @@ TEST(PlaytestCommandLine, RefusesMalformedCommands) {
       {"sheet", "1"},
       {"sheet", "x", "pictures"},
       {"script"},
+      {"bench", "--loads", "0"},
+      {"bench", "1"},
       {"fly"},
   };
   for (const auto& arguments : cases) {

@@ -53,6 +53,21 @@ std::variant<Invocation, CliExit> parseCommandLine(const std::vector<std::string
   sheet->add_option("N", sheetLevel, "The level")->required()->check(CLI::Range(1, kLevelCount));
   sheet->add_option("DIR", sheetDir, "The folder the pictures go to")->required();
 
+  auto* bench = cli.add_subcommand(
+      "bench",
+      "Measure scene changes, level loads, dragging, saving and memory on level 1 in wall time, "
+      "and print the figures as JSON");
+  BenchRun benchRun;
+  bench->add_option("--rounds", benchRun.rounds, "Walks of the route of scene changes")
+      ->check(CLI::PositiveNumber)
+      ->capture_default_str();
+  bench->add_option("--loads", benchRun.loads, "Loads of the level, the first included")
+      ->check(CLI::PositiveNumber)
+      ->capture_default_str();
+  bench->add_option("--saves", benchRun.saves, "Saves, each on going to the background")
+      ->check(CLI::PositiveNumber)
+      ->capture_default_str();
+
   // CLI11 takes the arguments last first.
   std::vector<std::string> reversed(arguments.rbegin(), arguments.rend());
   try {
@@ -67,8 +82,10 @@ std::variant<Invocation, CliExit> parseCommandLine(const std::vector<std::string
     invocation.run = ScriptRun{scriptFile};
   } else if (solve->parsed()) {
     invocation.run = SolveRun{solveLevel};
-  } else {
+  } else if (sheet->parsed()) {
     invocation.run = SheetRun{sheetLevel, sheetDir};
+  } else {
+    invocation.run = benchRun;
   }
   return invocation;
 }

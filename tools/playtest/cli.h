@@ -24,8 +24,17 @@ struct SheetRun {
   std::filesystem::path dir;
 };
 
+// Measures the game's work in wall time and prints the figures as JSON. The
+// counts are enough for a steady 95th percentile and a memory trend.
+struct BenchRun {
+  int rounds = 30;  // walks of the route of scene changes
+  int loads = 100;  // loads of the level, the first included; memory is read
+                    // after the first, the tenth and the last
+  int saves = 50;   // times the game goes to the background and saves
+};
+
 struct Invocation {
-  std::variant<ScriptRun, SolveRun, SheetRun> run;
+  std::variant<ScriptRun, SolveRun, SheetRun, BenchRun> run;
   std::string dataDir;  // empty: a fresh temporary folder
   std::string settingsFile;
   std::filesystem::path levelsDir = "levels";  // where levelNN/walkthrough.txt lives

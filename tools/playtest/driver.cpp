@@ -175,12 +175,16 @@ bool Driver::tap(const Target& target, std::string& error) {
   if (!resolve(target, point, error)) {
     return false;
   }
+  tapAt(point);
+  return true;
+}
+
+void Driver::tapAt(Point point) {
   host_->pointerMove(point.x, point.y);
   host_->pointerDown(point.x, point.y);
   host_->advance(kTapHoldMs);
   host_->pointerUp(point.x, point.y);
   host_->advance(0);
-  return true;
 }
 
 bool Driver::drag(const Target& from, const Target& to, std::string& error) {

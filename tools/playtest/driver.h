@@ -34,14 +34,19 @@ class Driver {
 
   display::Stage& stage() { return host_->stage(); }
   app::Game& game() { return *game_; }
+  headless::HeadlessHost& host() { return *host_; }
 
- private:
   struct Point {
     double x = 0;
     double y = 0;
   };
-
+  // Where a tap on `target` lands: the middle of where it takes hits. False
+  // with `error` when it is missing, hidden or covered by something else.
   bool resolve(const Target& target, Point& point, std::string& error);
+  // A finger's tap at a point, held as long as a player's.
+  void tapAt(Point point);
+
+ private:
   bool tap(const Target& target, std::string& error);
   bool drag(const Target& from, const Target& to, std::string& error);
   void printState(std::ostream& out);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/data_paths.h"
+#include "playtest/bench.h"
 #include "playtest/cli.h"
 #include "playtest/driver.h"
 #include "playtest/sheet.h"
@@ -118,6 +119,15 @@ int playScript(playtest::Driver& driver, const std::string& file, const std::str
   return 0;
 }
 
+int measure(playtest::Driver& driver, const playtest::BenchRun& settings) {
+  std::string error;
+  if (!playtest::runBench(driver, settings, std::cout, error)) {
+    std::fprintf(stderr, "bench: %s\n", error.c_str());
+    return kFailed;
+  }
+  return 0;
+}
+
 int drawSheet(playtest::Driver& driver, const std::filesystem::path& dir) {
   std::string error;
   if (!driver.start(error)) {
@@ -167,9 +177,14 @@ int main(int argc, char** argv) {
   if (script != nullptr) {
     return playScript(driver, script->file, script->file == "-" ? "<stdin>" : script->file);
   }
+  if (const auto* bench = std::get_if<playtest::BenchRun>(&invocation.run)) {
+    return measure(driver, *bench);
+  }
   const int level = std::visit(
       [](const auto& run) {
-        if constexpr (std::is_same_v<std::decay_t<decltype(run)>, playtest::ScriptRun>) {
+        using Run = std::decay_t<decltype(run)>;
+        if constexpr (std::is_same_v<Run, playtest::ScriptRun> ||
+                      std::is_same_v<Run, playtest::BenchRun>) {
           return 0;
         } else {
           return run.level;
