@@ -48,6 +48,8 @@ runtime::TextureCache::Loader Game::textureLoader() {
 bool Game::start(HostParts host, std::string& error) {
   std::error_code ignored;
   std::filesystem::create_directories(options_.paths.saves, ignored);
+  // The main record is read and restored before the range files are opened.
+  main_ = std::make_unique<host::MainStorage>(options_.paths.saves);
   ranges_ = std::make_unique<host::LevelRanges>(options_.paths.saves);
   hosting_ = std::make_unique<host::LevelHosting>(*ranges_);
 

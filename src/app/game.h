@@ -12,6 +12,7 @@
 #include "host/level_hosting.h"
 #include "host/level_page.h"
 #include "host/level_ranges.h"
+#include "host/main_storage.h"
 #include "platform/content/pack_shelf.h"
 #include "platform/display/clip_library.h"
 #include "platform/display/stage.h"
@@ -78,7 +79,9 @@ class Game {
   display::ClipLibrary library_;
   std::unique_ptr<content::PackShelf> packs_;
   std::unique_ptr<shell::ShellRoot> shell_;
-  // The levels' saved records and the open level's; read at start.
+  // The player's progress record, then the levels' saved records and the
+  // open level's; read at start in this order.
+  std::unique_ptr<host::MainStorage> main_;
   std::unique_ptr<host::LevelRanges> ranges_;
   std::unique_ptr<host::LevelHosting> hosting_;
   std::unique_ptr<host::LevelPage> page_;

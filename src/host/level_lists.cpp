@@ -1,0 +1,16 @@
+#include "host/level_lists.h"
+
+namespace pelverine::host {
+
+bool holdsLevel(const storage::List& list, int level) {
+  for (std::size_t index = 0; index < list.size(); ++index) {
+    if (list.at(index).asNumber() == static_cast<double>(level)) return true;
+  }
+  return false;
+}
+
+void addLevelOnce(storage::List& list, int level) {
+  if (!holdsLevel(list, level)) list.push(storage::Value::integer(level));
+}
+
+}  // namespace pelverine::host

@@ -1,0 +1,13 @@
+#pragma once
+// Lists of level numbers in the main record (levels entered, opened,
+// completed): stored numbers may be of any numeric type.
+
+#include "platform/storage/value.h"
+
+namespace pelverine::host {
+
+bool holdsLevel(const storage::List& list, int level);
+// Appends `level` unless the list holds it already.
+void addLevelOnce(storage::List& list, int level);
+
+}  // namespace pelverine::host

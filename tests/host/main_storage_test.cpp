@@ -1,0 +1,270 @@
+// The main record's launch read, restore, migrations and writes, on small
+// record files written for each case.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "host/completed_levels.h"
+#include "host/level_lists.h"
+#include "host/main_storage.h"
+#include "platform/storage/record_file.h"
+
+namespace pelverine::host {
+namespace {
+
+using storage::List;
+using storage::Map;
+using storage::Value;
+
+class MainStorageTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (std::filesystem::temp_directory_path() / "main-test-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    dir = pattern;
+  }
+  void TearDown() override { std::filesystem::remove_all(dir); }
+
+  std::filesystem::path file() const { return dir / kMainStorageFile; }
+  void writeRecord(const Value& value) const {
+    ASSERT_TRUE(storage::RecordFile(dir, kMainStorageFile).write(value));
+  }
+  void writeBytes(const std::string& bytes) const {
+    std::ofstream(file(), std::ios::binary) << bytes;
+  }
+  Map stored() const {
+    auto value = storage::RecordFile(dir, kMainStorageFile).read();
+    return value && value->asMap() ? *value->asMap() : Map();
+  }
+  static List levels(std::initializer_list<int> numbers) {
+    List list;
+    for (int n : numbers) list.push(Value::integer(n));
+    return list;
+  }
+
+  std::filesystem::path dir;
+};
+
+// Files that restore nothing: every field starts from its default, and what
+// the file holds afterwards.
+TEST_F(MainStorageTest, FilesWithoutARestorableRecordLeaveEveryDefault) {
+  const std::string damaged = "PVRECORD but not really a record";
+  struct Case {
+    const char* name;
+    std::function<void()> lay;
+    std::function<void()> checkFile;
+  };
+  const std::vector<Case> cases = {
+      {"no file", [] {}, [&] { EXPECT_EQ(std::filesystem::file_size(file()), 0u); }},
+      {"empty file", [&] { writeBytes(""); },
+       [&] { EXPECT_EQ(std::filesystem::file_size(file()), 0u); }},
+      {"damaged file", [&] { writeBytes(damaged); },
+       [&] { EXPECT_EQ(std::filesystem::file_size(file()), damaged.size()); }},
+      {"a list, not a record",
+       [&] {
+         writeRecord(levels({1, 2}));
+       },
+       [&] { EXPECT_GT(std::filesystem::file_size(file()), 0u); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove(file());
+    c.lay();
+    MainStorage main(dir);
+    c.checkFile();
+    EXPECT_EQ(main.record().size(), 0u);
+    EXPECT_EQ(main.fields().totalCoins, kStartingCoins);
+    EXPECT_EQ(main.fields().Fframe, 1);
+    EXPECT_EQ(main.fields().ssnum, 0);
+    EXPECT_EQ(main.fields().languge, "english");
+    EXPECT_TRUE(main.fields().bgsoundoff);
+    EXPECT_TRUE(main.fields().completed_levels_delete);
+    EXPECT_EQ(main.fields().installedVersion.at(41), 1);
+    // The first write stores a record holding the balance.
+    ASSERT_TRUE(main.save());
+    EXPECT_EQ(stored().get("tcoin"), Value::integer(kStartingCoins));
+  }
+}
+
+TEST_F(MainStorageTest, ARecordWithoutABalanceIsKeptButNotRestoredUntilWrittenBack) {
+  Map record;
+  record.set("ssnum", Value::integer(5));
+  record.set("from_a_newer_game", Value::text("kept"));
+  writeRecord(record);
+  {
+    MainStorage main(dir);
+    EXPECT_EQ(main.fields().ssnum, 0);
+    EXPECT_EQ(std::filesystem::file_size(file()), 0u);
+    EXPECT_EQ(main.record().get("ssnum"), Value::integer(5));
+    main.fields().Fframe = 3;
+    main.put("Fframe", Value::integer(3));
+    ASSERT_TRUE(main.save());
+  }
+  MainStorage again(dir);
+  EXPECT_EQ(again.fields().ssnum, 5);
+  EXPECT_EQ(again.fields().Fframe, 3);
+  EXPECT_EQ(again.fields().totalCoins, kStartingCoins);
+  EXPECT_EQ(stored().get("from_a_newer_game"), Value::text("kept"));
+}
+
+TEST_F(MainStorageTest, RestoreCopiesPresentKeysConvertedAndIgnoresNullsAndWrongTypes) {
+  Map record;
+  record.set("tcoin", Value::integer(350));
+  record.set("levels_completed_totally", Value::text("12"));
+  record.set("Fframe", Value::real(4.0));
+  record.set("ssnum", Value::integer(47));
+  record.set("languge", Value::text("german"));
+  record.set("bgsoundoff", Value::boolean(false));
+  record.set("SessionNumber", Value::uinteger(7));
+  record.set("L5", Value::integer(3));
+  record.set("loader_count2", Value::integer(4));
+  Map completed;
+  completed.set("Game3", Value::boolean(true));
+  record.set("completed", completed);
+  // Null counts as absent; a value of the wrong type leaves the default.
+  record.set("str3", Value::null());
+  record.set("effectsoundoff", Value::integer(0));
+  record.set("onlineLevel_released", Value::text("many"));
+  record.set("dummyLang", Value::integer(9));
+  record.set("L6", Value::real(2.5));
+  record.set("fpromo1", Value::integer(6));
+  writeRecord(record);
+
+  MainStorage main(dir);
+  const MainFields& f = main.fields();
+  EXPECT_EQ(f.totalCoins, 350);
+  EXPECT_EQ(f.levels_completed_totally, 12);
+  EXPECT_EQ(f.Fframe, 4);
+  EXPECT_EQ(f.ssnum, 47);
+  EXPECT_EQ(f.languge, "german");
+  EXPECT_FALSE(f.bgsoundoff);
+  EXPECT_EQ(f.SessionNumber, 7u);
+  EXPECT_EQ(f.installedVersion.at(4), 3);
+  EXPECT_EQ(f.loader_count.at(1), 4);
+  EXPECT_TRUE(f.completed.completed(3));
+  EXPECT_TRUE(f.completed.map().sameAs(*main.record().get("completed").asMap()));
+  // An absent confirmation restores false: the language screen comes first.
+  EXPECT_FALSE(f.LangEnter);
+  EXPECT_EQ(f.str3, "");
+  EXPECT_TRUE(f.effectsoundoff);
+  EXPECT_EQ(f.onlineLevel_released, kBuiltInLevels);
+  EXPECT_EQ(f.dummyLang, "english");
+  EXPECT_EQ(f.installedVersion.at(5), 1);
+
+  // The restore ends with the file rewritten: other owners' keys untouched,
+  // the paid-hint keys written back.
+  const Map file = stored();
+  EXPECT_EQ(file.get("fpromo1"), Value::integer(6));
+  EXPECT_EQ(file.get("levels_completed_totally"), Value::text("12"));
+  EXPECT_EQ(file.get("SarrShownHint"), Value(List()));
+  EXPECT_EQ(file.get("ZSarrShownHint"), Value(List()));
+  EXPECT_EQ(file.get("hintvar"), Value::boolean(false));
+}
+
+TEST_F(MainStorageTest, LegacyPerLevelKeysAreFoldedIntoLists) {
+  struct Case {
+    const char* name;
+    std::function<void(Map&)> lay;
+    List entered;
+    List opened;
+    List walkthroughs;
+  };
+  const std::vector<Case> cases = {
+      {"legacy keys only",
+       [](Map& r) {
+         r.set("isAllreadyEnter_level_3", Value::boolean(true));
+         r.set("isAllreadyEnter_level_9", Value::integer(1));
+         r.set("isWalkthroughEnabled_level_id_2", Value::boolean(true));
+       },
+       levels({0, 3, 9}), levels({3, 9}), levels({0, 2})},
+      {"lists present, opened not yet checked",
+       [](Map& r) {
+         r.set("isAllreadyEnter_level", levels({4, 7}));
+         r.set("LevelOpenedArr", levels({7}));
+         r.set("arrWalkthroughEnabled", levels({5}));
+         r.set("isAllreadyEnter_level_3", Value::boolean(true));
+       },
+       levels({4, 7}), levels({7, 4}), levels({5})},
+      {"opened already checked",
+       [](Map& r) {
+         r.set("isAllreadyEnter_level", levels({4}));
+         r.set("ArrayChecked1", Value::boolean(true));
+       },
+       levels({4}), levels({}), levels({0})},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Map record;
+    record.set("tcoin", Value::integer(10));
+    c.lay(record);
+    writeRecord(record);
+    MainStorage main(dir);
+    EXPECT_EQ(Value(main.fields().isAllreadyEnter_level), Value(c.entered));
+    EXPECT_EQ(Value(main.fields().LevelOpenedArr), Value(c.opened));
+    EXPECT_TRUE(main.fields().ArrayChecked1);
+    const Map file = stored();
+    EXPECT_EQ(file.get("isAllreadyEnter_level"), Value(c.entered));
+    EXPECT_EQ(file.get("arrWalkthroughEnabled"), Value(c.walkthroughs));
+    EXPECT_EQ(file.get("ArrayChecked1"), Value::boolean(true));
+  }
+}
+
+TEST_F(MainStorageTest, SharedListsAndTheCompletedMapReachTheFileWithTheNextWrite) {
+  Map record;
+  record.set("tcoin", Value::integer(10));
+  record.set("isAllreadyEnter_level", levels({1}));
+  writeRecord(record);
+  MainStorage main(dir);
+  // Changes made through the fields, with no further copy into the record.
+  addLevelOnce(main.fields().isAllreadyEnter_level, 2);
+  main.fields().completed.markCompleted(4);
+  main.putCompleted();
+  main.fields().completed.markRewardTaken(4);
+  main.fields().totalCoins = 99;
+  ASSERT_TRUE(main.save());
+
+  MainStorage again(dir);
+  EXPECT_EQ(Value(again.fields().isAllreadyEnter_level), Value(levels({1, 2})));
+  EXPECT_TRUE(again.fields().completed.completed(4));
+  EXPECT_TRUE(again.fields().completed.rewardTaken(4));
+  EXPECT_EQ(again.fields().completed.count(), 1);
+  EXPECT_EQ(again.fields().totalCoins, 99);
+}
+
+TEST_F(MainStorageTest, AFailedWriteKeepsEverythingForTheNextOne) {
+  MainStorage main(dir);
+  std::filesystem::remove_all(dir);
+  main.fields().ssnum = 8;
+  main.put("ssnum", Value::integer(8));
+  EXPECT_FALSE(main.save());
+  EXPECT_EQ(main.record().get("ssnum"), Value::integer(8));
+  main.put("Fframe", Value::integer(2));
+  std::filesystem::create_directories(dir);
+  ASSERT_TRUE(main.save());
+  EXPECT_EQ(stored().get("ssnum"), Value::integer(8));
+  EXPECT_EQ(stored().get("Fframe"), Value::integer(2));
+}
+
+TEST(CompletedLevelsTest, CountsOnlyTrueMarksOfLevelsOneToAHundred) {
+  Map map;
+  map.set("Game1", Value::boolean(true));
+  map.set("Game2", Value::boolean(false));
+  map.set("Game101", Value::boolean(true));
+  map.set("Rew1", Value::boolean(true));
+  map.set("Game7", Value::text("true"));
+  CompletedLevels completed(map);
+  EXPECT_EQ(completed.count(), 1);
+  completed.markCompleted(100);
+  completed.markCompleted(100);
+  EXPECT_EQ(completed.count(), 2);
+  EXPECT_TRUE(completed.rewardTaken(1));
+  EXPECT_FALSE(completed.rewardTaken(100));
+}
+
+}  // namespace
+}  // namespace pelverine::host
