@@ -58,10 +58,10 @@ rooms:
     - not p1 -> scene main1/1
     - t1 and not o2 -> item 1
     - not o1 -> nav 1
-    - else leave
+    - else nav 1
   zoom1:
     - not p1 -> card 1
-    - else leave
+    - else scene main1/1
 )"},
     {"puzzles.yaml", R"(lock:
   kind: DialLock
@@ -164,13 +164,16 @@ TEST_F(LevelCheckTest, EachFaultIsReportedAtItsFileAndLine) {
   };
   const Case cases[] = {
       // references the rules make to what the level lacks
-      {"hints.yaml", "scene main1/1", "scene main7/1",
+      {"hints.yaml", "p1 -> scene main1/1", "p1 -> scene main7/1",
        "hints.yaml:3: no scene 'main7' in this level"},
-      {"hints.yaml", "scene main1/1", "scene main1/4",
+      {"hints.yaml", "p1 -> scene main1/1", "p1 -> scene main1/4",
        "hints.yaml:3: no scene marker '4' in 'main1'"},
       {"hints.yaml", "item 1", "item 5", "hints.yaml:4: no icon '5' in this level"},
-      {"hints.yaml", "nav 1", "nav 2", "hints.yaml:5: no navigation marker '2' in this level"},
+      {"hints.yaml", "o1 -> nav 1", "o1 -> nav 2",
+       "hints.yaml:5: no navigation marker '2' in 'main1'"},
       {"hints.yaml", "card 1", "card 4", "hints.yaml:8: no card '4' in this level"},
+      {"hints.yaml", "else nav 1", "else leave",
+       "hints.yaml:6: no way out in 'main1' for a leave hint to glow"},
       {"clips.yaml", "hide zom1", "hide zom2", "clips.yaml:3: no element 'zom2' in this level"},
       {"drops.yaml", "on lock", "on lock/s3", "drops.yaml:2: no element 'lock/s3' in this level"},
       {"level.yaml", "zoom1 zom1", "zoom1 zom5", "level.yaml:14: no element 'zom5' in 'main1'"},

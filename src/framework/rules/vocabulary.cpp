@@ -44,10 +44,18 @@ class Checker {
         missing(list.front().file, list.front().line - 1, "scene", scene);
       }
       hintList(list);
+      viewMarkers(scene, list, 0);
     }
     for (const auto& [name, list] : rules_.hintRuns) hintList(list);
     for (const DragPath& path : rules_.paths) dragPath(path);
     sortErrors(errors_);
+    // A shared run included twice in one view reports its fault once.
+    errors_.erase(std::unique(errors_.begin(), errors_.end(),
+                              [](const RuleError& a, const RuleError& b) {
+                                return a.file == b.file && a.line == b.line &&
+                                       a.message == b.message;
+                              }),
+                  errors_.end());
     return std::move(errors_);
   }
 
@@ -282,10 +290,36 @@ class Checker {
             numberRef(vocabulary_.pathSteps, *hint.path, "drag path", rule.file, rule.line);
           break;
         case Hint::Kind::Nav:
-          numberRef(vocabulary_.navMarkers, hint.number, "navigation marker", rule.file, rule.line);
-          break;
         case Hint::Kind::Leave:
-          break;
+          break;  // checked in the view they show in, by viewMarkers
+      }
+    }
+  }
+
+  // Navigation and leave hints glow an element of the view they show in:
+  // the list's scene, or the scene the hint goes to first. Shared runs are
+  // followed into every list that includes them.
+  void viewMarkers(const std::string& scene, const HintList& list, int depth) {
+    constexpr int kMaxIncludeDepth = 16;  // loading refuses runs that include themselves
+    if (depth > kMaxIncludeDepth) return;
+    for (const HintRule& rule : list) {
+      if (!rule.include.empty()) {
+        const auto shared = rules_.hintRuns.find(rule.include);
+        if (shared != rules_.hintRuns.end()) viewMarkers(scene, shared->second, depth + 1);
+        continue;
+      }
+      const Hint& hint = rule.hint;
+      if (hint.move == Hint::Move::Close) continue;  // the view under the inspect view
+      const std::string& view = hint.move == Hint::Move::Go ? hint.moveTo : scene;
+      if (!vocabulary_.scenes.contains(view)) continue;  // reported as a missing scene
+      if (hint.kind == Hint::Kind::Nav) {
+        const auto markers = vocabulary_.navMarkers.find(view);
+        if (markers == vocabulary_.navMarkers.end() || !markers->second.contains(hint.number)) {
+          fail(rule.file, rule.line,
+               "no navigation marker '" + std::to_string(hint.number) + "' in '" + view + "'");
+        }
+      } else if (hint.kind == Hint::Kind::Leave && !vocabulary_.leaveViews.contains(view)) {
+        fail(rule.file, rule.line, "no way out in '" + view + "' for a leave hint to glow");
       }
     }
   }

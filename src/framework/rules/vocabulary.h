@@ -33,8 +33,12 @@ struct LevelVocabulary {
   // The markers each scene offers a scene hint, by scene label: marker N is
   // an element `zoomN` or `zomN` anywhere in that scene.
   std::map<std::string, std::set<int>, std::less<>> sceneMarkers;
-  std::set<int> navMarkers;  // steps of the in-view marker
-  std::set<int> pathSteps;   // steps of the drag-path picture
+  // The navigation markers each view offers, by scene label, and the views
+  // with a way out for a leave hint to glow: a hint is checked against the
+  // view it shows in, its list's scene or the one it goes to first.
+  std::map<std::string, std::set<int>, std::less<>> navMarkers;
+  Names leaveViews;
+  std::set<int> pathSteps;  // drag paths, by number
   std::set<int> cards;
   std::set<int> puzzles;
   std::set<int> objects;  // collectables, by object number

@@ -21,7 +21,8 @@ LevelVocabulary smallLevel() {
   level.elements = {"zoom1", "zom1"};
   level.iconCount = 5;
   level.sceneMarkers = {{"main1", {1, 2}}, {"zoom1", {7}}};
-  level.navMarkers = {10};
+  level.navMarkers = {{"main1", {10}}, {"zoom1", {11}}};
+  level.leaveViews = {"main1"};
   level.pathSteps = {11};
   level.cards = {1};
   level.puzzles = {1};
@@ -84,7 +85,13 @@ TEST(RuleErrors, EachBadRuleNamesItsLineAndReason) {
        "rules.yaml:3: no scene marker '7' in 'main1'"},
       {"hints:\n  main1:\n    - t1 -> card 4\n", "rules.yaml:3: no card '4' in this level"},
       {"hints:\n  main1:\n    - t1 -> nav 11\n",
-       "rules.yaml:3: no navigation marker '11' in this level"},
+       "rules.yaml:3: no navigation marker '11' in 'main1'"},
+      {"hints:\n  zoom1:\n    - t1 -> go main1, nav 11\n",
+       "rules.yaml:3: no navigation marker '11' in 'main1'"},
+      {"shared:\n  out:\n    - t1 -> nav 10\nhints:\n  zoom1:\n    - include out\n",
+       "rules.yaml:3: no navigation marker '10' in 'zoom1'"},
+      {"hints:\n  zoom1:\n    - else leave\n",
+       "rules.yaml:3: no way out in 'zoom1' for a leave hint to glow"},
       {"hints:\n  main1:\n    - t1 -> item 9\n", "rules.yaml:3: no icon '9' in this level"},
       {"hints:\n  main1:\n    - t1 -> item 2 path 12\n",
        "rules.yaml:3: no drag path '12' in this level"},

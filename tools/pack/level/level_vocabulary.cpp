@@ -1,6 +1,7 @@
 #include "pack/level/level_vocabulary.h"
 
 #include "framework/clips/params.h"
+#include "framework/hints/display_hint_view.h"
 
 namespace pelverine::pack {
 
@@ -11,7 +12,6 @@ using framework::rules::LevelVocabulary;
 
 constexpr const char* kSceneMarker = "zoom";
 constexpr const char* kMarker = "zom";
-constexpr const char* kNavMarker = "hint";
 constexpr const char* kCollectable = "object";
 // Deeper nesting than any scene draws; it also stops a symbol that holds itself.
 constexpr int kMaxDepth = 8;
@@ -41,12 +41,17 @@ class SceneWalk {
   }
 
  private:
-  // Hints find markers anywhere in the shown scene, so nesting does not matter.
+  // Hints find their markers and the way out anywhere in the shown scene, so
+  // nesting does not matter.
   void name(const std::string& element) {
     using framework::clips::numberAfter;
     if (auto n = numberAfter(element, kSceneMarker)) vocabulary_.sceneMarkers[scene_].insert(*n);
     if (auto n = numberAfter(element, kMarker)) vocabulary_.sceneMarkers[scene_].insert(*n);
-    if (auto n = numberAfter(element, kNavMarker)) vocabulary_.navMarkers.insert(*n);
+    using framework::hints::DisplayHintView;
+    if (auto n = numberAfter(element, DisplayHintView::kNavPrefix)) {
+      vocabulary_.navMarkers[scene_].insert(*n);
+    }
+    if (element == DisplayHintView::kLeaveElement) vocabulary_.leaveViews.insert(scene_);
     if (auto n = numberAfter(element, kCollectable)) {
       vocabulary_.objects.insert(*n);
       vocabulary_.settableFlags.insert(framework::clips::takenFlag(*n));
