@@ -201,13 +201,16 @@ bool Inventory::useOne(int icon) {
   Slot& slot = at(target);
   --slot.count;
   slot.arriving = std::min(slot.arriving, slot.count);
+  const bool wasDragged = dragged_ == icon;
   if (slot.count > 0) {
     writeSlot(target);
-    emitAll(events_, {ItemRemoved{icon, target, 1, slot.count}});
+    emitAll(events_, {ItemRemoved{icon, target, 1, slot.count, wasDragged}});
     return true;
   }
+  // The compaction ends the drag of an item that is gone, so whether it was
+  // dragged is read before.
   const int moved = compactFrom(target);
-  emitAll(events_, {ItemRemoved{icon, target, 1, 0}, SlotsCompacted{target, moved}});
+  emitAll(events_, {ItemRemoved{icon, target, 1, 0, wasDragged}, SlotsCompacted{target, moved}});
   return true;
 }
 
@@ -217,8 +220,10 @@ int Inventory::removeAll(int icon) {
     return 0;
   }
   const int count = at(target).count;
+  const bool wasDragged = dragged_ == icon;
   const int moved = compactFrom(target);
-  emitAll(events_, {ItemRemoved{icon, target, count, 0}, SlotsCompacted{target, moved}});
+  emitAll(events_,
+          {ItemRemoved{icon, target, count, 0, wasDragged}, SlotsCompacted{target, moved}});
   return count;
 }
 

@@ -20,12 +20,14 @@ struct ItemLanded {
 };
 
 // Units of an item left the inventory. `remaining` is what its slot still
-// holds; at 0 the slot emptied and a compaction follows.
+// holds; at 0 the slot emptied and a compaction follows. `wasDragged`: the
+// item was being dragged, so a drop used it up (its drag ends with it).
 struct ItemRemoved {
   int icon = 0;
   int slot = 0;
   int count = 0;
   int remaining = 0;
+  bool wasDragged = false;
 };
 
 // The items of slots gap+1 to gap+moved moved down one slot each.

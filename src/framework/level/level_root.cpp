@@ -112,9 +112,8 @@ bool LevelRoot::attachProgress(const LevelSources& sources, const LevelHostServi
       // A landing counts its item at once; so does a unit a drop used up,
       // which is the dragged item leaving while its drag is being released.
       const auto* removed = std::get_if<ItemRemoved>(&event);
-      const auto dragged = root->inventory_->dragged();
       if (std::holds_alternative<ItemLanded>(event) ||
-          (removed != nullptr && dragged && *dragged == removed->icon)) {
+          (removed != nullptr && removed->wasDragged)) {
         root->progress_->refresh();
       }
     });

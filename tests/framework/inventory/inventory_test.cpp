@@ -47,7 +47,7 @@ std::string describe(const InventoryEvent& event) {
   if (const auto* removed = std::get_if<ItemRemoved>(&event)) {
     return "removed " + std::to_string(removed->count) + " of " + std::to_string(removed->icon) +
            " from " + std::to_string(removed->slot) + ", " + std::to_string(removed->remaining) +
-           " left";
+           " left" + (removed->wasDragged ? ", dragged" : "");
   }
   const auto& compacted = std::get<SlotsCompacted>(event);
   return "compacted from " + std::to_string(compacted.gap) + ", " +
@@ -276,11 +276,17 @@ TEST_F(InventoryTest, ADragSurvivesCompactionAndItsReleaseStillUsesTheItem) {
   EXPECT_TRUE(inventory->useOne(kShovel));
   EXPECT_EQ(icons(), (std::vector<int>{kKey}));
 
-  // A drag whose own item goes ends; its release drops nothing.
+  // A drag whose own item goes ends; its release drops nothing. The removal
+  // says the item was dragged, though the compaction has ended the drag:
+  // that is how a drop that used up the last unit is told from others.
   ASSERT_EQ(inventory->press(1, "main1"), PressResult::StartDrag);
+  events.clear();
   inventory->removeAll(kKey);
   EXPECT_FALSE(inventory->dragged());
   EXPECT_FALSE(inventory->release());
+  EXPECT_EQ(events, (std::vector<std::string>{
+                        "removed 1 of " + std::to_string(kKey) + " from 1, 0 left, dragged",
+                        "compacted from 1, 0 moved"}));
 
   // A cancelled drag uses nothing.
   take(kSkull);
