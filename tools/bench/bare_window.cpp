@@ -1,5 +1,6 @@
 // Baseline for start-up time: the least an SDL2 program does to show a frame
-// (window, renderer, clear, present). Prints milliseconds from entering main.
+// (window, renderer, clear, present). Prints milliseconds from entering main
+// and the renderer SDL chose.
 #include <SDL.h>
 
 #include <chrono>
@@ -25,8 +26,11 @@ int main(int, char**) {
   SDL_RenderClear(renderer);
   SDL_RenderPresent(renderer);
   const auto shown = std::chrono::steady_clock::now();
-  std::printf("first frame after %.1f ms\n",
-              std::chrono::duration<double, std::milli>(shown - start).count());
+  SDL_RendererInfo info{};
+  SDL_GetRendererInfo(renderer, &info);
+  std::printf("first frame after %.1f ms (renderer %s)\n",
+              std::chrono::duration<double, std::milli>(shown - start).count(),
+              info.name != nullptr ? info.name : "unknown");
   SDL_DestroyRenderer(renderer);
   SDL_DestroyWindow(window);
   SDL_Quit();
