@@ -13,8 +13,8 @@
 namespace pelverine::framework {
 namespace {
 
-constexpr std::string_view kBackButton = "backbtn";
-constexpr std::string_view kCloseButton = "closeBtn1";
+constexpr std::string_view kBackButton = LevelController::kBackButton;
+constexpr std::string_view kCloseButton = LevelController::kCloseButton;
 constexpr std::string_view kZoomFamily = "zoom";
 constexpr std::string_view kMainFamily = "main";
 constexpr std::string_view kObjectFamily = "object";
@@ -118,7 +118,14 @@ bool LevelController::show(std::string_view label) {
   return clip_->gotoAndStop(label);
 }
 
+void LevelController::endInspect() {
+  if (!inventory_.inspectView()) return;
+  inventory_.leaveInspect();
+  if (inventoryObserver_) inventoryObserver_();
+}
+
 void LevelController::enterRoom(const std::string& label) {
+  endInspect();
   scene_ = label;
   data_.setCurrentlabel(label);
   display::Node* scene = sceneNode();
@@ -159,6 +166,7 @@ void LevelController::bindClipHooks() {
 }
 
 void LevelController::enterCloseUp(const std::string& label) {
+  endInspect();
   auto info = profile_.closeUpInfo.find(label);
   if (info != profile_.closeUpInfo.end()) {
     backstr_ = info->second.room;

@@ -36,6 +36,9 @@ class LevelController final : public rules::RuleHost {
  public:
   // Sounds of the dispatch.
   static constexpr std::string_view kPickUpSound = "itemcollect";
+  // The ways out: a close-up's back button and an inspect view's close button.
+  static constexpr std::string_view kBackButton = "backbtn";
+  static constexpr std::string_view kCloseButton = "closeBtn1";
 
   // Builds the controller clip from the profile's step layout; each scene
   // step holds the library's symbol of the same name. Scenes the library
@@ -121,6 +124,9 @@ class LevelController final : public rules::RuleHost {
 
   std::string controllerSymbol() const;
   void attachEntryScripts();
+  // A room or close-up shown while an inspect view is open (a hint's change
+  // of scene) ends the view: its item shows in its slot again, unused.
+  void endInspect();
   void enterRoom(const std::string& label);
   void enterCloseUp(const std::string& label);
   void enterInspect(const std::string& label);

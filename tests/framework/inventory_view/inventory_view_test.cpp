@@ -322,5 +322,19 @@ TEST_F(InventoryViewTest, AnInspectableItemOpensItsViewAndTheCloseButtonReturns)
   EXPECT_EQ(iconShown(1), "items/icon3");
 }
 
+TEST_F(InventoryViewTest, AnInspectViewLeftForAnotherSceneGivesItsItemBack) {
+  give({3});
+  const auto [x, y] = view_->windowCentre(1);
+  for (int visit = 0; visit < 2; ++visit) {
+    stage_.pointerDown(x, y, 0);
+    stage_.pointerUp(x, y, 0);
+    ASSERT_EQ(controller_->currentLabel(), "iner1") << "visit " << visit;
+    // A hint shows a room straight from the view, past its close button.
+    controller_->show("main2");
+    EXPECT_FALSE(inventory_->inspectView()) << "visit " << visit;
+    EXPECT_EQ(iconShown(1), "items/icon3") << "visit " << visit;
+  }
+}
+
 }  // namespace
 }  // namespace pelverine::framework
