@@ -80,7 +80,10 @@ void DisplayHintView::markNav(int marker) {
 }
 
 void DisplayHintView::markLeave() {
-  if (glowOn({kLeaveElement})) controller_.playSound(kGlowSound);
+  if (glowOn({std::string(LevelController::kBackButton),
+              std::string(LevelController::kCloseButton)})) {
+    controller_.playSound(kGlowSound);
+  }
 }
 
 void DisplayHintView::showCard(int card) {
@@ -98,6 +101,7 @@ void DisplayHintView::showCard(int card) {
       closeUpButtons(*art_.library, controller_.currentLabel(), *puzzle));
   if (!holder) return;
   card_ = overlay().addChild(std::move(holder)).ref();
+  cardNumber_ = card;
 }
 
 void DisplayHintView::closeCard() {
@@ -138,6 +142,7 @@ void DisplayHintView::markItem(int icon, std::optional<int> path) {
   display::Node* hand = addArt(HintArt::kHand, from.first, from.second);
   if (hand == nullptr) return;
   hand_ = hand->ref();
+  handTo_ = to;
   if (art_.tweener != nullptr) {
     handMove_ = art_.tweener->to(*hand, {.x = to.first, .y = to.second}, kHandTravelMs,
                                  display::Ease::EaseInOut);
@@ -175,6 +180,19 @@ std::vector<display::Node*> DisplayHintView::markers() const {
   }
   if (display::Node* hand = hand_.get()) shown.push_back(hand);
   return shown;
+}
+
+std::vector<display::Node*> DisplayHintView::pointedAt() const {
+  std::vector<display::Node*> shown;
+  for (const display::NodeRef& ref : glowing_) {
+    if (display::Node* node = ref.get()) shown.push_back(node);
+  }
+  return shown;
+}
+
+std::optional<std::pair<double, double>> DisplayHintView::handTarget() const {
+  if (hand_.get() == nullptr) return std::nullopt;
+  return handTo_;
 }
 
 bool DisplayHintView::glowOn(std::initializer_list<std::string> names) {

@@ -5,6 +5,8 @@
 // used, a puzzle's card in its holder, and the scene changes that hints make
 // through the controller.
 
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include "framework/hints/hint_card.h"
@@ -28,8 +30,8 @@ class DisplayHintView final : public HintView {
  public:
   // Element names the markers are looked up by in the shown scene: scene
   // marker N sits on the hotspot that opens close-up N (or its marker), a
-  // navigation marker on the element the level names for it.
-  static constexpr const char* kLeaveElement = "back";
+  // navigation marker on the element the level names for it, and the way
+  // out on the view's back or close button.
   static constexpr const char* kNavPrefix = "hint";
   static constexpr const char* kGlowSound = "glSound";
   static constexpr const char* kPathSound = "glSound1";
@@ -63,8 +65,16 @@ class DisplayHintView final : public HintView {
   // ---- reading, for tests and the play-test driver ----
   // The shown card holder, or null.
   display::Node* card() const { return card_.get(); }
+  // The number of the shown card, or none.
+  std::optional<int> cardNumber() const {
+    return card_.get() != nullptr ? std::optional<int>(cardNumber_) : std::nullopt;
+  }
   // The halos, the drag path's beads and the hand shown now.
   std::vector<display::Node*> markers() const;
+  // The elements the shown hint glows on: hotspots, ways out, item slots.
+  std::vector<display::Node*> pointedAt() const;
+  // Where the pointing hand travels to while it is shown.
+  std::optional<std::pair<double, double>> handTarget() const;
   void closeCard();
 
  private:
@@ -99,6 +109,8 @@ class DisplayHintView final : public HintView {
   display::NodeRef hand_;
   display::TweenHandle handMove_;
   display::NodeRef card_;
+  int cardNumber_ = 0;
+  std::pair<double, double> handTo_{};  // where the hand travels to
 };
 
 }  // namespace pelverine::framework::hints
