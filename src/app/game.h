@@ -70,6 +70,8 @@ class Game {
   framework::LevelRoot* level() { return page_ ? page_->level() : nullptr; }
   // The level's menu, HUD and panels, or null.
   framework::shared_ui::LevelFlow* levelFlow() { return page_ ? page_->flow() : nullptr; }
+  // The open level's hints, or null.
+  framework::hints::LevelHints* levelHints() { return page_ ? page_->hints() : nullptr; }
   const GameOptions& options() const { return options_; }
   // The pictures and clips of the opened packs, for tools that draw from them.
   display::ClipLibrary& library() { return library_; }

@@ -145,6 +145,7 @@ void LevelPage::buildFlow(int number, const std::string& pack) {
   level_->gameMc().setHintHider([weak = std::weak_ptr(hints)] {
     if (auto shown = weak.lock()) shown->hideMarkers();
   });
+  hints_ = hints;
   ui.hint = [hints] { hints->press(); };
   flow_ = std::make_unique<framework::shared_ui::LevelFlow>(flowParts, settings, texts(pack),
                                                             std::move(ui));

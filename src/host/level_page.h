@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "framework/hints/level_hints.h"
 #include "framework/level/level_root.h"
 #include "framework/shared_ui/level_flow.h"
 #include "host/level_hosting.h"
@@ -58,6 +59,8 @@ class LevelPage {
   framework::LevelRoot* level() { return level_.get(); }
   // The level's menu, HUD and panels, or null.
   framework::shared_ui::LevelFlow* flow() { return flow_.get(); }
+  // The open level's hints, or null.
+  framework::hints::LevelHints* hints() { return hints_.lock().get(); }
 
  private:
   // Every way out of the level (the HUD's Home, the complete panel's Home and
@@ -74,6 +77,8 @@ class LevelPage {
   std::unique_ptr<framework::LevelRoot> level_;
   // The level's menu, HUD and panels; it reaches into the level, so it goes first.
   std::unique_ptr<framework::shared_ui::LevelFlow> flow_;
+  // Owned by the HUD's hint button inside the flow; read only while it lives.
+  std::weak_ptr<framework::hints::LevelHints> hints_;
 };
 
 }  // namespace pelverine::host

@@ -34,6 +34,13 @@ TEST(PlaytestCommandLine, ReadsEachCommandsForm) {
   EXPECT_EQ(bench.rounds, 5);
   EXPECT_EQ(bench.loads, BenchRun{}.loads);
   EXPECT_EQ(bench.saves, 2);
+
+  const auto explore = parseOk({"explore", "1", "--runs", "20", "--seed", "5", "--failure", "f"});
+  EXPECT_EQ(std::get<ExploreRun>(explore.run).level, 1);
+  EXPECT_EQ(std::get<ExploreRun>(explore.run).runs, 20);
+  EXPECT_EQ(std::get<ExploreRun>(explore.run).failureFile, "f");
+  EXPECT_EQ(explore.seed, 5u);
+  EXPECT_EQ(std::get<ExploreRun>(parseOk({"explore", "2"}).run).runs, 1);
 }
 
 TEST(PlaytestCommandLine, RefusesMalformedCommands) {
@@ -49,6 +56,8 @@ TEST(PlaytestCommandLine, RefusesMalformedCommands) {
       {"script"},
       {"bench", "--loads", "0"},
       {"bench", "1"},
+      {"explore"},
+      {"explore", "1", "--runs", "0"},
       {"fly"},
   };
   for (const auto& arguments : cases) {

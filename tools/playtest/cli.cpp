@@ -68,6 +68,23 @@ std::variant<Invocation, CliExit> parseCommandLine(const std::vector<std::string
       ->check(CLI::PositiveNumber)
       ->capture_default_str();
 
+  auto* explore = cli.add_subcommand(
+      "explore",
+      "Play a level at random (wrong taps and drops, puzzles solved without their clues, leaving "
+      "mid-animation, saving and restarting), then by the hint button alone to its end, "
+      "checking the level after every command; a failing run's script replays it");
+  ExploreRun exploreRun;
+  explore->add_option("N", exploreRun.level, "The level")
+      ->required()
+      ->check(CLI::Range(1, kLevelCount));
+  explore->add_option("--runs", exploreRun.runs, "How many runs")
+      ->check(CLI::PositiveNumber)
+      ->capture_default_str();
+  explore->add_option("--seed", invocation.seed,
+                      "The game's seed and the root of the runs' choices");
+  explore->add_option("--failure", exploreRun.failureFile,
+                      "Write a failing run's script here instead of to standard output");
+
   // CLI11 takes the arguments last first.
   std::vector<std::string> reversed(arguments.rbegin(), arguments.rend());
   try {
@@ -84,8 +101,10 @@ std::variant<Invocation, CliExit> parseCommandLine(const std::vector<std::string
     invocation.run = SolveRun{solveLevel};
   } else if (sheet->parsed()) {
     invocation.run = SheetRun{sheetLevel, sheetDir};
-  } else {
+  } else if (bench->parsed()) {
     invocation.run = benchRun;
+  } else {
+    invocation.run = exploreRun;
   }
   return invocation;
 }

@@ -33,8 +33,15 @@ struct BenchRun {
   int saves = 50;   // times the game goes to the background and saves
 };
 
+// Plays a level at random and then by its hints, `runs` times.
+struct ExploreRun {
+  int level = 0;
+  int runs = 1;
+  std::string failureFile;  // empty: a failing run's script goes to standard output
+};
+
 struct Invocation {
-  std::variant<ScriptRun, SolveRun, SheetRun, BenchRun> run;
+  std::variant<ScriptRun, SolveRun, SheetRun, BenchRun, ExploreRun> run;
   std::string dataDir;  // empty: a fresh temporary folder
   std::string settingsFile;
   std::filesystem::path levelsDir = "levels";  // where levelNN/walkthrough.txt lives

@@ -10,16 +10,6 @@
 namespace pelverine::playtest {
 namespace {
 
-// Whether the node and all its ancestors are drawn.
-bool shown(const display::Node& node) {
-  for (const display::Node* at = &node; at != nullptr; at = at->parent()) {
-    if (!at->visible() || at->alpha() <= 0.0) {
-      return false;
-    }
-  }
-  return true;
-}
-
 // The topmost node with this name: later children are drawn on top, so they
 // are searched first. Shown nodes win over hidden ones of the same name.
 const display::Node* findByName(const display::Node& root, std::string_view name,
@@ -30,7 +20,7 @@ const display::Node* findByName(const display::Node& root, std::string_view name
       return found;
     }
     if (child->name() == name) {
-      if (shown(*child)) {
+      if (Driver::shown(*child)) {
         return child;
       }
       if (hidden == nullptr) {
@@ -130,42 +120,75 @@ bool Driver::run(const Command& command, std::ostream& out, std::string& error) 
       command.action);
 }
 
+bool Driver::shown(const display::Node& node) {
+  for (const display::Node* at = &node; at != nullptr; at = at->parent()) {
+    if (!at->visible() || at->alpha() <= 0.0) {
+      return false;
+    }
+  }
+  return true;
+}
+
+std::int64_t Driver::nowMs() const { return host_->clock().nowMs(); }
+
+// Finds the element, noting in `hidden` one of that name that is not drawn.
+static const display::Node* findElement(const display::Stage& stage, std::string_view name,
+                                        const display::Node*& hidden) {
+  if (name.find('/') != std::string_view::npos) {
+    const display::Node* node = stage.find(name);
+    if (node != nullptr && !Driver::shown(*node)) {
+      hidden = node;
+      return nullptr;
+    }
+    return node;
+  }
+  return findByName(stage, name, hidden);
+}
+
+const display::Node* Driver::findShown(std::string_view name) const {
+  const display::Node* hidden = nullptr;
+  return findElement(host_->stage(), name, hidden);
+}
+
+// The point a tap on `node` aims at, and the node a tap there reaches.
+static std::pair<Driver::Point, const display::Node*> aimPoint(const display::Stage& stage,
+                                                               const display::Node& node) {
+  const render::Rect box = hitBox(node).value_or(node.stageBounds());
+  const Driver::Point point{box.x + box.width / 2, box.y + box.height / 2};
+  return {point, stage.hitTest(point.x, point.y)};
+}
+
+// Whether a hit on `hitNode` reaches `node`: inside it, or on an ancestor
+// that takes its children's input.
+static bool reaches(const display::Node& node, const display::Node* hitNode) {
+  return hitNode != nullptr && (node.contains(*hitNode) || hitNode->contains(node));
+}
+
+std::optional<Driver::Point> Driver::aim(const display::Node& node) const {
+  const auto [point, hitNode] = aimPoint(host_->stage(), node);
+  if (!reaches(node, hitNode)) return std::nullopt;
+  return point;
+}
+
 bool Driver::resolve(const Target& target, Point& point, std::string& error) {
   if (!target.name) {
     point = {target.x, target.y};
     return true;
   }
   const display::Stage& stage = host_->stage();
-  const display::Node* node = nullptr;
   const display::Node* hidden = nullptr;
-  if (target.name->find('/') != std::string::npos) {
-    node = stage.find(*target.name);
-    if (node != nullptr && !shown(*node)) {
-      hidden = node;
-      node = nullptr;
-    }
-  } else {
-    node = findByName(stage, *target.name, hidden);
-  }
+  const display::Node* node = findElement(stage, *target.name, hidden);
   if (node == nullptr) {
     error = hidden != nullptr ? "'" + *target.name + "' is hidden"
                               : "no element named '" + *target.name + "' is on the stage";
     return false;
   }
-
-  // Aim at the middle of where the element takes hits, else of what it draws.
-  const render::Rect box = hitBox(*node).value_or(node->stageBounds());
-  point = {box.x + box.width / 2, box.y + box.height / 2};
-
-  const display::Node* hitNode = stage.hitTest(point.x, point.y);
-  if (hitNode == nullptr || !node->contains(*hitNode)) {
-    // A hit on an ancestor that takes its children's input also reaches it.
-    const bool viaAncestor = hitNode != nullptr && hitNode->contains(*node);
-    if (!viaAncestor) {
-      error = "'" + *target.name + "' is covered" +
-              (hitNode != nullptr ? " by '" + pathOf(*hitNode) + "'" : " or takes no input");
-      return false;
-    }
+  const auto [aimed, hitNode] = aimPoint(stage, *node);
+  point = aimed;
+  if (!reaches(*node, hitNode)) {
+    error = "'" + *target.name + "' is covered" +
+            (hitNode != nullptr ? " by '" + pathOf(*hitNode) + "'" : " or takes no input");
+    return false;
   }
   return true;
 }

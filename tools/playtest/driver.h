@@ -3,8 +3,10 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <string>
+#include <string_view>
 
 #include "app/game.h"
 #include "platform/headless/headless_host.h"
@@ -35,11 +37,21 @@ class Driver {
   display::Stage& stage() { return host_->stage(); }
   app::Game& game() { return *game_; }
   headless::HeadlessHost& host() { return *host_; }
+  std::int64_t nowMs() const;
 
   struct Point {
     double x = 0;
     double y = 0;
   };
+  // Whether the node and all its ancestors are drawn.
+  static bool shown(const display::Node& node);
+  // The topmost shown element of this name (or '/'-separated path), or null.
+  const display::Node* findShown(std::string_view name) const;
+  // Where a tap reaches the element through real hit testing: the middle of
+  // where it takes hits, else of what it draws. None when something else
+  // covers that point or the element takes no input.
+  std::optional<Point> aim(const display::Node& node) const;
+
   // Where a tap on `target` lands: the middle of where it takes hits. False
   // with `error` when it is missing, hidden or covered by something else.
   bool resolve(const Target& target, Point& point, std::string& error);

@@ -1,5 +1,6 @@
 // Plays scripted taps and drags on the real game without a window.
 
+#include <spdlog/sinks/stdout_sinks.h>
 #include <spdlog/spdlog.h>
 
 #include <cstdio>
@@ -13,6 +14,7 @@
 #include "playtest/bench.h"
 #include "playtest/cli.h"
 #include "playtest/driver.h"
+#include "playtest/explore.h"
 #include "playtest/sheet.h"
 #include "shell/settings/settings.h"
 
@@ -143,6 +145,33 @@ int drawSheet(playtest::Driver& driver, const std::filesystem::path& dir) {
   return 0;
 }
 
+// Plays the explorer's runs; a failing run's script goes to standard output
+// or the file asked for, and what broke to standard error.
+int exploreLevel(playtest::Driver& driver, const std::filesystem::path& saves,
+                 const playtest::ExploreRun& run, std::uint64_t seed) {
+  playtest::ExploreSettings settings;
+  settings.runs = run.runs;
+  settings.seed = seed;
+  const auto failure = playtest::explore(driver, saves, settings);
+  if (!failure) {
+    std::printf("%d runs of level %d from seed %llu: no fault found\n", run.runs, run.level,
+                static_cast<unsigned long long>(seed));
+    return 0;
+  }
+  std::fprintf(stderr, "run %d of seed %llu: %s\n", failure->run,
+               static_cast<unsigned long long>(seed), failure->reason.c_str());
+  if (run.failureFile.empty()) {
+    std::fputs(failure->script.c_str(), stdout);
+  } else {
+    std::ofstream out(run.failureFile);
+    out << failure->script;
+    if (!out.flush()) {
+      std::fprintf(stderr, "%s: cannot write the failing script\n", run.failureFile.c_str());
+    }
+  }
+  return kFailed;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -153,6 +182,9 @@ int main(int argc, char** argv) {
     return exit->code;
   }
   const auto& invocation = std::get<playtest::Invocation>(parsed);
+  // Standard output carries what the commands print (states, scripts), so
+  // the game's log goes to standard error.
+  spdlog::set_default_logger(spdlog::stderr_logger_st("playtest"));
   spdlog::set_level(spdlog::level::warn);
 
   app::GameOptions options;
@@ -198,6 +230,9 @@ int main(int argc, char** argv) {
   }
   if (const auto* sheet = std::get_if<playtest::SheetRun>(&invocation.run)) {
     return drawSheet(driver, sheet->dir);
+  }
+  if (const auto* explore = std::get_if<playtest::ExploreRun>(&invocation.run)) {
+    return exploreLevel(driver, fresh.path(), *explore, invocation.seed);
   }
   const std::string walkthrough = playtest::walkthroughOf(invocation.levelsDir, level).string();
   return playScript(driver, walkthrough, walkthrough);

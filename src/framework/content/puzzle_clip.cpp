@@ -20,9 +20,7 @@ struct Binding {
 
 Binding bind(const clips::ParamReader& params, const puzzles::PuzzlesBySymbol& puzzles) {
   params.allowOnly({"puzzle"});
-  const std::string& symbol = params.clip().name;
-  const std::string name =
-      params.optionalText("puzzle").value_or(symbol.substr(symbol.rfind('/') + 1));
+  const std::string name = puzzleName(params.clip().name, params.optionalText("puzzle"));
   const auto found = puzzles.find(name);
   if (found == puzzles.end()) {
     params.fail("puzzle", fmt::format("no puzzle '{}' in the level's puzzle table", name));
@@ -44,6 +42,12 @@ Binding bind(const clips::ParamReader& params, const puzzles::PuzzlesBySymbol& p
 }
 
 }  // namespace
+
+std::string puzzleName(std::string_view symbol, const std::optional<std::string>& param) {
+  if (param) return *param;
+  const std::size_t slash = symbol.rfind('/');
+  return std::string(slash == std::string_view::npos ? symbol : symbol.substr(slash + 1));
+}
 
 clips::ClipKind puzzleClipKind(const puzzles::PuzzlesBySymbol& puzzles) {
   return clips::ClipKind{

@@ -69,4 +69,8 @@ clips::ClipKind puzzleClipKind(const puzzles::PuzzlesBySymbol& puzzles);
 
 inline constexpr const char* kPuzzleClipKind = "PuzzleClip";
 
+// The table's name of the puzzle a PuzzleClip of `symbol` plays: its
+// `puzzle` parameter when given, else the symbol's name after its last '/'.
+std::string puzzleName(std::string_view symbol, const std::optional<std::string>& param);
+
 }  // namespace pelverine::framework::content

@@ -22,6 +22,11 @@ class LevelHints {
   // they act.
   void hideMarkers() { view_.hideMarkers(); }
 
+  // ---- reading, for tests and the play-test driver ----
+  const DisplayHintView& view() const { return view_; }
+  // A coin or the hand is in flight; presses are ignored meanwhile.
+  bool busy() const { return button_.busy(); }
+
  private:
   FreeHints free_;
   DisplayHintView view_;

@@ -67,6 +67,9 @@ class LevelRoot {
   // The controller's clip, for the host to put on its stage (once).
   std::unique_ptr<display::Clip> takeControllerClip() { return gameMc_->takeClip(); }
   LevelController& gameMc() { return *gameMc_; }
+  const LevelProfile& profile() const { return profile_; }
+  // Whether the level's pointer input is switched off by any hold.
+  bool inputLocked() const { return inputLock_->locked(); }
   Data& data() { return *data_; }
   Inventory& inventory() { return *inventory_; }
   const rules::LevelRules& rules() const { return rules_; }

@@ -69,6 +69,10 @@ class LevelFlow {
   void finishAll();
   void closeMissions();
   bool missionsOpen() const { return missions_.get() != nullptr; }
+  bool menuShown() const { return menu_.get() != nullptr; }
+  bool completeShown() const { return complete_.get() != nullptr; }
+  // Whether a play step shows (a scene, not the menu, set-up or end).
+  bool inPlay() const;
 
   // The HUD's language button: the shell's list of languages, then its click.
   void openLanguages();
@@ -99,7 +103,6 @@ class LevelFlow {
   void setupFrame();
   void startfun();
   void endFrame();
-  bool inPlay() const;
   void sound(std::string_view name) const;
   void dropNode(display::NodeRef& node);
   display::Node& overlay();

@@ -48,7 +48,7 @@ class DisplayHintViewTest : public ::testing::Test {
     controller_ = std::make_unique<LevelController>(profile_, rules_, library_, *data_, *inventory_,
                                                     services);
     strip_ =
-        std::make_unique<InventoryView>(*inventory_, *controller_, rules_, library_, scheduler_);
+        std::make_unique<InventoryView>(*inventory_, *controller_, rules_, library_, tweener_);
     stage_.addChild(controller_->takeClip());
     view_ = std::make_unique<DisplayHintView>(*controller_, *strip_, &rules_);
   }
@@ -67,6 +67,7 @@ class DisplayHintViewTest : public ::testing::Test {
   display::ClipLibrary library_;
   time::ManualClock clock_;
   time::Scheduler scheduler_{clock_};
+  display::Tweener tweener_{clock_};
   clips::InputLock lock_;
   std::unique_ptr<Inventory> inventory_;
   std::unique_ptr<LevelController> controller_;
