@@ -80,8 +80,7 @@ void DisplayHintView::markNav(int marker) {
 }
 
 void DisplayHintView::markLeave() {
-  if (glowOn({std::string(LevelController::kBackButton),
-              std::string(LevelController::kCloseButton)})) {
+  if (glowOn({std::string(kLeaveElements[0]), std::string(kLeaveElements[1])})) {
     controller_.playSound(kGlowSound);
   }
 }

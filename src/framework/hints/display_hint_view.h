@@ -5,7 +5,9 @@
 // used, a puzzle's card in its holder, and the scene changes that hints make
 // through the controller.
 
+#include <array>
 #include <optional>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -32,6 +34,8 @@ class DisplayHintView final : public HintView {
   // marker N sits on the hotspot that opens close-up N (or its marker), a
   // navigation marker on the element the level names for it, and the way
   // out on the view's back or close button.
+  static constexpr std::array<std::string_view, 2> kLeaveElements = {LevelController::kBackButton,
+                                                                     LevelController::kCloseButton};
   static constexpr const char* kNavPrefix = "hint";
   static constexpr const char* kGlowSound = "glSound";
   static constexpr const char* kPathSound = "glSound1";

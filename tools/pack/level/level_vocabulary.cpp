@@ -1,5 +1,7 @@
 #include "pack/level/level_vocabulary.h"
 
+#include <algorithm>
+
 #include "framework/clips/params.h"
 #include "framework/hints/display_hint_view.h"
 
@@ -51,7 +53,10 @@ class SceneWalk {
     if (auto n = numberAfter(element, DisplayHintView::kNavPrefix)) {
       vocabulary_.navMarkers[scene_].insert(*n);
     }
-    if (element == DisplayHintView::kLeaveElement) vocabulary_.leaveViews.insert(scene_);
+    const auto& leaves = DisplayHintView::kLeaveElements;
+    if (std::find(leaves.begin(), leaves.end(), element) != leaves.end()) {
+      vocabulary_.leaveViews.insert(scene_);
+    }
     if (auto n = numberAfter(element, kCollectable)) {
       vocabulary_.objects.insert(*n);
       vocabulary_.settableFlags.insert(framework::clips::takenFlag(*n));
