@@ -104,8 +104,8 @@ bells:
     {"scenes/zoom1.svg",
      R"(<svg xmlns="http://www.w3.org/2000/svg" xmlns:kit="urn:pelverine:kit" viewBox="0 0 1920 1080">
 <rect width="1920" height="1080" fill="#445"/>
-<g kit:sprite="s1"><g kit:state="a"><rect x="300" y="300" width="200" height="200" fill="#fff"/></g><g kit:state="b"><rect x="300" y="300" width="200" height="200" fill="#aaa"/></g></g>
-<g kit:sprite="s2"><g kit:state="a"><rect x="700" y="300" width="200" height="200" fill="#fff"/></g><g kit:state="b"><rect x="700" y="300" width="200" height="200" fill="#aaa"/></g></g>
+<g kit:sprite="s1"><g kit:state="a"><rect x="300" y="300" width="200" height="200" fill="#fff"/></g><g kit:state="b"><rect x="300" y="300" width="200" height="200" fill="#aaa"/></g><g kit:state="c"><rect x="300" y="300" width="200" height="200" fill="#777"/></g></g>
+<g kit:sprite="s2"><g kit:state="a"><rect x="700" y="300" width="200" height="200" fill="#fff"/></g><g kit:state="b"><rect x="700" y="300" width="200" height="200" fill="#aaa"/></g><g kit:state="c"><rect x="700" y="300" width="200" height="200" fill="#777"/></g></g>
 <rect x="0" y="900" width="180" height="180" fill="#fff" kit:sprite="backbtn"/>
 <kit:clip name="lock" steps="3" kit:kind="PuzzleClip"><kit:key target="s1" step="1"/><kit:key target="s2" step="1"/></kit:clip>
 </svg>
@@ -205,7 +205,10 @@ TEST_F(LevelCheckTest, EachFaultIsReportedAtItsFileAndLine) {
        "main1.svg:10: <door>: kind OpenableClip: ...holds no element 'mc'"},
       {"scenes/zoom1.svg", "\"s2\"", "\"t2\"",
        "zoom1.svg:6: <lock>: kind PuzzleClip: ...holds no element 's2'"},
-      // puzzles that cannot be played
+      // puzzles that cannot be played, by their data or by their art
+      {"puzzles.yaml", "dials: 3", "dials: 4",
+       "zoom1.svg:6: <lock>: kind PuzzleClip: parameter 'puzzle': s1 shows steps up to 4, but its "
+       "art has 3"},
       {"puzzles.yaml", "target: [2, 3]", "target: [2, 4]",
        "puzzles.yaml:7: lock: dial 2 has 3 steps and cannot show its target step 4"},
       {"puzzles.yaml", "target: {2: 1}", "target: {1: 1}",

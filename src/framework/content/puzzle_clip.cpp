@@ -18,6 +18,37 @@ struct Binding {
   int firstStep = 1;
 };
 
+// The definition of element `name` inside `clip` (nested symbols searched
+// through `context`); null when it is not a clip or is not found.
+const display::ClipDef* elementArt(const display::ClipDef& clip, std::string_view name,
+                                   const clips::ParamContext& context, int depth) {
+  constexpr int kMaxDepth = 8;
+  if (depth > kMaxDepth) return nullptr;
+  for (const display::ChildDef& child : clip.children) {
+    if (child.content != display::ChildDef::Content::Symbol) continue;
+    const display::ClipDef* nested = context.symbol(child.symbol);
+    if (nested == nullptr) continue;
+    if (child.name == name) return nested;
+    if (const display::ClipDef* found = elementArt(*nested, name, context, depth + 1)) return found;
+  }
+  return nullptr;
+}
+
+// With the pack's symbols at hand (the pack checker), each look element's art
+// must hold every step the puzzle may show on it.
+void requireArtSteps(const clips::ParamReader& params,
+                     const puzzles::PuzzleDefinition& definition) {
+  if (!params.context().symbol) return;
+  for (const ElementStep& highest : highestElementSteps(definition)) {
+    const display::ClipDef* art = elementArt(params.clip(), highest.element, params.context(), 0);
+    const int steps = art != nullptr ? art->steps : 1;
+    if (steps < highest.step) {
+      params.fail("puzzle", fmt::format("{} shows steps up to {}, but its art has {}",
+                                        highest.element, highest.step, steps));
+    }
+  }
+}
+
 Binding bind(const clips::ParamReader& params, const puzzles::PuzzlesBySymbol& puzzles) {
   params.allowOnly({"puzzle"});
   const std::string name = puzzleName(params.clip().name, params.optionalText("puzzle"));
@@ -36,6 +67,7 @@ Binding bind(const clips::ParamReader& params, const puzzles::PuzzlesBySymbol& p
   for (const std::string& element : lookElements(*binding.definition)) {
     params.requireElement(element, "puzzle");
   }
+  requireArtSteps(params, *binding.definition);
   for (const std::string& flag : binding.definition->reads()) params.requireFlag(flag, "puzzle");
   for (const std::string& flag : binding.definition->writes()) params.requireFlag(flag, "puzzle");
   return binding;

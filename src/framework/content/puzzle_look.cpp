@@ -39,6 +39,30 @@ std::vector<ElementStep> elementSteps(const puzzles::PuzzleDefinition& definitio
   return steps;
 }
 
+std::vector<ElementStep> highestElementSteps(const puzzles::PuzzleDefinition& definition) {
+  std::vector<ElementStep> steps;
+  if (const auto* dials = dynamic_cast<const puzzles::DialLockDefinition*>(&definition)) {
+    const puzzles::DialLockParams& params = dials->params();
+    const bool direct = params.form == puzzles::DialForm::kDirect;
+    for (std::size_t dial = 0; dial < params.dialSteps.size(); ++dial) {
+      steps.push_back({puzzles::numberedElement(direct ? "s" : "m", static_cast<int>(dial) + 1),
+                       params.dialSteps[dial]});
+    }
+  } else if (const auto* sequence =
+                 dynamic_cast<const puzzles::PressSequenceDefinition*>(&definition)) {
+    if (sequence->params().counter) {
+      steps.push_back(
+          {std::string{kCounterElement}, static_cast<int>(sequence->params().sequence.size()) + 1});
+    }
+  } else if (const auto* tokens = dynamic_cast<const puzzles::TokenSwapDefinition*>(&definition)) {
+    const puzzles::TokenSwapParams& params = tokens->params();
+    for (int cell = 1; cell <= params.board.cells(); ++cell) {
+      steps.push_back({tokenCellElement(cell), std::max(params.tokens, params.emptyLook)});
+    }
+  }
+  return steps;
+}
+
 std::vector<std::string> lookElements(const puzzles::PuzzleDefinition& definition) {
   std::vector<std::string> names;
   auto add = [&names](const std::string& name) {

@@ -23,6 +23,11 @@ struct ElementStep {
 std::vector<ElementStep> elementSteps(const puzzles::PuzzleDefinition& definition,
                                       const puzzles::Puzzle& puzzle);
 
+// The highest step of its own art each element of `definition`'s look can
+// show: a dial its last step, a counter one past the sequence's length, a
+// board cell its highest look. Art with fewer steps cannot show the puzzle.
+std::vector<ElementStep> highestElementSteps(const puzzles::PuzzleDefinition& definition);
+
 // The element that shows cell `cell` of a token board.
 std::string tokenCellElement(int cell);
 // The element that shows socket `socket` (1-based) of a puzzle.
