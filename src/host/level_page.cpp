@@ -101,6 +101,8 @@ bool LevelPage::open(int number) {
       audio.play(name, kEffectVolume, sound::kPlayOnce, 0);
     };
     services.databaseRequest = logProgress;
+    texts_ = std::make_unique<framework::shared_ui::UiTexts>(texts(pack));
+    services.text = [this](std::string_view key) { return texts_->text(key, ""); };
     services.leaveLevel = [this] { leave(); };
     level_ = framework::LevelRoot::create(sources, parts_.library, parts_.scheduler, parts_.tweener,
                                           parts_.hosting.enter(number), services, errors);
@@ -110,12 +112,12 @@ bool LevelPage::open(int number) {
     return false;
   }
   parts_.stage.addChild(level_->takeControllerClip());
-  buildFlow(number, pack);
+  buildFlow(number);
   flow_->openMenu(parts_.hosting.record());
   return true;
 }
 
-void LevelPage::buildFlow(int number, const std::string& pack) {
+void LevelPage::buildFlow(int number) {
   framework::shared_ui::LevelFlow::Parts flowParts;
   flowParts.controller = &level_->gameMc();
   flowParts.data = &level_->data();
@@ -147,7 +149,7 @@ void LevelPage::buildFlow(int number, const std::string& pack) {
   });
   hints_ = hints;
   ui.hint = [hints] { hints->press(); };
-  flow_ = std::make_unique<framework::shared_ui::LevelFlow>(flowParts, settings, texts(pack),
+  flow_ = std::make_unique<framework::shared_ui::LevelFlow>(flowParts, settings, *texts_,
                                                             std::move(ui));
   level_->gameMc().setMissionsOpener([this] { flow_->finishAll(); });
   level_->gameMc().setRemovel([this] { flow_->removel(); });

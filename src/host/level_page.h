@@ -71,9 +71,11 @@ class LevelPage {
   void close();
   bool openPacks(int number, const std::string& pack);
   framework::shared_ui::UiTexts texts(const std::string& levelPack) const;
-  void buildFlow(int number, const std::string& pack);
+  void buildFlow(int number);
 
   LevelPageParts parts_;
+  // The open level's texts and the interface's, in the player's language.
+  std::unique_ptr<framework::shared_ui::UiTexts> texts_;
   std::unique_ptr<framework::LevelRoot> level_;
   // The level's menu, HUD and panels; it reaches into the level, so it goes first.
   std::unique_ptr<framework::shared_ui::LevelFlow> flow_;

@@ -1,6 +1,7 @@
 #pragma once
 // What a level offers to the behaviour of its scene clips.
 
+#include <string>
 #include <string_view>
 
 #include "framework/clips/input_lock.h"
@@ -22,6 +23,9 @@ class ContentHost {
   virtual bool glitterOn() const = 0;
   // The current language key, e.g. "en".
   virtual std::string_view language() const = 0;
+  // The level's text under `key` in the player's language; empty when the
+  // level has none.
+  virtual std::string text(std::string_view key) const = 0;
 
   // A level effect sound, played once unless the level's effects are off.
   virtual void playSound(std::string_view name) = 0;

@@ -1,16 +1,26 @@
 // The missions prompt kind.
 #include "framework/clips/missions_prompt.h"
 
+#include <memory>
+
+#include "platform/display/text_field.h"
+
 namespace pelverine::framework::clips {
 
 namespace {
 constexpr const char* kButton = "btn2";
+constexpr const char* kText = "txt";
+// The words sit inside the button's picture, clear of its edge, in ink.
+constexpr double kTextInset = 0.12;
+constexpr double kTextSize = 15;
+constexpr render::Color kInk{0.22f, 0.14f, 0.07f, 1.0f};
 }  // namespace
 
 MissionsPrompt::Params MissionsPrompt::Params::fromJson(const ParamReader& params) {
-  params.allowOnly({"flag"});
+  params.allowOnly({"flag", "text"});
   Params result;
   if (auto name = params.optionalText("flag")) result.flag = std::move(*name);
+  if (auto key = params.optionalText("text")) result.text = std::move(*key);
   params.requireFlag(result.flag, "flag");
   params.requireElement(kButton, "");
   return result;
@@ -29,7 +39,35 @@ void MissionsPrompt::atStart() {
     clip().setVisible(false);
     return;
   }
-  if (display::Node* button = element(kButton)) onPress(*button, [this] { dismiss(); });
+  display::Node* button = element(kButton);
+  if (button == nullptr) return;
+  writeText(*button);
+  onPress(*button, [this] { dismiss(); });
+}
+
+void MissionsPrompt::writeText(display::Node& button) {
+  if (element(kText) != nullptr) return;
+  const std::string words = host().text(params_.text);
+  if (words.empty()) return;
+  // The button's box, in the clip's own units.
+  const render::Rect box = button.stageBounds();
+  const auto topLeft = clip().stageToLocal(box.x, box.y);
+  const auto bottomRight = clip().stageToLocal(box.x + box.width, box.y + box.height);
+  if (!topLeft || !bottomRight) return;
+  const double width = bottomRight->first - topLeft->first;
+  const double height = bottomRight->second - topLeft->second;
+  text::TextStyle style;
+  style.sizePx = kTextSize;
+  style.color = kInk;
+  style.bold = true;
+  style.language = std::string(host().language());
+  auto field = std::make_unique<display::TextField>(words, style, width * (1 - 2 * kTextInset),
+                                                    height * (1 - 2 * kTextInset));
+  field->setName(kText);
+  field->setPosition(topLeft->first + width * kTextInset, topLeft->second + height * kTextInset);
+  // Presses reach the button under the words.
+  field->setInputEnabled(false);
+  clip().addChild(std::move(field));
 }
 
 void MissionsPrompt::dismiss() {

@@ -9,11 +9,13 @@
 namespace pelverine::framework::clips {
 
 // Shown until dismissed: its button `btn2` marks it dismissed for good,
-// hides it and opens the missions panel, without a sound of its own.
+// hides it and opens the missions panel, without a sound of its own. Its
+// text `txt`, the level's text under `text`, is written on the button.
 class MissionsPrompt final : public ContentClip {
  public:
   struct Params {
-    std::string flag = "open31";  // dismissed
+    std::string flag = "open31";           // dismissed
+    std::string text = "prompt.missions";  // the key of the words on it
     static Params fromJson(const ParamReader& params);
   };
 
@@ -23,6 +25,7 @@ class MissionsPrompt final : public ContentClip {
  private:
   void atStart();
   void dismiss();
+  void writeText(display::Node& button);
 
   Params params_;
 };

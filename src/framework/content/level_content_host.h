@@ -22,6 +22,8 @@ struct LevelContentServices {
   std::function<void(std::string_view label)> showScene;
   std::function<void()> leaveLevel;
   std::function<bool()> glitterOn;
+  // The level's texts in the player's language, by key.
+  std::function<std::string(std::string_view key)> text;
   std::string language = "en";
 };
 
@@ -36,6 +38,9 @@ class LevelContentHost final : public clips::ContentHost {
   Data& data() override { return data_; }
   bool glitterOn() const override;
   std::string_view language() const override { return services_.language; }
+  std::string text(std::string_view key) const override {
+    return services_.text ? services_.text(key) : std::string();
+  }
   void playSound(std::string_view name) override;
   void hideHintMarkers() override;
   void takeItem(int icon, std::string_view takenFlag) override;

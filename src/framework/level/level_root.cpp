@@ -72,6 +72,7 @@ void LevelRoot::attachContent(const LevelSources& sources, display::ClipLibrary&
   services.openMissionsPanel = [root] { root->gameMc_->openMissions(); };
   services.glitterOn = [root] { return root->glitterOn_; };
   services.leaveLevel = host.leaveLevel;
+  services.text = host.text;
   std::vector<std::string> faults;
   content_ = std::make_unique<content::LevelContent>(
       library,

@@ -45,6 +45,8 @@ struct LevelHostServices {
   sound::Audio* audio = nullptr;
   const time::Clock* clock = nullptr;  // required with `audio`: where the music got to
   std::string music;
+  // The level's texts in the player's language, by key (shown by its clips).
+  std::function<std::string(std::string_view key)> text;
   // The progress report to the statistics server, after every refresh.
   std::function<void(int level, int percent)> databaseRequest;
   // A home button in the level's art or the HUD leaves the level; the host

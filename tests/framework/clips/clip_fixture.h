@@ -2,6 +2,7 @@
 // A small level for content clip tests: a state store, a host that records
 // what the clips ask of it, and one room built from JSON symbols.
 
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -36,6 +37,10 @@ class FakeHost final : public ContentHost {
   Data& data() override { return store_; }
   bool glitterOn() const override { return glitter; }
   std::string_view language() const override { return languageKey; }
+  std::string text(std::string_view key) const override {
+    const auto found = texts.find(std::string(key));
+    return found != texts.end() ? found->second : std::string();
+  }
   void playSound(std::string_view name) override { sounds.emplace_back(name); }
   void hideHintMarkers() override { calls.emplace_back("hide hints"); }
   void takeItem(int icon, std::string_view flag) override {
@@ -55,6 +60,7 @@ class FakeHost final : public ContentHost {
 
   bool glitter = true;
   std::string languageKey = "en";
+  std::map<std::string, std::string> texts;
   std::vector<std::string> sounds;
   std::vector<std::string> calls;
   std::function<void()> onShowScene;

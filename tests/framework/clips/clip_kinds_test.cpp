@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "clip_fixture.h"
+#include "platform/display/text_field.h"
 
 namespace pelverine::framework::clips::testing {
 namespace {
@@ -41,6 +42,7 @@ constexpr const char* kPack = R"({
       { "name": "once", "symbol": "oneshot", "kind": "OneShotAnimation",
         "params": { "condition": "obj_hit11", "played": "puzzlesolved23" } },
       { "name": "prompt", "symbol": "prompt", "kind": "MissionsPrompt" },
+      { "name": "tag", "symbol": "tag", "kind": "MissionsPrompt" },
       { "name": "home", "symbol": "home", "kind": "HomeButtonClip",
         "keys": [ { "step": 1, "x": 1000, "y": 600 } ] },
       { "name": "zom2", "symbol": "marker", "kind": "GlitterMarker" },
@@ -64,6 +66,7 @@ constexpr const char* kPack = R"({
     "prompt": { "children": [ { "name": "btn2", "rect": [0, 0, 40, 40] },
                               { "name": "txt", "symbol": "text", "kind": "LocalizedTextClip" } ] },
     "text": { "steps": 3, "labels": { "en": 1, "de": 2, "fr": 3 } },
+    "tag": { "children": [ { "name": "btn2", "rect": [0, 0, 120, 60] } ] },
     "home": { "children": [ { "name": "face", "rect": [0, 0, 50, 50] } ] },
     "marker": { "children": [ { "name": "gliter", "symbol": "sparkle" } ] },
     "sparkle": { "steps": 4 },
@@ -295,6 +298,18 @@ TEST_F(ClipKinds, PassingStepThatShowsAScenePlaysTheOneShotThereOnce) {
   EXPECT_FALSE(clip("once")->isPlaying());
   reenter();
   EXPECT_EQ(clip("once")->currentStep(), 4);
+}
+
+TEST_F(ClipKinds, AMissionsPromptWithoutTextArtIsWrittenWithTheLevelsWords) {
+  host.texts["prompt.missions"] = "Tap to see your tasks.";
+  enter();
+  const auto* words = dynamic_cast<const display::TextField*>(node("tag/txt"));
+  ASSERT_NE(words, nullptr);
+  EXPECT_EQ(words->text(), "Tap to see your tasks.");
+  EXPECT_FALSE(words->inputEnabled()) << "a press on the words reaches the tag";
+  EXPECT_EQ(dynamic_cast<const display::TextField*>(node("prompt/txt")), nullptr)
+      << "a prompt with text art keeps it and is not written over";
+  leave();
 }
 
 TEST_F(ClipKinds, DismissedMissionsPromptStaysHiddenAfterResume) {
