@@ -180,6 +180,11 @@ TEST_F(LevelCheckTest, EachFaultIsReportedAtItsFileAndLine) {
       // a hint on a flag that nothing sets: open3 is neither a rule's nor a clip's
       {"hints.yaml", "not o1", "not o3",
        "hints.yaml:5: condition on flag 'open3', which nothing sets"},
+      // ... and open1 is only read by the door once it relocks on it
+      {"scenes/main1.svg", "{\"flag\": \"open1\"}",
+       "{\"flag\": \"open3\", \"relock\": {\"lockFlag\": \"open1\", \"openedFlag\": "
+       "\"open2\", \"closingStep\": 3, \"dropEntryStep\": 4}}",
+       "hints.yaml:5: condition on flag 'open1', which nothing sets"},
       // names a tap would be routed by
       {"scenes/main1.svg", "\"lamp\"", "\"mainlamp\"",
        "main1.svg:6: <kit:sprite>: 'mainlamp' contains 'main' but is not mainN: a tap on it "

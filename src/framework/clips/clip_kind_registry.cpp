@@ -91,12 +91,13 @@ std::vector<std::string> ClipKindRegistry::check(
 
 std::vector<KindFault> ClipKindRegistry::faults(
     const nlohmann::json& pack, std::string_view packName, const display::ClipLibrary& library,
-    const std::function<bool(std::string_view)>& isFlag) const {
+    const std::function<bool(std::string_view)>& isFlag,
+    const std::function<void(std::string_view)>& writes) const {
   std::vector<KindFault> faults;
   const display::PackDefs defs = display::parsePackDefs(pack, packName);
   for (const auto& [symbolName, symbol] : defs.symbols) {
     ParamContext context{isFlag, [&library](std::string_view name) { return library.symbol(name); },
-                         &symbol};
+                         &symbol, writes};
     for (std::size_t i = 0; i < symbol.children.size(); ++i) {
       const display::ChildDef& child = symbol.children[i];
       std::string_view kindName = child.kind;

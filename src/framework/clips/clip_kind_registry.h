@@ -73,10 +73,12 @@ class ClipKindRegistry {
   std::vector<std::string> check(const nlohmann::json& pack, std::string_view packName,
                                  const display::ClipLibrary& library,
                                  const std::function<bool(std::string_view)>& isFlag) const;
-  // The same check, each fault as its parts, for a caller that places it.
+  // The same check, each fault as its parts, for a caller that places it;
+  // `writes` (may be empty) is told of every flag the checked clips set.
   std::vector<KindFault> faults(const nlohmann::json& pack, std::string_view packName,
                                 const display::ClipLibrary& library,
-                                const std::function<bool(std::string_view)>& isFlag) const;
+                                const std::function<bool(std::string_view)>& isFlag,
+                                const std::function<void(std::string_view)>& writes = {}) const;
 
  private:
   std::map<std::string, ClipKind, std::less<>> kinds_;

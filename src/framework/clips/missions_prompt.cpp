@@ -22,6 +22,7 @@ MissionsPrompt::Params MissionsPrompt::Params::fromJson(const ParamReader& param
   if (auto name = params.optionalText("flag")) result.flag = std::move(*name);
   if (auto key = params.optionalText("text")) result.text = std::move(*key);
   params.requireFlag(result.flag, "flag");
+  params.setsFlag(result.flag);
   params.requireElement(kButton, "");
   return result;
 }

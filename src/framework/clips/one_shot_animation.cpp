@@ -9,6 +9,7 @@ OneShotAnimation::Params OneShotAnimation::Params::fromJson(const ParamReader& p
   result.finalStep = params.finalStep();
   result.condition = params.optionalFlag("condition");
   result.played = params.optionalFlag("played");
+  if (result.played) params.setsFlag(*result.played);
   if (result.condition.has_value() != result.played.has_value()) {
     params.fail(result.condition ? "played" : "condition",
                 "the flag-triggered form needs both 'condition' and 'played'");

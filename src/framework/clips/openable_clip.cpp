@@ -15,6 +15,7 @@ OpenableClip::Params OpenableClip::Params::fromJson(const ParamReader& params) {
   params.allowOnly({"flag", "finalStep", "object", "hideHints", "locksInput", "relock"});
   Params result;
   result.flag = params.flag("flag");
+  params.setsFlag(result.flag);
   result.finalStep = params.finalStep();
   result.object = params.optionalCollectable("object");
   result.hideHints = params.boolean("hideHints", false);

@@ -89,6 +89,10 @@ void ParamReader::requireFlag(const std::string& name, std::string_view key) con
   }
 }
 
+void ParamReader::setsFlag(const std::string& name) const {
+  if (context_.writes) context_.writes(name);
+}
+
 std::optional<std::string> ParamReader::optionalFlag(std::string_view key) const {
   auto name = optionalText(key);
   if (name) requireFlag(*name, key);

@@ -30,6 +30,8 @@ struct ParamContext {
   std::function<const display::ClipDef*(std::string_view)> symbol;
   // The symbol the clip sits in, for parameters that name its neighbours.
   const display::ClipDef* scene = nullptr;
+  // Told of each flag the clip sets, so the checker knows what sets a flag.
+  std::function<void(std::string_view)> writes;
 };
 
 // A view of one JSON object of parameters, checked against the clip that
@@ -74,6 +76,8 @@ class ParamReader {
   std::vector<std::string> flags(std::string_view key) const;
   // Throws when `name` is not a flag of the store.
   void requireFlag(const std::string& name, std::string_view key) const;
+  // Declares that the clip sets flag `name` (a kind calls it for each flag it writes).
+  void setsFlag(const std::string& name) const;
   [[noreturn]] void fail(std::string_view key, std::string_view message) const;
 
   const display::ClipDef& clip() const { return clip_; }

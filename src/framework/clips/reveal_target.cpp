@@ -41,6 +41,9 @@ RevealTarget::Params RevealTarget::Params::fromJson(const ParamReader& params) {
     Take form{take->step("step", 2), take->flag("flag"), take->positive("icon")};
     if (form.step > lastMiddleStep) take->fail("step", "must come before the final step");
     take->requireFlag(takenFlag(form.icon), "icon");
+    // The take step picks the item up under its collectable's flag.
+    take->setsFlag(form.flag);
+    take->setsFlag(takenFlag(form.icon));
     params.requireElement(kPressElement, "take");
     result.take = std::move(form);
   }

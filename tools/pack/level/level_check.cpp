@@ -46,10 +46,7 @@ int lineOfChild(const BakedScene& scene, const std::string& child) {
 }
 
 // Checks every clip's kind and parameters as the game does when it builds
-// them, and adds the flags the parameters name to the flags something sets.
-// A clip's parameters name the flags it writes (an openable's flag) and some
-// it only reads; the checker cannot tell them apart, so it takes all but a
-// puzzle clip's, whose puzzle says what it writes.
+// them, and adds the flags the clips set to the flags something sets.
 std::vector<SourceError> checkClipKinds(const PackPictures& pictures, const std::string& packName,
                                         const display::ClipLibrary& library,
                                         const framework::LevelProfile& profile,
@@ -59,29 +56,16 @@ std::vector<SourceError> checkClipKinds(const PackPictures& pictures, const std:
                                         rules::LevelVocabulary& vocabulary) {
   clips::ClipKindRegistry kinds;
   clips::addSceneKinds(kinds);
-  bool collecting = true;
-  clips::ClipKind puzzle = framework::content::puzzleClipKind(puzzles);
-  puzzle.check = [inner = puzzle.check, &collecting](const clips::ParamReader& params) {
-    collecting = false;
-    try {
-      inner(params);
-    } catch (...) {
-      collecting = true;
-      throw;
-    }
-    collecting = true;
-  };
-  kinds.add(framework::content::kPuzzleClipKind, std::move(puzzle));
+  kinds.add(framework::content::kPuzzleClipKind, framework::content::puzzleClipKind(puzzles));
 
   const framework::Data data(profile.data);
-  const auto isFlag = [&](std::string_view name) {
-    const bool known = data.isFlag(name);
-    if (known && collecting) vocabulary.settableFlags.emplace(name);
-    return known;
+  const auto isFlag = [&data](std::string_view name) { return data.isFlag(name); };
+  const auto writes = [&vocabulary](std::string_view name) {
+    vocabulary.settableFlags.emplace(name);
   };
   const nlohmann::json pack = {{"sprites", pictures.sprites}, {"symbols", pictures.symbols}};
   std::vector<SourceError> errors;
-  for (const clips::KindFault& fault : kinds.faults(pack, packName, library, isFlag)) {
+  for (const clips::KindFault& fault : kinds.faults(pack, packName, library, isFlag, writes)) {
     const std::string scene = fault.symbol.substr(0, fault.symbol.find('/'));
     const auto found = scenes.find(scene);
     if (found == scenes.end()) {

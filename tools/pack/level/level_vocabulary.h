@@ -16,8 +16,8 @@ namespace pelverine::pack {
 // collectables, cards and puzzles, icons, the state layout's flags and the
 // flags the level sets outside its rules: collectables taken, puzzles'
 // writes and the clues that close-ups and inspect views mark on sight.
-// `library` holds the level's scenes. Flags named by clip parameters are
-// added by the caller, which checks those parameters.
+// `library` holds the level's scenes. The flags that clips set are added by
+// the caller, which checks their parameters.
 framework::rules::LevelVocabulary gatherVocabulary(
     const display::ClipLibrary& library, const framework::LevelProfile& profile,
     const framework::puzzles::PuzzlesBySymbol& puzzles, const std::vector<std::string>& sounds,
