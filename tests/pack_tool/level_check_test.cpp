@@ -176,6 +176,8 @@ TEST_F(LevelCheckTest, EachFaultIsReportedAtItsFileAndLine) {
        "hints.yaml:6: no way out in 'main1' for a leave hint to glow"},
       {"clips.yaml", "hide zom1", "hide zom2", "clips.yaml:3: no element 'zom2' in this level"},
       {"drops.yaml", "on lock", "on lock/s3", "drops.yaml:2: no element 'lock/s3' in this level"},
+      {"drops.yaml", "in zoom1 on lock", "in main1 on lock",
+       "drops.yaml:2: no element 'lock' in 'main1'"},
       {"level.yaml", "zoom1 zom1", "zoom1 zom5", "level.yaml:14: no element 'zom5' in 'main1'"},
       // a hint on a flag that nothing sets: open3 is neither a rule's nor a clip's
       {"hints.yaml", "not o1", "not o3",

@@ -258,12 +258,29 @@ class Checker {
     }
   }
 
+  // A name the level has, but not in the scene the drop is made in, would
+  // never be touched there. Names the level lacks are reported as such.
+  void inDropScene(const std::string& scene, const std::string& name, const std::string& file,
+                   int line) {
+    if (!vocabulary_.scenes.contains(scene)) return;
+    if (!vocabulary_.elements.contains(name) && !vocabulary_.clips.contains(name)) return;
+    const auto names = vocabulary_.sceneElements.find(scene);
+    if (names == vocabulary_.sceneElements.end() || !names->second.contains(name)) {
+      fail(file, line, "no element '" + name + "' in '" + scene + "'");
+    }
+  }
+
   void dropRule(const DropRule& drop) {
     iconRef(drop.icon, drop.file, drop.line);
     sceneRef(drop.scene, drop.file, drop.line);
     for (const DropAlternative& alternative : drop.alternatives) {
       elementRef(alternative.hit, drop.file, alternative.line);
-      if (!alternative.gate.empty()) clipRef(alternative.gate, drop.file, alternative.line);
+      inDropScene(drop.scene, alternative.hit, drop.file, alternative.line);
+      if (!alternative.gate.empty()) {
+        if (clipRef(alternative.gate, drop.file, alternative.line) != nullptr) {
+          inDropScene(drop.scene, alternative.gate, drop.file, alternative.line);
+        }
+      }
       flagRef(alternative.flag, drop.file, alternative.line);
       if (alternative.condition) condition(*alternative.condition, drop.file, true);
       actions(alternative.response, drop.file);

@@ -29,7 +29,10 @@ struct LevelVocabulary {
   Names scenes;                                        // scene labels
   std::map<std::string, ClipInfo, std::less<>> clips;  // by path, "zm8/s1"
   Names elements;                                      // elements that may show or hide
-  int iconCount = 0;                                   // icons are 1..iconCount
+  // Every element and clip path of each scene, by scene label: a drop's hit
+  // and gate must be in the scene the drop is made in.
+  std::map<std::string, Names, std::less<>> sceneElements;
+  int iconCount = 0;  // icons are 1..iconCount
   // The markers each scene offers a scene hint, by scene label: marker N is
   // an element `zoomN` or `zomN` anywhere in that scene.
   std::map<std::string, std::set<int>, std::less<>> sceneMarkers;

@@ -18,7 +18,8 @@ LevelVocabulary smallLevel() {
   level.settableFlags = {"obj_taken1", "obj_taken2", "puzzlesolved1", "Clue1_saw", "task1"};
   level.scenes = {"main1", "zoom1"};
   level.clips = {{"zm1", ClipInfo{30, {"open"}}}, {"zm1/s1", ClipInfo{2, {}}}};
-  level.elements = {"zoom1", "zom1"};
+  level.elements = {"zoom1", "zom1", "zm2"};
+  level.sceneElements = {{"main1", {"zoom1", "zom1", "zm1", "zm1/s1"}}, {"zoom1", {"zm2"}}};
   level.iconCount = 5;
   level.sceneMarkers = {{"main1", {1, 2}}, {"zoom1", {7}}};
   level.navMarkers = {{"main1", {10}}, {"zoom1", {11}}};
@@ -111,8 +112,10 @@ TEST(RuleErrors, EachBadRuleNamesItsLineAndReason) {
       {"clips:\n  zm1:\n    31: [lock]\n", "rules.yaml:3: no step 'zm1 31' in this level"},
       {"drops:\n  - drop 1 in zoom3 on zm1 sets h1: lock\n",
        "rules.yaml:2: no scene 'zoom3' in this level"},
+      {"drops:\n  - drop 1 in main1 on zm3 sets h1: lock\n",
+       "rules.yaml:2: no element 'zm3' in this level"},
       {"drops:\n  - drop 1 in main1 on zm2 sets h1: lock\n",
-       "rules.yaml:2: no element 'zm2' in this level"},
+       "rules.yaml:2: no element 'zm2' in 'main1'"},
       {"drops:\n  - drop 1 in main1 on zm1 gate zm1/s2 sets h1: lock\n",
        "rules.yaml:2: no clip 'zm1/s2' in this level"},
       {"paths:\n  - item 1 in main1 zoom2 -> path 11\n",

@@ -31,6 +31,7 @@ class SceneWalk {
       if (child.name.empty()) continue;
       const std::string path = prefix + child.name;
       vocabulary_.elements.insert(path);
+      vocabulary_.sceneElements[scene_].insert(path);
       name(child.name);
       if (child.content != display::ChildDef::Content::Symbol) continue;
       const display::ClipDef* nested = library_.symbol(child.symbol);
