@@ -81,20 +81,21 @@ std::vector<SourceError> checkClipKinds(const PackPictures& pictures, const std:
   return errors;
 }
 
-// The room entry rules of the profile hide elements of their room.
+// The room entry rules of the profile hide elements of their room. They are
+// looked up as the game does at entry, in the room as built.
 void checkHidingRules(const framework::LevelProfile& profile, const std::string& profileFile,
                       const display::ClipLibrary& library, std::vector<SourceError>& errors) {
   for (const auto& [room, hiding] : profile.hiding) {
-    const display::ClipDef* scene = library.symbol(room);
+    const std::unique_ptr<display::Clip> shown =
+        library.symbol(room) != nullptr ? library.create(room) : nullptr;
     for (const framework::HidingRule& rule : hiding) {
-      if (scene == nullptr) {
+      if (shown == nullptr) {
         errors.push_back(
             {profileFile, rule.line, "", fmt::format("no scene '{}' in this level", room)});
         break;
       }
-      std::unique_ptr<display::Clip> shown = library.create(room);
       for (const std::string& element : rule.elements) {
-        if (shown == nullptr || clips::findElement(*shown, element) == nullptr) {
+        if (clips::findElement(*shown, element) == nullptr) {
           errors.push_back(
               {profileFile, rule.line, "", fmt::format("no element '{}' in '{}'", element, room)});
         }
