@@ -56,7 +56,7 @@ Binding bind(const clips::ParamReader& params, const puzzles::PuzzlesBySymbol& p
   if (found == puzzles.end()) {
     params.fail("puzzle", fmt::format("no puzzle '{}' in the level's puzzle table", name));
   }
-  Binding binding{found->second.get(), params.clip().stepOf(name).value_or(1)};
+  Binding binding{found->second.get(), firstPuzzleStep(params.clip(), name)};
   const puzzles::Frame& frame = binding.definition->frame();
   const int lastStep = binding.firstStep + frame.steps - 1;
   if (lastStep > params.clip().steps) {
@@ -79,6 +79,19 @@ std::string puzzleName(std::string_view symbol, const std::optional<std::string>
   if (param) return *param;
   const std::size_t slash = symbol.rfind('/');
   return std::string(slash == std::string_view::npos ? symbol : symbol.substr(slash + 1));
+}
+
+int firstPuzzleStep(const display::ClipDef& clip, std::string_view puzzle) {
+  return clip.stepOf(puzzle).value_or(1);
+}
+
+std::optional<std::string> puzzleOfChild(const display::ChildDef& child) {
+  if (child.kind != kPuzzleClipKind || child.content != display::ChildDef::Content::Symbol) {
+    return std::nullopt;
+  }
+  const auto named = child.params.find("puzzle");
+  const bool given = child.params.is_object() && named != child.params.end() && named->is_string();
+  return puzzleName(child.symbol, given ? std::optional(named->get<std::string>()) : std::nullopt);
 }
 
 clips::ClipKind puzzleClipKind(const puzzles::PuzzlesBySymbol& puzzles) {

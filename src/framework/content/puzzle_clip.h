@@ -72,5 +72,10 @@ inline constexpr const char* kPuzzleClipKind = "PuzzleClip";
 // The table's name of the puzzle a PuzzleClip of `symbol` plays: its
 // `puzzle` parameter when given, else the symbol's name after its last '/'.
 std::string puzzleName(std::string_view symbol, const std::optional<std::string>& param);
+// The step of `clip` that shows step 1 of `puzzle`: the step labelled with
+// the puzzle's name, else step 1.
+int firstPuzzleStep(const display::ClipDef& clip, std::string_view puzzle);
+// The puzzle a scene's child plays, when it is a puzzle clip.
+std::optional<std::string> puzzleOfChild(const display::ChildDef& child);
 
 }  // namespace pelverine::framework::content

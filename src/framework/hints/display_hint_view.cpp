@@ -6,6 +6,7 @@
 #include <cmath>
 #include <string>
 
+#include "framework/hints/lock_picture.h"
 #include "platform/display/sprite.h"
 
 namespace pelverine::framework::hints {
@@ -93,11 +94,20 @@ void DisplayHintView::showCard(int card) {
     return;
   }
   removeCard();
-  // A buttoned lock's buttons come from its close-up when the card is asked
-  // for there; they carry the emblems that tell its dials apart.
+  // Asked for in the lock's own view, the card shows that lock cut from it
+  // with the solution set; elsewhere, and for a sequence of presses, the
+  // solution is laid out in pieces of the hint art (a buttoned lock's
+  // buttons still come from the view when it has them).
+  const std::string scene = controller_.currentLabel();
+  std::unique_ptr<display::Node> picture =
+      lockPicture(*art_.library, scene, puzzleNameOfCard(*art_.puzzles, card), *puzzle);
+  std::vector<CardPiece> pieces;
+  if (!picture) {
+    pieces = cardPieces(*puzzle);
+    picture = closeUpButtons(*art_.library, scene, *puzzle);
+  }
   auto holder = HintCardHolder::build(
-      *art_.library, cardPieces(*puzzle), [this] { closeCard(); },
-      closeUpButtons(*art_.library, controller_.currentLabel(), *puzzle));
+      *art_.library, pieces, [this] { closeCard(); }, std::move(picture));
   if (!holder) return;
   card_ = overlay().addChild(std::move(holder)).ref();
   cardNumber_ = card;

@@ -144,6 +144,13 @@ const puzzles::PuzzleDefinition* puzzleOfCard(const puzzles::PuzzlesBySymbol& pu
   return nullptr;
 }
 
+std::string puzzleNameOfCard(const puzzles::PuzzlesBySymbol& puzzles, int card) {
+  for (const auto& [symbol, puzzle] : puzzles) {
+    if (puzzle && puzzle->frame().number == card) return symbol;
+  }
+  return {};
+}
+
 std::vector<CardPiece> cardPieces(const puzzles::PuzzleDefinition& puzzle, const CardArea& area) {
   if (const auto* lock = dynamic_cast<const puzzles::DialLockDefinition*>(&puzzle)) {
     return dialPieces(*lock, area);

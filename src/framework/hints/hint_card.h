@@ -50,6 +50,14 @@ struct HintArt {
   static constexpr const char* kSlotGlow = "slotglow";
   static constexpr const char* kHand = "hand";
   static constexpr const char* kTrail = "trail";
+  // The marks a lock cut from its close-up carries: a ring round each set
+  // part, and a token board's moves as arrows (shaft and head) beside badges
+  // of pips (dots) that count them.
+  static constexpr const char* kRing = "ring";
+  static constexpr const char* kShaft = "shaft";
+  static constexpr const char* kHead = "head";
+  static constexpr const char* kBadge = "badge";
+  static constexpr const char* kDot = "dot";
   // The parchment of the holder as it is drawn, in stage units.
   static constexpr CardArea kParchment{300, 173, 680, 387};
 };
@@ -57,6 +65,8 @@ struct HintArt {
 // The puzzle whose card is card `card`: the one whose solved flag carries
 // that number. Null when the level has none.
 const puzzles::PuzzleDefinition* puzzleOfCard(const puzzles::PuzzlesBySymbol& puzzles, int card);
+// The name in the level's table of that puzzle; empty when the level has none.
+std::string puzzleNameOfCard(const puzzles::PuzzlesBySymbol& puzzles, int card);
 
 // The solution of `puzzle` as card pieces inside `area`, drawn from the
 // puzzle's own solution value. Empty for a kind the card cannot draw.

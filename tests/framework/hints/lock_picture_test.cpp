@@ -1,0 +1,167 @@
+// The lock picture: a lock cut from its close-up with the solution set on it.
+
+#include "framework/hints/lock_picture.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "framework/puzzles/token_swap_puzzle.h"
+#include "platform/display/clip.h"
+
+namespace pelverine::framework::hints {
+namespace {
+
+// A close-up with a backdrop and a lock of two direct dials three steps long:
+// a tooth that slides up 30 units a step, and a liquid level that rises from
+// a fixed bottom. The lock's clip rests a step before its own steps.
+constexpr const char* kPack = R"({
+  "sprites": {
+    "room/backdrop": {"file": "b.webp", "ox": 0, "oy": 0, "width": 1280, "height": 720},
+    "ui_hints/ring": {"file": "r.webp", "ox": -40, "oy": -40, "width": 80, "height": 80},
+    "ui_hints/shaft": {"file": "s.webp", "ox": 0, "oy": -6, "width": 60, "height": 12},
+    "ui_hints/head": {"file": "h.webp", "ox": 0, "oy": -12, "width": 24, "height": 24},
+    "ui_hints/badge": {"file": "g.webp", "ox": -18, "oy": -18, "width": 36, "height": 36},
+    "ui_hints/dot": {"file": "d.webp", "ox": -3, "oy": -3, "width": 6, "height": 6}
+  },
+  "symbols": {
+    "slide": {"steps": 3, "children": [{"name": "tooth", "rect": [-10, -5, 20, 10],
+      "keys": [{"step": 1, "y": 0}, {"step": 2, "y": -30}, {"step": 3, "y": -60}]}]},
+    "fill": {"steps": 3, "children": [{"name": "level", "rect": [-10, -10, 20, 10],
+      "keys": [{"step": 1, "scaleY": 1}, {"step": 2, "scaleY": 4}, {"step": 3, "scaleY": 7}]}]},
+    "room/Lock": {"steps": 3, "labels": {"rest": 1, "Lock": 2}, "children": [
+      {"name": "s1", "symbol": "slide", "keys": [{"step": 1, "x": 200, "y": 400}]},
+      {"name": "s2", "symbol": "fill", "keys": [{"step": 1, "x": 300, "y": 400}]}]},
+    "cell": {"steps": 2, "children": [{"name": "look", "rect": [-40, -40, 80, 80]}]},
+    "socket": {"steps": 2},
+    "room/Board": {"steps": 5, "labels": {"rest": 1, "Board": 2}, "children": [
+      {"name": "v1", "symbol": "socket"},
+      {"name": "a1", "symbol": "cell", "keys": [{"step": 1, "x": 400, "y": 300}]},
+      {"name": "a2", "symbol": "cell", "keys": [{"step": 1, "x": 500, "y": 300}]},
+      {"name": "a3", "symbol": "cell", "keys": [{"step": 1, "x": 600, "y": 300}]}]},
+    "room": {"children": [
+      {"name": "backdrop", "sprite": "room/backdrop"},
+      {"name": "Lock", "symbol": "room/Lock", "kind": "PuzzleClip",
+       "keys": [{"step": 1, "x": 100, "y": 0}]},
+      {"name": "Board", "symbol": "room/Board", "kind": "PuzzleClip"}]}
+  }})";
+
+constexpr const char* kPuzzles = R"(
+Lock:
+  kind: DialLock
+  form: direct
+  flag: 1
+  steps: 2
+  dials: 3
+  target: [2, 3]
+Board:
+  kind: TokenSwapPuzzle
+  flag: 2
+  steps: 4
+  sockets: [obj_hit3]
+  cells: 3
+  tokens: 1
+  joins: [[1, 2], [2, 3]]
+  start: [1, 0, 0]
+  target: {3: 1}
+Bells:
+  kind: PressSequenceLock
+  flag: 3
+  steps: 2
+  buttons: 2
+  sequence: [1, 2]
+)";
+
+class LockPictureTest : public ::testing::Test {
+ protected:
+  LockPictureTest() {
+    library.loadText(kPack, "level");
+    puzzles::DataErrors errors;
+    table =
+        puzzles::loadPuzzleFile(puzzles::standardPuzzleKinds(), kPuzzles, "puzzles.yaml", errors);
+    EXPECT_TRUE(errors.empty());
+  }
+
+  std::vector<display::Node*> marks(display::Node& picture, std::string_view piece) const {
+    std::vector<display::Node*> found;
+    display::Node* all = picture.child("marks");
+    for (std::size_t i = 0; all != nullptr && i < all->childCount(); ++i) {
+      if (all->childAt(i)->name() == piece) found.push_back(all->childAt(i));
+    }
+    return found;
+  }
+
+  display::ClipLibrary library;
+  puzzles::PuzzlesBySymbol table;
+};
+
+bool onParchment(double x, double y) {
+  const CardArea& area = HintArt::kParchment;
+  return x >= area.left && x <= area.left + area.width && y >= area.top &&
+         y <= area.top + area.height;
+}
+
+TEST_F(LockPictureTest, DialsStandAtTheirTargetsEachRingedWhereItMoved) {
+  auto picture = lockPicture(library, "room", "Lock", *table.at("Lock"));
+  ASSERT_NE(picture, nullptr);
+  display::Node* lock = picture->child("view")->child("room/Lock");
+  ASSERT_NE(lock, nullptr);
+  auto* tooth = dynamic_cast<display::Clip*>(lock->child("s1"));
+  auto* level = dynamic_cast<display::Clip*>(lock->child("s2"));
+  ASSERT_NE(tooth, nullptr);
+  ASSERT_NE(level, nullptr);
+  EXPECT_EQ(tooth->currentStep(), 2);
+  EXPECT_EQ(level->currentStep(), 3);
+
+  const auto rings = marks(*picture, HintArt::kRing);
+  ASSERT_EQ(rings.size(), 2u);
+  // The sliding tooth is ringed whole; the rising level at its top.
+  const render::Rect toothBox = tooth->stageBounds();
+  EXPECT_NEAR(rings[0]->x(), toothBox.x + toothBox.width / 2, 0.5);
+  EXPECT_NEAR(rings[0]->y(), toothBox.y + toothBox.height / 2, 0.5);
+  const render::Rect levelBox = level->stageBounds();
+  EXPECT_NEAR(rings[1]->x(), levelBox.x + levelBox.width / 2, 0.5);
+  EXPECT_NEAR(rings[1]->y(), levelBox.y, 0.5);
+  for (const display::Node* ring : rings) EXPECT_TRUE(onParchment(ring->x(), ring->y()));
+  // The cut is drawn larger than the close-up, and only inside its window.
+  EXPECT_GT(toothBox.width, 20);
+  EXPECT_NE(picture->child("view")->mask(), nullptr);
+}
+
+TEST_F(LockPictureTest, BoardStandsAtItsStartWithItsMovesCountedInOrder) {
+  auto picture = lockPicture(library, "room", "Board", *table.at("Board"));
+  ASSERT_NE(picture, nullptr);
+  display::Node* board = picture->child("view")->child("room/Board");
+  ASSERT_NE(board, nullptr);
+  const auto& params = dynamic_cast<const puzzles::TokenSwapDefinition&>(*table.at("Board"));
+  EXPECT_EQ(dynamic_cast<display::Clip*>(board->child("a1"))->currentStep(), 1);
+  EXPECT_EQ(dynamic_cast<display::Clip*>(board->child("a3"))->currentStep(),
+            params.params().emptyLook);
+
+  // Two moves to the right: the first between cells 1 and 2 with one pip,
+  // the second between cells 2 and 3 with two.
+  const auto badges = marks(*picture, HintArt::kBadge);
+  const auto heads = marks(*picture, HintArt::kHead);
+  ASSERT_EQ(badges.size(), 2u);
+  ASSERT_EQ(heads.size(), 2u);
+  const render::Rect cell2 = board->child("a2")->stageBounds();
+  EXPECT_LT(badges[0]->x(), cell2.x + cell2.width / 2);
+  EXPECT_GT(badges[1]->x(), cell2.x + cell2.width / 2);
+  EXPECT_LT(heads[0]->x(), heads[1]->x());
+  std::vector<int> pips(2, 0);
+  for (const display::Node* dot : marks(*picture, HintArt::kDot)) {
+    for (std::size_t i = 0; i < badges.size(); ++i) {
+      if (std::hypot(dot->x() - badges[i]->x(), dot->y() - badges[i]->y()) < 20) ++pips[i];
+    }
+  }
+  EXPECT_EQ(pips, (std::vector<int>{1, 2}));
+}
+
+TEST_F(LockPictureTest, NoPictureWithoutTheLockInTheSceneOrForPresses) {
+  EXPECT_EQ(lockPicture(library, "room", "Board", *table.at("Lock")), nullptr);
+  EXPECT_EQ(lockPicture(library, "elsewhere", "Lock", *table.at("Lock")), nullptr);
+  EXPECT_EQ(lockPicture(library, "room", "Bells", *table.at("Bells")), nullptr);
+}
+
+}  // namespace
+}  // namespace pelverine::framework::hints
