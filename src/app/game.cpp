@@ -1,9 +1,13 @@
 #include "app/game.h"
 
+#include <fmt/format.h>
 #include <spdlog/spdlog.h>
 
 #include <array>
 #include <system_error>
+
+#include "host/level_completion.h"
+#include "host/level_grid.h"
 
 namespace pelverine::app {
 namespace {
@@ -17,6 +21,9 @@ struct BuiltInPack {
 constexpr std::array kStartPacks = {
     BuiltInPack{"shell", "shell.pvpack"},
 };
+
+// A built-in level's pack, beside the game's other packs.
+std::string levelPackFile(int number) { return fmt::format("level{:02}.pvpack", number); }
 
 }  // namespace
 
@@ -62,12 +69,29 @@ bool Game::start(HostParts host, std::string& error) {
     }
   }
 
-  page_ = std::make_unique<host::LevelPage>(
-      host::LevelPageParts{host.stage, library_, *packs_, host.scheduler, host.tweener, host.audio,
-                           host.clock, *hosting_, options_.paths.packages});
-  shell_ = std::make_unique<shell::ShellRoot>(
-      shell::ShellServices{host.stage, library_, host.scheduler, host.audio,
-                           [this](int number) { return openLevel(number); }});
+  host::LevelPageParts pageParts{host.stage,
+                                 library_,
+                                 *packs_,
+                                 host.scheduler,
+                                 host.tweener,
+                                 host.audio,
+                                 host.clock,
+                                 *hosting_,
+                                 options_.paths.packages,
+                                 [this](bool next) { shell_->MainMenu(next); },
+                                 [this](int level) { host::recordCompletion(*main_, level); }};
+  page_ = std::make_unique<host::LevelPage>(std::move(pageParts));
+  loading_ = std::make_unique<host::LevelLoading>(*page_, *main_, host.scheduler);
+
+  shell::LevelDoor door;
+  door.available = [this](int number) { return levelAvailable(number); };
+  door.load = [this](int number, host::LevelLoading::Report report) {
+    loading_->start(number, std::move(report));
+  };
+  door.abandon = [this] { loading_->abandon(); };
+  door.close = [this] { page_->close(); };
+  shell_ = std::make_unique<shell::ShellRoot>(shell::ShellServices{
+      host.stage, library_, *packs_, host.scheduler, host.audio, *main_, std::move(door)});
   runtime::Lifecycle lifecycle;
   lifecycle.onBack = [this] { shell_->backKey(); };
   // The level parks its sound and buttons before the shell stores anything,
@@ -87,5 +111,11 @@ bool Game::start(HostParts host, std::string& error) {
 }
 
 bool Game::openLevel(int number) { return page_ != nullptr && page_->open(number); }
+
+bool Game::levelAvailable(int number) const {
+  if (!host::builtIn(number)) return false;
+  std::error_code ignored;
+  return std::filesystem::exists(options_.paths.packages / levelPackFile(number), ignored);
+}
 
 }  // namespace pelverine::app

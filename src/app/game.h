@@ -10,6 +10,7 @@
 
 #include "app/data_paths.h"
 #include "host/level_hosting.h"
+#include "host/level_loading.h"
 #include "host/level_page.h"
 #include "host/level_ranges.h"
 #include "host/main_storage.h"
@@ -73,6 +74,8 @@ class Game {
   // The open level's hints, or null.
   framework::hints::LevelHints* levelHints() { return page_ ? page_->hints() : nullptr; }
   const GameOptions& options() const { return options_; }
+  // Whether level `number` ships with the game and its pack is there.
+  bool levelAvailable(int number) const;
   // The pictures and clips of the opened packs, for tools that draw from them.
   display::ClipLibrary& library() { return library_; }
 
@@ -87,6 +90,7 @@ class Game {
   std::unique_ptr<host::LevelRanges> ranges_;
   std::unique_ptr<host::LevelHosting> hosting_;
   std::unique_ptr<host::LevelPage> page_;
+  std::unique_ptr<host::LevelLoading> loading_;
 };
 
 }  // namespace pelverine::app

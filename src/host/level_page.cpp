@@ -31,6 +31,8 @@ constexpr const char* kUiPackFile = "ui.pvpack";
 // The statistics server is not reached yet; progress reports are logged.
 void logProgress(int level, int percent) { spdlog::debug("level {} progress {}%", level, percent); }
 
+std::string packOf(int number) { return "level" + std::to_string(number); }
+
 }  // namespace
 
 LevelPage::~LevelPage() { flow_.reset(); }
@@ -44,24 +46,29 @@ void LevelPage::close() {
   level_.reset();
 }
 
-bool LevelPage::openPacks(int number, const std::string& pack) {
-  const std::string levelFile = fmt::format("level{:02}.pvpack", number);
-  for (const auto& [name, file] : {std::pair<std::string, std::string>{kUiPack, kUiPackFile},
-                                   std::pair<std::string, std::string>{pack, levelFile}}) {
-    if (parts_.packs.has(name)) continue;
-    if (auto added = parts_.packs.addFile(name, parts_.packages / file); !added) {
-      spdlog::error("{}", added.error());
-      return false;
-    }
+bool LevelPage::openPack(const std::string& name, const std::string& file) {
+  if (parts_.packs.has(name)) return true;
+  if (auto added = parts_.packs.addFile(name, parts_.packages / file); !added) {
+    spdlog::error("{}", added.error());
+    return false;
   }
   return true;
 }
 
+bool LevelPage::openUiPack() { return openPack(kUiPack, kUiPackFile); }
+
+bool LevelPage::openLevelPack(int number) {
+  return openPack(packOf(number), fmt::format("level{:02}.pvpack", number));
+}
+
 bool LevelPage::open(int number) {
   close();
-  const std::string pack = "level" + std::to_string(number);
-  if (!openPacks(number, pack)) return false;
+  return openUiPack() && openLevelPack(number) && build(number);
+}
 
+bool LevelPage::build(int number) {
+  close();
+  const std::string pack = packOf(number);
   framework::LevelSources sources;
   std::vector<std::string> errors;
   auto readData = [&](const std::string& file) -> std::optional<std::string> {
@@ -103,7 +110,7 @@ bool LevelPage::open(int number) {
     services.databaseRequest = logProgress;
     texts_ = std::make_unique<framework::shared_ui::UiTexts>(texts(pack));
     services.text = [this](std::string_view key) { return texts_->text(key, ""); };
-    services.leaveLevel = [this] { leave(); };
+    services.leaveLevel = [this] { leave(false); };
     level_ = framework::LevelRoot::create(sources, parts_.library, parts_.scheduler, parts_.tweener,
                                           parts_.hosting.enter(number), services, errors);
   }
@@ -131,9 +138,11 @@ void LevelPage::buildFlow(int number) {
   settings.levelNumber = number;
   framework::shared_ui::LevelHostInterface ui;
   ui.storeRecord = [this](const storage::Map& record) { parts_.hosting.storeData1(record); };
-  ui.home = [this] { leave(); };
-  // Level select and the next level are not there yet: Next leaves as Home does.
-  ui.next = [this] { leave(); };
+  ui.home = [this] { leave(false); };
+  ui.next = [this] { leave(true); };
+  ui.levelCompleted = [this](int level) {
+    if (parts_.completed) parts_.completed(level);
+  };
   ui.reportProgress = [number](int percent) { logProgress(number, percent); };
   ui.playSound = [&audio = parts_.audio](std::string_view name) {
     audio.play(name, kEffectVolume, sound::kPlayOnce, 0);
@@ -172,10 +181,9 @@ void LevelPage::wake() {
   if (flow_) flow_->resume();
 }
 
-void LevelPage::leave() {
+void LevelPage::leave(bool next) {
   store();
-  // Level select is not there yet: the level's own menu stands in for it.
-  if (flow_) flow_->openMenu(parts_.hosting.record());
+  if (parts_.left) parts_.left(next);
 }
 
 framework::shared_ui::UiTexts LevelPage::texts(const std::string& levelPack) const {

@@ -4,6 +4,7 @@
 // through the level hosting whenever the level is left or the game sleeps.
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -32,6 +33,11 @@ struct LevelPageParts {
   const time::Clock& clock;
   LevelHosting& hosting;
   std::filesystem::path packages;  // the folder of the shipped packs
+  // Every way out of the level (the HUD's Home, the complete panel's Home
+  // and Next) comes here once the level is stored; `next` for Next.
+  std::function<void(bool next)> left;
+  // The level reached its end and shows its complete panel.
+  std::function<void(int level)> completed;
 };
 
 class LevelPage {
@@ -45,6 +51,14 @@ class LevelPage {
   // when its packs or tables are missing or bad; the faults are logged with
   // file and line, and nothing of the level stays on the stage.
   bool open(int number);
+  // The steps of open(), for a page that shows how far it got between them:
+  // the interface's pack, the level's pack, then the level built from its
+  // tables in place of any open one, with its menu shown.
+  bool openUiPack();
+  bool openLevelPack(int number);
+  bool build(int number);
+  // Takes the open level and its menu, HUD and panels off the stage.
+  void close();
 
   // Stores the open level's working record (leaving it, going to the
   // background, quitting). Nothing when no level is open.
@@ -63,13 +77,9 @@ class LevelPage {
   framework::hints::LevelHints* hints() { return hints_.lock().get(); }
 
  private:
-  // Every way out of the level (the HUD's Home, the complete panel's Home and
-  // Next): stores the level and shows its menu again, where Continue picks
-  // the game up.
-  void leave();
-  // Takes the open level and its menu, HUD and panels off the stage.
-  void close();
-  bool openPacks(int number, const std::string& pack);
+  // Every way out of the level: stores it, then hands over to the shell.
+  void leave(bool next);
+  bool openPack(const std::string& name, const std::string& file);
   framework::shared_ui::UiTexts texts(const std::string& levelPack) const;
   void buildFlow(int number);
 

@@ -2,18 +2,21 @@
 
 #include <spdlog/spdlog.h>
 
+#include "host/level_grid.h"
+#include "host/level_lists.h"
+
 namespace pelverine::shell {
 namespace {
 
-constexpr const char* kDeclarationLabel = "declaration";
-// Until the start-up chain and the level-select screen exist, the shell opens
-// level 1 after the logo, so that the road from launch to play can be seen.
-constexpr int kFirstLevel = 1;
 constexpr float kFullVolume = 1.0f;
+// Home on the game page leads back this long after the tap.
+constexpr std::int64_t kHomeLeaveMs = 500;
 
 }  // namespace
 
 ShellRoot::ShellRoot(ShellServices services) : services_(services) {}
+
+ShellRoot::~ShellRoot() = default;
 
 bool ShellRoot::launch(std::string& error) {
   _isAppInBackground = false;
@@ -26,11 +29,12 @@ bool ShellRoot::launch(std::string& error) {
   timeline->stop();
   timeline_ = timeline.get();
   services_.stage.addChild(std::move(timeline));
-  timeline_->setStepScript(kDeclarationLabel, [this](display::Clip&) {
-    if (services_.openLevel && !services_.openLevel(kFirstLevel)) {
-      spdlog::error("level {} could not be opened", kFirstLevel);
+  for (const char* label : {kTitleLabel, kSelectLabel, kGamePageLabel}) {
+    if (!timeline_->setStepScript(label, {})) {
+      error = std::string("the shell timeline has no step labelled '") + label + "'";
+      return false;
     }
-  });
+  }
 
   // The logo scene holds the animation as its child clip of the same name.
   auto logoScene = services_.library.create(kLogoSymbol);
@@ -40,6 +44,11 @@ bool ShellRoot::launch(std::string& error) {
             kLogoClip + "' in its symbol '" + kLogoSymbol + "'";
     return false;
   }
+  buildScreens();
+  timeline_->setStepScript(kTitleLabel, [this](display::Clip&) { enterTitle(); });
+  timeline_->setStepScript(kSelectLabel, [this](display::Clip&) { enterSelect(); });
+  timeline_->setStepScript(kGamePageLabel, [this](display::Clip&) { enterGamePage(); });
+
   animation->setStepScript(kLogoFirstStep, [this](display::Clip&) {
     services_.audio.play(kLogoSound, kFullVolume, sound::kPlayOnce, 0);
   });
@@ -54,15 +63,166 @@ bool ShellRoot::launch(std::string& error) {
   return true;
 }
 
+void ShellRoot::buildScreens() {
+  texts_ = ShellTexts::read(services_.packs, services_.main.fields().languge);
+  const ScreenParts parts{services_.library, services_.scheduler, services_.audio, texts_};
+  title_ = std::make_unique<TitleScreen>(parts, *timeline_, [this] { goTo(kSelectLabel); });
+  LevelSelectScreen::Actions select;
+  select.home = [this] { goTo(kTitleLabel); };
+  select.openLevel = [this](int level) { fun(level); };
+  select.available = services_.levels.available;
+  select_ = std::make_unique<LevelSelectScreen>(parts, *timeline_, services_.main.fields(), select);
+  GamePageScreen::Actions page;
+  page.home = [this] { homebtn_fun(); };
+  page.retry = [this] {
+    page_->retrying();
+    Llod();
+  };
+  page_ = std::make_unique<GamePageScreen>(parts, *timeline_, page);
+}
+
 void ShellRoot::logoFinished() {
   services_.audio.stopAll();
   // The logo is left while its own last step runs; the stage frees it after.
   logoScene_->destroy();
   logoScene_ = nullptr;
   Brumwell = nullptr;
-  if (!timeline_->gotoAndStop(kDeclarationLabel)) {
-    spdlog::error("the shell timeline has no step labelled '{}'", kDeclarationLabel);
+  goTo(kTitleLabel);
+}
+
+void ShellRoot::goTo(const char* label) {
+  // Every arrival runs the screen's entry, also when it was shown before.
+  if (timeline_->currentLabel() == label) {
+    timeline_->gotoAndStop(timeline_->currentStep() == 1 ? 2 : 1);
   }
+  if (!timeline_->gotoAndStop(label)) {
+    spdlog::error("the shell timeline has no step labelled '{}'", label);
+  }
+}
+
+void ShellRoot::enterTitle() {
+  select_->hide();
+  page_->hide();
+  title_->enter();
+}
+
+void ShellRoot::enterSelect() {
+  title_->hide();
+  page_->hide();
+  host::MainFields& fields = services_.main.fields();
+  // The first entry of the installation and of each run write the record,
+  // with whatever other screens left in it unwritten.
+  if (!fields.IEntered) {
+    fields.IEntered = true;
+    services_.main.put("IEntered", storage::Value::boolean(true));
+    services_.main.save();
+  }
+  if (!Entre_1) {
+    Entre_1 = true;
+    services_.main.save();
+  }
+  fields.levels_completed_totally = fields.completed.count();
+  select_->enter();
+  host::levelUnlock(fields.LevelOpenedArr);
+  services_.main.put("LevelOpenedArr", fields.LevelOpenedArr);
+}
+
+void ShellRoot::fun(int level) {
+  ssst = level;
+  host::MainFields& fields = services_.main.fields();
+  fields.ssnum = level;
+  services_.main.put("ssnum", storage::Value::integer(level));
+  services_.main.save();
+  goTo(kGamePageLabel);
+}
+
+void ShellRoot::setFframe() {
+  if (auto page = host::pageOf(ssst)) {
+    services_.main.fields().Fframe = *page;
+    services_.main.put("Fframe", storage::Value::integer(*page));
+  }
+}
+
+void ShellRoot::enterGamePage() {
+  title_->hide();
+  select_->hide();
+  services_.audio.stopAll();
+  page_->enter();
+  setFframe();
+  if (!host::builtIn(ssst)) {
+    // Levels past the built-in ones come from the level server, which the
+    // game does not reach yet: the page says the level cannot be opened.
+    page_->showError();
+    return;
+  }
+  page_->playLoader([this] {
+    if (screen() == kGamePageLabel && host::builtIn(ssst)) Llod();
+  });
+}
+
+void ShellRoot::Llod() {
+  if (!services_.levels.load) {
+    page_->showError();
+    return;
+  }
+  host::LevelLoading::Report report;
+  report.progress = [this](int percent) { page_->showProgress(percent); };
+  report.done = [this](bool opened) {
+    if (!opened) {
+      page_->showError();
+    } else if (screen() != kGamePageLabel) {
+      // Left while it loaded: the level is not shown.
+      if (services_.levels.close) services_.levels.close();
+    } else {
+      page_->handedOver();
+    }
+  };
+  services_.levels.load(ssst, std::move(report));
+}
+
+void ShellRoot::homebtn_fun() {
+  if (services_.levels.abandon) services_.levels.abandon();
+  page_->stopLoader();
+  homeDelay_ = services_.scheduler.after(kHomeLeaveMs, [this] { goTo(kSelectLabel); });
+}
+
+void ShellRoot::MainMenu(bool next) {
+  // The level asks from inside its own button's handler, so it is taken off
+  // the stage once that handler has returned.
+  leaving_ = services_.scheduler.after(0, [this, next] {
+    services_.audio.stopAll();
+    if (services_.levels.close) services_.levels.close();
+    goTo(kSelectLabel);
+    const int following = ssst + 1;
+    if (next && services_.levels.available && services_.levels.available(following)) {
+      NextLevell();
+    }
+  });
+}
+
+void ShellRoot::NextLevell() {
+  ++ssst;
+  host::MainFields& fields = services_.main.fields();
+  if (auto page = host::pageOf(ssst)) {
+    fields.Fframe = *page;
+    services_.main.put("Fframe", storage::Value::integer(*page));
+  }
+  services_.main.save();
+  fields.ssnum = ssst;
+  services_.main.put("ssnum", storage::Value::integer(ssst));
+  loadnext();
+}
+
+void ShellRoot::loadnext() {
+  host::MainFields& fields = services_.main.fields();
+  if (ssst != 0) {
+    fields.ssnum = ssst;
+    services_.main.put("ssnum", storage::Value::integer(ssst));
+    services_.main.save();
+  }
+  host::addLevelOnce(fields.isAllreadyEnter_level, ssst);
+  services_.main.put("isAllreadyEnter_level", fields.isAllreadyEnter_level);
+  goTo(kGamePageLabel);
 }
 
 void ShellRoot::deActivate() {
@@ -73,8 +233,8 @@ void ShellRoot::deActivate() {
 void ShellRoot::Activate() { _isAppInBackground = false; }
 
 void ShellRoot::backKey() {
-  // The back key keeps the platform's default until the start-up chain
-  // installs the exit panel; on the desktop that default is to do nothing.
+  // On the title and level select the back key opens the exit panel, which
+  // is not there yet; until then it does nothing, as on the desktop.
 }
 
 std::string ShellRoot::screen() const {

@@ -1,27 +1,49 @@
 #pragma once
-// The shell's root object: it owns the shell timeline, whose labelled steps are
-// the screens, and wires one component per concern onto it.
+// The shell's root object: it owns the shell timeline, whose labelled steps
+// are the screens, and moves between them: the logo, the title, level
+// select and the game page where a level is loaded and played.
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 
+#include "host/level_loading.h"
+#include "host/main_storage.h"
+#include "platform/content/pack_shelf.h"
 #include "platform/display/clip.h"
 #include "platform/display/clip_library.h"
 #include "platform/display/stage.h"
 #include "platform/sound/audio.h"
 #include "platform/time/scheduler.h"
+#include "shell/game_page_screen.h"
+#include "shell/level_select_screen.h"
+#include "shell/shell_texts.h"
+#include "shell/title_screen.h"
 
 namespace pelverine::shell {
+
+// How the shell reaches the levels.
+struct LevelDoor {
+  // Whether level N can be played in this build.
+  std::function<bool(int level)> available;
+  // Loads level N onto the stage in steps, reporting as it goes.
+  std::function<void(int level, host::LevelLoading::Report report)> load;
+  // Stops a load under way.
+  std::function<void()> abandon;
+  // Takes the loaded level off the stage.
+  std::function<void()> close;
+};
 
 // What the shell is given by the host that runs it.
 struct ShellServices {
   display::Stage& stage;
   display::ClipLibrary& library;
+  const content::PackShelf& packs;
   time::Scheduler& scheduler;
   sound::Audio& audio;
-  // Opens a level and shows it where its record left off.
-  std::function<bool(int level)> openLevel;
+  host::MainStorage& main;
+  LevelDoor levels;
 };
 
 // Names the shell pack must define.
@@ -30,14 +52,20 @@ inline constexpr const char* kLogoSymbol = "Brumwell";
 inline constexpr const char* kLogoClip = "logo";
 inline constexpr const char* kLogoSound = "logo";
 
+// The screens' labels on the shell timeline.
+inline constexpr const char* kTitleLabel = "title1";
+inline constexpr const char* kSelectLabel = "gameselection";
+inline constexpr const char* kGamePageLabel = "game page";
+
 class ShellRoot {
  public:
   // The logo animation's steps: step 1 rests, launch starts it at step 2 and
-  // its last step hands over to the start-up chain.
+  // its last step hands over to the title.
   static constexpr int kLogoFirstStep = 2;
   static constexpr int kLogoLastStep = 72;
 
   explicit ShellRoot(ShellServices services);
+  ~ShellRoot();
   ShellRoot(const ShellRoot&) = delete;
   ShellRoot& operator=(const ShellRoot&) = delete;
 
@@ -50,18 +78,46 @@ class ShellRoot {
   void Activate();
   void backKey();
 
+  // A level button of the grid: level N becomes the current level, is
+  // stored as the level chosen last, and the game page opens for it.
+  void fun(int level);
+  // The level was left (stored already): the level leaves the stage and the
+  // shell returns to level select, or with `next` goes on from there to the
+  // next level when it can be played.
+  void MainMenu(bool next);
+
   // The label of the screen shown (the timeline's current label).
   std::string screen() const;
   bool inBackground() const { return _isAppInBackground; }
+  // The level of the game page, 0 before any.
+  int currentLevel() const { return ssst; }
 
  private:
   void logoFinished();
+  void buildScreens();
+  void goTo(const char* label);
+  void enterTitle();
+  void enterSelect();
+  void enterGamePage();
+  void Llod();
+  void homebtn_fun();
+  void NextLevell();
+  void loadnext();
+  void setFframe();
 
   ShellServices services_;
+  ShellTexts texts_;
   display::Clip* timeline_ = nullptr;   // owned by the stage
   display::Node* logoScene_ = nullptr;  // the logo's backdrop and animation, on the timeline
   display::Clip* Brumwell = nullptr;    // the maker's logo animation, inside logoScene_
-  bool _isAppInBackground = false;      // the application is in the background
+  std::unique_ptr<TitleScreen> title_;
+  std::unique_ptr<LevelSelectScreen> select_;
+  std::unique_ptr<GamePageScreen> page_;
+  bool _isAppInBackground = false;  // the application is in the background
+  bool Entre_1 = false;             // level select was shown in this run
+  int ssst = 0;                     // the current level
+  time::TimerHandle homeDelay_;
+  time::TimerHandle leaving_;
 };
 
 }  // namespace pelverine::shell

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "host/completed_levels.h"
+#include "host/level_completion.h"
 #include "host/level_lists.h"
 #include "host/main_storage.h"
 #include "platform/storage/record_file.h"
@@ -248,6 +249,19 @@ TEST_F(MainStorageTest, AFailedWriteKeepsEverythingForTheNextOne) {
   ASSERT_TRUE(main.save());
   EXPECT_EQ(stored().get("ssnum"), Value::integer(8));
   EXPECT_EQ(stored().get("Fframe"), Value::integer(2));
+}
+
+TEST_F(MainStorageTest, ACompletionIsMarkedCountedOnceAndWritten) {
+  MainStorage main(dir);
+  recordCompletion(main, 7);
+  recordCompletion(main, 7);
+  const Map file = stored();
+  EXPECT_EQ(file.get("levels_completed_totally"), Value::text("1"));
+  EXPECT_EQ(file.get("completed").get("Game7"), Value::boolean(true));
+  EXPECT_EQ(file.get("DeleteCheckArray"), Value(levels({7})));
+  MainStorage again(dir);
+  EXPECT_EQ(again.fields().levels_completed_totally, 1);
+  EXPECT_TRUE(again.fields().completed.completed(7));
 }
 
 TEST(CompletedLevelsTest, CountsOnlyTrueMarksOfLevelsOneToAHundred) {

@@ -1,7 +1,7 @@
-// The shipped catalogues, one per game language for level 1 and for the shared
-// in-level interface: each is read by the game's own reader, carries exactly
-// the texts of its English one, translated, and lays out in its language with
-// every glyph present and inside its box.
+// The shipped catalogues, one per game language for level 1, the shared
+// in-level interface and the shell's screens: each is read by the game's own reader, carries
+// exactly the texts of its English one, translated, and lays out in its language with every glyph
+// present and inside its box.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -52,6 +52,11 @@ Box level01Box(const std::string& key) {
   return key.rfind("item.", 0) == 0 ? kItemNameBox : kPanelBox;
 }
 Box interfaceBox(const std::string&) { return kInterfaceBox; }
+// The shell's screens: the tagline and the load error fill a panel, the
+// rest sit on buttons, boards and stones on one line.
+Box shellBox(const std::string& key) {
+  return key == "title.tagline" || key == "page.error" ? kPanelBox : kInterfaceBox;
+}
 
 // One folder of catalogues, one file per language, and the box each text fills.
 struct CatalogueSet {
@@ -64,6 +69,7 @@ struct CatalogueSet {
 const CatalogueSet kSets[] = {
     {"level01", PELVERINE_LEVELS_DIR, "level01/texts", level01Box},
     {"interface", PELVERINE_ASSETS_DIR, "ui/texts", interfaceBox},
+    {"shell", PELVERINE_ASSETS_DIR, "shell/texts", shellBox},
 };
 
 // Names the set in a failed test's parameters, in place of its bytes.

@@ -41,6 +41,7 @@ TEST(LevelReopen, LeavesOneLevelOnTheStageAndPlays) {
   Driver driver(std::move(options));
   std::string error;
   ASSERT_TRUE(driver.start(error)) << error;
+  ASSERT_TRUE(driver.chooseLevel(1, error)) << error;
   for (std::int64_t waited = 0; driver.game().level() == nullptr && waited < kLaunchLimitMs;
        waited += kStepMs) {
     driver.advance(kStepMs);

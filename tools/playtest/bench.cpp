@@ -156,13 +156,14 @@ class Bench {
     return true;
   }
 
-  // The first load is the shell's own after its logo: time moves on a
+  // The first load is the game page's, the level chosen on the grid: time moves on a
   // millisecond at a time, and the turn in which the level opens, with its
-  // first frame, is the load. The logo's fixed length is not counted. The
+  // first frame, is the load. The logo's and the loader's fixed lengths are not counted. The
   // later loads open the level again in its place.
   bool loadLevel(std::string& error) {
     double first = 0;
     std::int64_t waited = 0;
+    if (!driver_.chooseLevel(kLevel, error)) return false;
     while (driver_.game().level() == nullptr) {
       if (waited++ > kLaunchLimitMs) {
         error = "the shell did not open the level";

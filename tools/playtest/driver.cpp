@@ -170,6 +170,21 @@ std::optional<Driver::Point> Driver::aim(const display::Node& node) const {
   return point;
 }
 
+bool Driver::chooseLevel(int level, std::string& error) {
+  // The logo plays for about three seconds; past this the title never came.
+  constexpr std::int64_t kTitleLimitMs = 20000;
+  constexpr std::int64_t kStepMs = 100;
+  for (std::int64_t waited = 0; game_->shell().screen() != shell::kTitleLabel; waited += kStepMs) {
+    if (waited >= kTitleLimitMs) {
+      error = "the title did not show";
+      return false;
+    }
+    host_->advance(kStepMs);
+  }
+  return tap(Target{"play_mc", 0, 0}, error) &&
+         tap(Target{"L" + std::to_string(level), 0, 0}, error);
+}
+
 bool Driver::resolve(const Target& target, Point& point, std::string& error) {
   if (!target.name) {
     point = {target.x, target.y};

@@ -29,6 +29,11 @@ class Driver {
   // Runs one command; `out` receives what `state` prints. False with `error`.
   bool run(const Command& command, std::ostream& out, std::string& error);
 
+  // Once the logo has led to the title, taps the title's Play and level
+  // `level` on the grid, as a player does; the level then opens on the game
+  // page after its loader. False with `error` when a tap cannot be made.
+  bool chooseLevel(int level, std::string& error);
+
   // Lets virtual time pass, as `wait` does.
   void advance(std::int64_t ms) { host_->advance(ms); }
   // Saves a picture of the stage as PNG; false with `error`.

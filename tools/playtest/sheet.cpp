@@ -13,10 +13,12 @@
 namespace pelverine::playtest {
 namespace {
 
-// The level opens a little after launch, behind the logo; it is waited for
-// in these steps, at most this long.
+// The level opens through the title and the grid, after the game page's
+// loader; it is waited for in these steps, at most this long.
 constexpr std::int64_t kOpenStepMs = 100;
 constexpr std::int64_t kOpenLimitMs = 20000;
+// The level chosen on the grid; the command line takes no other yet.
+constexpr int kSheetLevel = 1;
 // The menu's button that starts play, and how long its closing takes.
 constexpr const char* kPlayButton = "play_btn";
 constexpr std::int64_t kPlayStartMs = 500;
@@ -145,6 +147,7 @@ bool writeSheet(Driver& driver, const std::filesystem::path& dir, std::vector<st
     error = "cannot make the folder '" + dir.string() + "': " + made.message();
     return false;
   }
+  if (!driver.chooseLevel(kSheetLevel, error)) return false;
   for (std::int64_t waited = 0; driver.game().level() == nullptr && waited < kOpenLimitMs;
        waited += kOpenStepMs) {
     driver.advance(kOpenStepMs);

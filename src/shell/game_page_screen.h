@@ -1,0 +1,63 @@
+#pragma once
+// The game page "game page": the loader shown while a level's packs open
+// and the level is built, the error with retry and Home when it fails, and
+// below the level once it plays.
+
+#include <functional>
+
+#include "platform/display/clip.h"
+#include "platform/display/node.h"
+#include "platform/display/text_field.h"
+#include "platform/time/scheduler.h"
+#include "shell/screen_kit.h"
+
+namespace pelverine::shell {
+
+inline constexpr const char* kGamePageSymbol = "shell_gamepage";
+
+class GamePageScreen {
+ public:
+  struct Actions {
+    std::function<void()> home;
+    std::function<void()> retry;
+  };
+
+  GamePageScreen(ScreenParts parts, display::Node& parent, Actions actions);
+
+  // Every arrival: the loader at rest with its text, no error, and Home
+  // shown only a moment later, so a tap meant for the grid cannot hit it.
+  void enter();
+  // Plays the loader animation once; `atEnd` runs on its last step.
+  void playLoader(std::function<void()> atEnd);
+  // The percent bar, 0 to 100.
+  void showProgress(int percent);
+  // The error text with retry and Home.
+  void showError();
+  // Retry: the loader's text again, and Home again a moment later.
+  void retrying();
+  // Home while loading: the loader stops at rest, so a built-in level whose
+  // animation had not ended is never loaded.
+  void stopLoader();
+  // The level covers the page: the loader is put away.
+  void handedOver();
+  void hide();
+
+ private:
+  void showHomeLater();
+  void setError(bool shown);
+
+  ScreenParts parts_;
+  Actions actions_;
+  display::Node* root_ = nullptr;
+  display::Clip* animation_ = nullptr;  // "LoaderBar1"
+  display::Node* bar_ = nullptr;        // "LoaderBar": frame and fill
+  display::Node* fill_ = nullptr;
+  display::Node* errorArt_ = nullptr;
+  display::TextField* loadText_ = nullptr;
+  display::TextField* errorText_ = nullptr;
+  display::TextField* retryText_ = nullptr;
+  std::function<void()> atEnd_;
+  time::TimerHandle homeLater_;
+};
+
+}  // namespace pelverine::shell

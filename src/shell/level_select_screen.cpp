@@ -1,0 +1,134 @@
+#include "shell/level_select_screen.h"
+
+#include <string>
+
+#include "host/level_grid.h"
+
+namespace pelverine::shell {
+namespace {
+
+constexpr double kPixelsPerUnit = 1.5;
+// The grid: five headstones a row, three rows. The button's art is drawn in
+// its scene at the first slot; the others are the same art moved.
+constexpr int kColumns = 5;
+constexpr double kColumnStepPx = 280;
+constexpr double kRowStepPx = 240;
+// The first slot's tap area and texts, in scene pixels.
+constexpr double kSlotLeftPx = 300;
+constexpr double kSlotTopPx = 240;
+constexpr double kSlotWidthPx = 200;
+constexpr double kSlotHeightPx = 220;
+constexpr TextBox kNumberBox{330, 300, 140, 92};
+constexpr TextBox kSoonBox{318, 398, 164, 44};
+constexpr TextBox kHeaderBox{660, 40, 600, 96};
+constexpr double kNumberSize = 44;
+constexpr double kSoonSize = 17;
+constexpr double kHeaderSize = 32;
+
+constexpr const char* kHomeButton = "hme";
+constexpr const char* kPreviousButton = "prevBtn";
+constexpr const char* kNextButton = "nextBtn";
+constexpr const char* kStateClip = "Mc";
+constexpr const char* kMarker = "GMC";
+constexpr const char* kSoonMark = "soon";
+
+const char* stateLabel(host::LevelSlotState state) {
+  switch (state) {
+    case host::LevelSlotState::Entered:
+      return "entered";
+    case host::LevelSlotState::Completed:
+      return "completed";
+    case host::LevelSlotState::NotEntered:
+      break;
+  }
+  return "fresh";
+}
+
+}  // namespace
+
+LevelSelectScreen::LevelSelectScreen(ScreenParts parts, display::Node& parent,
+                                     host::MainFields& fields, Actions actions)
+    : parts_(parts), fields_(fields), actions_(std::move(actions)) {
+  auto scene = sceneOrEmpty(parts_.library, kSelectSymbol);
+  const std::string& language = parts_.texts.language();
+  addText(*scene, parts_.texts.text("select.title", "Choose a level"), kHeaderBox, Ink::Pale,
+          kHeaderSize, language);
+  auto grid = std::make_unique<display::Node>("TotalLevel");
+  for (int slot = 0; slot < host::kLevelsPerPage; ++slot) {
+    auto holder = std::make_unique<display::Node>();
+    holder->setPosition((slot % kColumns) * kColumnStepPx / kPixelsPerUnit,
+                        (slot / kColumns) * kRowStepPx / kPixelsPerUnit);
+    // The button itself takes the tap, never its parts.
+    holder->setHitArea(render::Rect{kSlotLeftPx / kPixelsPerUnit, kSlotTopPx / kPixelsPerUnit,
+                                    kSlotWidthPx / kPixelsPerUnit, kSlotHeightPx / kPixelsPerUnit});
+    holder->setMouseChildren(false);
+    Button button;
+    auto art = sceneOrEmpty(parts_.library, kLevelButtonSymbol);
+    button.state = dynamic_cast<display::Clip*>(art->child(kStateClip));
+    button.marker = art->child(kMarker);
+    button.soon = art->child(kSoonMark);
+    holder->addChild(std::move(art));
+    button.number = &addText(*holder, "", kNumberBox, Ink::Dark, kNumberSize, language);
+    button.soonText = &addText(*holder, parts_.texts.text("select.soon", "Soon"), kSoonBox,
+                               Ink::Pale, kSoonSize, language);
+    button.node = &grid->addChild(std::move(holder));
+    // Every level button opens its level, the one its slot shows on the page;
+    // one that cannot be played yet says so on the game page.
+    wireButton(button.node, display::EventType::Click, parts_.audio,
+               [this, slot = buttons_.size()] {
+                 if (actions_.openLevel) actions_.openLevel(buttons_.at(slot).level);
+               });
+    buttons_.push_back(button);
+  }
+  grid_ = &scene->addChild(std::move(grid));
+  root_ = &parent.addChild(std::move(scene));
+  root_->setVisible(false);
+}
+
+void LevelSelectScreen::enter() {
+  root_->setVisible(true);
+  wireButton(root_->child(kHomeButton), display::EventType::Click, parts_.audio, actions_.home);
+  wireButton(root_->child(kPreviousButton), display::EventType::Click, parts_.audio,
+             [this] { turn(host::previousPage(page_)); });
+  wireButton(root_->child(kNextButton), display::EventType::Click, parts_.audio,
+             [this] { turn(host::nextPage(page_)); });
+  showPage(fields_.Fframe);
+}
+
+void LevelSelectScreen::hide() { root_->setVisible(false); }
+
+void LevelSelectScreen::turn(int page) {
+  // Paging moves the page shown on entry too, until the game ends.
+  fields_.Fframe = page;
+  showPage(page);
+}
+
+void LevelSelectScreen::showPage(int page) {
+  const bool known = (page >= 1 && page <= host::kLastLevelPage) || page == host::kEndPage;
+  page_ = known ? page : 1;
+  const std::vector<int> levels = host::levelsOnPage(page_);
+  for (std::size_t slot = 0; slot < buttons_.size(); ++slot) {
+    Button& button = buttons_[slot];
+    const bool used = slot < levels.size();
+    button.node->setVisible(used);
+    if (used) paint(button, levels[slot]);
+  }
+  if (display::Node* previous = root_->child(kPreviousButton)) {
+    previous->setVisible(host::previousShown(page_));
+  }
+  if (display::Node* next = root_->child(kNextButton)) next->setVisible(host::nextShown(page_));
+}
+
+void LevelSelectScreen::paint(Button& button, int level) {
+  const bool available = actions_.available && actions_.available(level);
+  const host::LevelButtonLook look = host::lookOf(fields_, level, available);
+  button.level = level;
+  button.node->setName("L" + std::to_string(level));
+  button.number->setText(std::to_string(level));
+  if (button.state != nullptr) button.state->gotoAndStop(stateLabel(look.state));
+  if (button.marker != nullptr) button.marker->setVisible(look.current);
+  if (button.soon != nullptr) button.soon->setVisible(!look.available);
+  button.soonText->setVisible(!look.available);
+}
+
+}  // namespace pelverine::shell

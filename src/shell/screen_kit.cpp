@@ -1,0 +1,51 @@
+#include "shell/screen_kit.h"
+
+#include <spdlog/spdlog.h>
+
+namespace pelverine::shell {
+namespace {
+
+// Art is drawn at 1.5 scene pixels per stage unit.
+constexpr double kPixelsPerUnit = 1.5;
+constexpr render::Color kPaleInk{0.97f, 0.91f, 0.76f, 1.0f};
+constexpr render::Color kDarkInk{0.18f, 0.11f, 0.05f, 1.0f};
+constexpr const char* kClickSound = "click";
+constexpr float kClickVolume = 0.6f;
+constexpr const char* kButtonKey = "shell";
+
+}  // namespace
+
+display::TextField& addText(display::Node& parent, std::string text, const TextBox& box, Ink ink,
+                            double sizeUnits, const std::string& language) {
+  text::TextStyle style;
+  style.sizePx = sizeUnits;
+  style.color = ink == Ink::Pale ? kPaleInk : kDarkInk;
+  style.bold = true;
+  style.language = language;
+  auto field = std::make_unique<display::TextField>(
+      std::move(text), style, box.width / kPixelsPerUnit, box.height / kPixelsPerUnit);
+  field->setPosition(box.x / kPixelsPerUnit, box.y / kPixelsPerUnit);
+  field->setMouseEnabled(false);
+  return static_cast<display::TextField&>(parent.addChild(std::move(field)));
+}
+
+void playClick(sound::Audio& audio) { audio.play(kClickSound, kClickVolume, sound::kPlayOnce, 0); }
+
+void wireButton(display::Node* node, display::EventType type, sound::Audio& audio,
+                std::function<void()> action) {
+  if (node == nullptr) return;
+  node->setHandCursor(true);
+  node->on(type, kButtonKey, [&audio, action = std::move(action)](display::Event&) {
+    playClick(audio);
+    if (action) action();
+  });
+}
+
+std::unique_ptr<display::Node> sceneOrEmpty(display::ClipLibrary& library,
+                                            const std::string& symbol) {
+  if (auto scene = library.create(symbol)) return scene;
+  spdlog::error("the shell pack has no symbol '{}'", symbol);
+  return std::make_unique<display::Node>(symbol);
+}
+
+}  // namespace pelverine::shell

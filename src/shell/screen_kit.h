@@ -1,0 +1,48 @@
+#pragma once
+// What every shell screen is built with: the pack's art, the timers, the
+// click sound, the words, and the helpers that place texts and wire buttons.
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/display/clip.h"
+#include "platform/display/clip_library.h"
+#include "platform/display/node.h"
+#include "platform/display/text_field.h"
+#include "platform/sound/audio.h"
+#include "platform/time/scheduler.h"
+#include "shell/shell_texts.h"
+
+namespace pelverine::shell {
+
+struct ScreenParts {
+  display::ClipLibrary& library;
+  time::Scheduler& scheduler;
+  sound::Audio& audio;
+  const ShellTexts& texts;
+};
+
+// A box for a text in scene pixels of the 1920x1080 art.
+struct TextBox {
+  double x, y, width, height;
+};
+
+// Pale lettering on wood and stone at night, dark ink on parchment and
+// lit stone; both keep well above 4.5:1 against their ground.
+enum class Ink { Pale, Dark };
+
+display::TextField& addText(display::Node& parent, std::string text, const TextBox& box, Ink ink,
+                            double sizeUnits, const std::string& language);
+
+// Makes `node` a button: `action` runs after the click sound on `type`.
+void wireButton(display::Node* node, display::EventType type, sound::Audio& audio,
+                std::function<void()> action);
+void playClick(sound::Audio& audio);
+
+// A screen's scene from the pack, or an empty node (with the fault logged)
+// when the pack lacks it, so that a bad pack shows a blank screen, not a crash.
+std::unique_ptr<display::Node> sceneOrEmpty(display::ClipLibrary& library,
+                                            const std::string& symbol);
+
+}  // namespace pelverine::shell

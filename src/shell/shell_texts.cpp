@@ -1,0 +1,37 @@
+#include "shell/shell_texts.h"
+
+#include <spdlog/spdlog.h>
+
+#include <variant>
+
+namespace pelverine::shell {
+namespace {
+
+constexpr const char* kShellPack = "shell";
+
+}  // namespace
+
+ShellTexts ShellTexts::read(const content::PackShelf& packs, const std::string& language) {
+  ShellTexts texts;
+  texts.language_ = language;
+  const std::string file = "data/" + language + ".po";
+  auto text = packs.readText(kShellPack, file);
+  if (!text) {
+    spdlog::warn("{}", text.error());
+    return texts;
+  }
+  auto parsed = i18n::Catalogue::parse(text.value(), std::string(kShellPack) + "/" + file);
+  if (auto* error = std::get_if<i18n::CatalogueError>(&parsed)) {
+    spdlog::error("{}", error->text());
+    return texts;
+  }
+  texts.catalogue_ = std::get<i18n::Catalogue>(std::move(parsed));
+  return texts;
+}
+
+std::string ShellTexts::text(std::string_view key, std::string_view english) const {
+  if (catalogue_) return std::string(catalogue_->text(key, english));
+  return std::string(english);
+}
+
+}  // namespace pelverine::shell

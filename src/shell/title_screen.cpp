@@ -1,0 +1,40 @@
+#include "shell/title_screen.h"
+
+namespace pelverine::shell {
+namespace {
+
+constexpr const char* kPlayButton = "play_mc";
+// Where the art leaves room for the words, in scene pixels.
+constexpr TextBox kNameBox{580, 96, 760, 132};
+constexpr TextBox kTaglineBox{600, 236, 720, 56};
+constexpr TextBox kPlayBox{730, 778, 460, 104};
+constexpr double kNameSize = 60;
+constexpr double kTaglineSize = 22;
+constexpr double kPlaySize = 40;
+
+}  // namespace
+
+TitleScreen::TitleScreen(ScreenParts parts, display::Node& parent, std::function<void()> play)
+    : parts_(parts), play_(std::move(play)) {
+  auto scene = sceneOrEmpty(parts_.library, kTitleSymbol);
+  const std::string& language = parts_.texts.language();
+  addText(*scene, parts_.texts.text("title.name", "Pelverine"), kNameBox, Ink::Pale, kNameSize,
+          language);
+  addText(*scene, parts_.texts.text("title.tagline", "The witch's graveyard"), kTaglineBox,
+          Ink::Pale, kTaglineSize, language);
+  // Over the plaque; texts take no taps, so a tap on the word is the plaque's.
+  addText(*scene, parts_.texts.text("title.play", "Play"), kPlayBox, Ink::Pale, kPlaySize,
+          language);
+  root_ = &parent.addChild(std::move(scene));
+  root_->setVisible(false);
+}
+
+void TitleScreen::enter() {
+  root_->setVisible(true);
+  // Wired on every entry; a handler under the same key is attached once.
+  wireButton(root_->child(kPlayButton), display::EventType::Press, parts_.audio, play_);
+}
+
+void TitleScreen::hide() { root_->setVisible(false); }
+
+}  // namespace pelverine::shell
