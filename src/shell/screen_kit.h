@@ -1,6 +1,6 @@
 #pragma once
 // What every shell screen is built with: the pack's art, the timers, the
-// click sound, the words, and the helpers that place texts and wire buttons.
+// click sound, the words, and the functions that place texts and wire buttons.
 
 #include <functional>
 #include <memory>
