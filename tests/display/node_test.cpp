@@ -113,5 +113,24 @@ TEST(NodeTest, StageTransformComposesTranslateRotateScaleDownTheTree) {
   EXPECT_NEAR(box.height, 20, 1e-9);
 }
 
+TEST(NodeBounds, HitBoundsAddHitAreasToWhatIsDrawn) {
+  Node group("group");
+  group.setPosition(100, 50);
+  group.addChild(std::make_unique<Shape>(render::Rect{0, 0, 10, 40}, render::Color{}));
+  auto& area = group.addChild(std::make_unique<Node>("area"));
+  area.setHitArea(render::Rect{-20, 0, 40, 30});
+  auto& hidden = group.addChild(std::make_unique<Node>("hidden"));
+  hidden.setHitArea(render::Rect{0, 0, 500, 500});
+  hidden.setVisible(false);
+
+  const render::Rect drawn = group.stageBounds();
+  EXPECT_NEAR(drawn.width, 10, 1e-9) << "a hit area draws nothing";
+  const render::Rect hit = group.stageHitBounds();
+  EXPECT_NEAR(hit.x, 80, 1e-9);
+  EXPECT_NEAR(hit.y, 50, 1e-9);
+  EXPECT_NEAR(hit.width, 40, 1e-9) << "the hidden area counts not";
+  EXPECT_NEAR(hit.height, 40, 1e-9) << "the shape reaches below the area";
+}
+
 }  // namespace
 }  // namespace pelverine::display

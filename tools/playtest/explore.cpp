@@ -645,7 +645,11 @@ class Run {
     // The tap may take the element off the stage. A marker that takes no
     // input is tapped in its middle, on what it marks.
     const std::string name = target.name();
+    const bool touched = dirty_;
     tap(driver_.aim(target).value_or(centreOf(target)), "hinted: " + name);
+    // Opening a cover leaves the puzzle under it as it was laid out, so its
+    // card can still be followed in this visit.
+    if (name == framework::puzzles::kCoverElement) dirty_ = touched;
     return name;
   }
 

@@ -71,13 +71,28 @@ void DisplayHintView::closeInspect() { controller_.show(controller_.lastFrame())
 
 void DisplayHintView::showScene(std::string_view label) { controller_.show(label); }
 
+std::vector<std::string> DisplayHintView::markerNames(
+    const std::map<int, std::vector<std::string>>* table, int marker,
+    std::vector<std::string> fallback) const {
+  std::vector<std::string> names;
+  if (table != nullptr) {
+    if (const auto found = table->find(marker); found != table->end()) names = found->second;
+  }
+  names.insert(names.end(), fallback.begin(), fallback.end());
+  return names;
+}
+
 void DisplayHintView::markScene(int marker) {
   const std::string n = std::to_string(marker);
-  if (glowOn({"zoom" + n, "zom" + n})) controller_.playSound(kGlowSound);
+  const auto names = markerNames(rules_ != nullptr ? &rules_->sceneMarkers : nullptr, marker,
+                                 {"zoom" + n, "zom" + n});
+  if (glowOn(names)) controller_.playSound(kGlowSound);
 }
 
 void DisplayHintView::markNav(int marker) {
-  if (glowOn({kNavPrefix + std::to_string(marker)})) controller_.playSound(kGlowSound);
+  const auto names = markerNames(rules_ != nullptr ? &rules_->navMarkers : nullptr, marker,
+                                 {kNavPrefix + std::to_string(marker)});
+  if (glowOn(names)) controller_.playSound(kGlowSound);
 }
 
 void DisplayHintView::markLeave() {
@@ -204,11 +219,16 @@ std::optional<std::pair<double, double>> DisplayHintView::handTarget() const {
   return handTo_;
 }
 
-bool DisplayHintView::glowOn(std::initializer_list<std::string> names) {
+bool DisplayHintView::glowOn(const std::vector<std::string>& names) {
   display::Node* scene = controller_.sceneNode();
   if (scene == nullptr) return false;
   for (const std::string& name : names) {
-    if (display::Node* node = findDeep(*scene, name)) {
+    // A path ("lock/mc") names one element; a bare name is found anywhere.
+    display::Node* node =
+        name.find('/') != std::string::npos ? scene->find(name) : findDeep(*scene, name);
+    // The scene itself is no marker: a room button named like the room
+    // shown is another room's.
+    if (node != nullptr && node != scene) {
       glow(*node, HintArt::kMarkerGlow);
       return true;
     }

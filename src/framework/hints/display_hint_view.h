@@ -84,7 +84,10 @@ class DisplayHintView final : public HintView {
  private:
   // Glows the first element of the shown scene with one of these names;
   // false when the scene has none.
-  bool glowOn(std::initializer_list<std::string> names);
+  bool glowOn(const std::vector<std::string>& names);
+  // The elements marker N may glow, the level's own names first.
+  std::vector<std::string> markerNames(const std::map<int, std::vector<std::string>>* table,
+                                       int marker, std::vector<std::string> fallback) const;
   void glow(display::Node& node, const char* halo);
   // Takes the card off the stage; false when none was shown.
   bool removeCard();

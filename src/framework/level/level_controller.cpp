@@ -336,7 +336,9 @@ bool LevelController::dragTouches(std::string_view element) const {
   display::Node* icon = dragIcon_.get();
   display::Node* target = onScene(element);
   if (icon == nullptr || target == nullptr) return false;
-  const render::Rect overlap = icon->stageBounds().intersect(target->stageBounds());
+  // The target counts what it draws and where it is hit: its art may mark
+  // out a drop area wider than its pictures.
+  const render::Rect overlap = icon->stageBounds().intersect(target->stageHitBounds());
   return !overlap.empty();
 }
 

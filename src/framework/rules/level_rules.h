@@ -65,6 +65,11 @@ struct LevelRules {
   // Where each drag path's hand ends, in stage units, by path step; a path
   // without a point ends at the middle of the element its item is dropped on.
   std::map<int, PathPoint> pathPoints;
+  // What a navigation or scene hint's marker N glows: the first of these
+  // elements the shown view has. Without an entry, a navigation marker is
+  // the element `hintN` and a scene marker `zoomN` or `zomN`.
+  std::map<int, std::vector<std::string>> navMarkers;
+  std::map<int, std::vector<std::string>> sceneMarkers;
 };
 
 }  // namespace pelverine::framework::rules

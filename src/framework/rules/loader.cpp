@@ -74,6 +74,10 @@ class FileReader {
         readPaths(body);
       else if (section == "pathPoints")
         readPathPoints(body);
+      else if (section == "navMarkers")
+        readMarkers(body, rules_.navMarkers);
+      else if (section == "sceneMarkers")
+        readMarkers(body, rules_.sceneMarkers);
       else
         fail(lineOf(entry.first), "unknown section '" + section + "'");
     }
@@ -272,6 +276,27 @@ class FileReader {
         DragPath path = parser_.dragPath(item.as<std::string>(), line);
         path.file = file_;
         rules_.paths.push_back(std::move(path));
+      });
+    }
+  }
+
+  // navMarkers / sceneMarkers: {N: ELEMENT or [ELEMENT, ...]}.
+  void readMarkers(const YAML::Node& body, std::map<int, std::vector<std::string>>& into) {
+    if (!body.IsMap()) return fail(lineOf(body), "markers are a map of marker numbers");
+    for (const auto& entry : body) {
+      const int line = lineOf(entry.first);
+      guarded(line, [&] {
+        const int marker = entry.first.as<int>();
+        std::vector<std::string> names;
+        if (entry.second.IsScalar()) {
+          names.push_back(entry.second.as<std::string>());
+        } else if (entry.second.IsSequence()) {
+          for (const auto& name : entry.second) names.push_back(name.as<std::string>());
+        }
+        if (names.empty()) throw SyntaxError("a marker names an element or a list of elements");
+        if (!into.emplace(marker, std::move(names)).second) {
+          throw SyntaxError("marker " + std::to_string(marker) + " is given twice");
+        }
       });
     }
   }

@@ -203,7 +203,29 @@ void uniteBounds(const Node& node, const render::Affine& map, render::Rect& box,
     uniteBounds(child, map * child.localTransform(), box, any);
   }
 }
+// As uniteBounds, but a node's hit rectangle counts as well as what it draws.
+void uniteHitBounds(const Node& node, const render::Affine& map, render::Rect& box, bool& any) {
+  if (!node.visible() || node.isMask()) return;
+  for (const std::optional<render::Rect>& own : {node.ownBounds(), node.ownHitRect()}) {
+    if (!own || own->width <= 0 || own->height <= 0) continue;
+    const render::Rect mapped = own->transformed(map);
+    box = any ? box.unite(mapped) : mapped;
+    any = true;
+  }
+  for (std::size_t i = 0; i < node.childCount(); ++i) {
+    const Node& child = *node.childAt(i);
+    uniteHitBounds(child, map * child.localTransform(), box, any);
+  }
+}
 }  // namespace
+
+render::Rect Node::stageHitBounds() const {
+  render::Rect box;
+  bool any = false;
+  uniteHitBounds(*this, stageTransform(), box, any);
+  if (!any) return stageBounds();
+  return box;
+}
 
 render::Rect Node::stageBounds() const {
   render::Rect box;

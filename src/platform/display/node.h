@@ -99,6 +99,9 @@ class Node {
   std::optional<std::pair<double, double>> stageToLocal(double stageX, double stageY) const;
   // Box around this node's own content and its visible children, in stage units.
   render::Rect stageBounds() const;
+  // Box around what this node and its visible children draw and where they
+  // are hit, in stage units: a hit area may reach past the drawing.
+  render::Rect stageHitBounds() const;
 
   // ---- input ----
   bool mouseEnabled() const { return mouseEnabled_; }

@@ -21,9 +21,9 @@ constexpr int kMaxDepth = 8;
 // Walks one scene's instance tree, recording every path from the scene.
 class SceneWalk {
  public:
-  SceneWalk(const display::ClipLibrary& library, LevelVocabulary& vocabulary,
-            const std::string& scene)
-      : library_(library), vocabulary_(vocabulary), scene_(scene) {}
+  SceneWalk(const display::ClipLibrary& library, const framework::rules::LevelRules& rules,
+            LevelVocabulary& vocabulary, const std::string& scene)
+      : library_(library), rules_(rules), vocabulary_(vocabulary), scene_(scene) {}
 
   void walk(const display::ClipDef& def, const std::string& prefix, int depth) {
     if (depth > kMaxDepth) return;
@@ -32,7 +32,7 @@ class SceneWalk {
       const std::string path = prefix + child.name;
       vocabulary_.elements.insert(path);
       vocabulary_.sceneElements[scene_].insert(path);
-      name(child.name);
+      name(child.name, path);
       if (child.content != display::ChildDef::Content::Symbol) continue;
       const display::ClipDef* nested = library_.symbol(child.symbol);
       if (nested == nullptr) continue;
@@ -46,7 +46,7 @@ class SceneWalk {
  private:
   // Hints find their markers and the way out anywhere in the shown scene, so
   // nesting does not matter.
-  void name(const std::string& element) {
+  void name(const std::string& element, const std::string& path) {
     using framework::clips::numberAfter;
     if (auto n = numberAfter(element, kSceneMarker)) vocabulary_.sceneMarkers[scene_].insert(*n);
     if (auto n = numberAfter(element, kMarker)) vocabulary_.sceneMarkers[scene_].insert(*n);
@@ -54,6 +54,17 @@ class SceneWalk {
     if (auto n = numberAfter(element, DisplayHintView::kNavPrefix)) {
       vocabulary_.navMarkers[scene_].insert(*n);
     }
+    // Markers the level's tables point at an element of theirs.
+    auto named = [&](const std::map<int, std::vector<std::string>>& table, auto& into) {
+      for (const auto& [marker, names] : table) {
+        if (std::find(names.begin(), names.end(), element) != names.end() ||
+            std::find(names.begin(), names.end(), path) != names.end()) {
+          into[scene_].insert(marker);
+        }
+      }
+    };
+    named(rules_.navMarkers, vocabulary_.navMarkers);
+    named(rules_.sceneMarkers, vocabulary_.sceneMarkers);
     const auto& leaves = DisplayHintView::kLeaveElements;
     if (std::find(leaves.begin(), leaves.end(), element) != leaves.end()) {
       vocabulary_.leaveViews.insert(scene_);
@@ -65,6 +76,7 @@ class SceneWalk {
   }
 
   const display::ClipLibrary& library_;
+  const framework::rules::LevelRules& rules_;
   LevelVocabulary& vocabulary_;
   const std::string& scene_;
 };
@@ -92,7 +104,7 @@ LevelVocabulary gatherVocabulary(const display::ClipLibrary& library,
     if (label.empty()) continue;
     vocabulary.scenes.insert(label);
     if (const display::ClipDef* scene = library.symbol(label)) {
-      SceneWalk(library, vocabulary, label).walk(*scene, "", 0);
+      SceneWalk(library, rules, vocabulary, label).walk(*scene, "", 0);
     }
   }
   vocabulary.iconCount = profile.icons;
