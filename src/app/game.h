@@ -69,6 +69,8 @@ class Game {
   bool openLevel(int number);
   // The level being played, or null.
   framework::LevelRoot* level() { return page_ ? page_->level() : nullptr; }
+  // Changes whenever a level is built anew (see LevelPage::builds).
+  std::uint64_t levelBuilds() const { return page_ ? page_->builds() : 0; }
   // The level's menu, HUD and panels, or null.
   framework::shared_ui::LevelFlow* levelFlow() { return page_ ? page_->flow() : nullptr; }
   // The open level's hints, or null.

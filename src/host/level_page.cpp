@@ -118,6 +118,7 @@ bool LevelPage::build(int number) {
     for (const auto& error : errors) spdlog::error("{}", error);
     return false;
   }
+  ++builds_;
   parts_.stage.addChild(level_->takeControllerClip());
   buildFlow(number);
   flow_->openMenu(parts_.hosting.record());

@@ -3,6 +3,7 @@
 // its tables, puts its menu, HUD and hints on the stage, and stores its record
 // through the level hosting whenever the level is left or the game sleeps.
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -69,6 +70,9 @@ class LevelPage {
   // Back in front: the level's sound and buttons come back.
   void wake();
 
+  // How many levels this page has built: a new number is a new level
+  // object, even where the old one's memory is reused.
+  std::uint64_t builds() const { return builds_; }
   // The level being played, or null.
   framework::LevelRoot* level() { return level_.get(); }
   // The level's menu, HUD and panels, or null.
@@ -91,6 +95,7 @@ class LevelPage {
   std::unique_ptr<framework::shared_ui::LevelFlow> flow_;
   // Owned by the HUD's hint button inside the flow; read only while it lives.
   std::weak_ptr<framework::hints::LevelHints> hints_;
+  std::uint64_t builds_ = 0;
 };
 
 }  // namespace pelverine::host

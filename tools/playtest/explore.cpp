@@ -25,6 +25,7 @@
 #include "framework/shared_ui/level_flow.h"
 #include "platform/display/clip.h"
 #include "platform/display/stage.h"
+#include "shell/shell_root.h"
 
 namespace pelverine::playtest {
 namespace {
@@ -60,6 +61,7 @@ constexpr std::int64_t kTokenArrivesMs = framework::content::TokenSlide::kDurati
 
 // Element names of the level's interface that the runs press.
 constexpr const char* kPlayButton = "play_btn";
+constexpr const char* kTitlePlayButton = "play_mc";
 constexpr const char* kContinueButton = "continue_btn";
 constexpr const char* kHintButton = "hint_btn";
 constexpr const char* kMissionsClose = "btclose";
@@ -135,8 +137,8 @@ struct Moment {
 
 class Run {
  public:
-  Run(Driver& driver, std::uint64_t seed, int number)
-      : driver_(driver), random_(engine(seed, number)) {}
+  Run(Driver& driver, int level, std::uint64_t seed, int number)
+      : driver_(driver), level_(level), random_(engine(seed, number)) {}
 
   // Plays the run; the reason it failed, or none.
   std::optional<std::string> play(CrashNote& note) {
@@ -228,7 +230,15 @@ class Run {
     for (std::int64_t waited = 0; !inPlay(); waited += kSliceMs) {
       if (waited > kOpenLimitMs) throw Broke{"the level's play did not start"};
       auto* shown = flow();
-      if (shown != nullptr && shown->menuShown()) {
+      const std::string screen = driver_.game().shell().screen();
+      if (level() == nullptr && screen == shell::kTitleLabel) {
+        // The shell's road into the level: the title's Play, then the level.
+        if (!tapNamed(kTitlePlayButton)) throw Broke{"the title's Play cannot be tapped"};
+      } else if (level() == nullptr && screen == shell::kSelectLabel) {
+        if (!tapNamed("L" + std::to_string(level_))) {
+          throw Broke{fmt::format("level {} cannot be chosen on level select", level_)};
+        }
+      } else if (shown != nullptr && shown->menuShown()) {
         const bool resume = shown->continueOffered();
         if (!tapNamed(resume ? kContinueButton : kPlayButton)) {
           throw Broke{"the menu's button cannot be tapped"};
@@ -253,8 +263,11 @@ class Run {
   void afterCommand() {
     framework::LevelRoot* open = level();
     if (open == nullptr) return;
-    if (open != watched_) {
+    // A level built anew may reuse the old one's memory, so it is told by
+    // its build number, not its address.
+    if (open != watched_ || driver_.game().levelBuilds() != watchedBuild_) {
       watched_ = open;
+      watchedBuild_ = driver_.game().levelBuilds();
       subscription_ = open->inventory().subscribe([this](const framework::InventoryEvent& event) {
         if (const auto* removed = std::get_if<framework::ItemRemoved>(&event)) {
           used_[removed->icon] += removed->count;
@@ -700,9 +713,11 @@ class Run {
   }
 
   Driver& driver_;
+  int level_;
   std::mt19937_64 random_;
   CrashNote* note_ = nullptr;
   framework::LevelRoot* watched_ = nullptr;
+  std::uint64_t watchedBuild_ = 0;
   framework::InventoryEvents::Subscription subscription_;
   std::map<int, int> used_;
   std::vector<Moment> moments_{Moment{}};
@@ -734,7 +749,7 @@ std::optional<ExploreFailure> explore(Driver& driver, const std::filesystem::pat
     note.header = fmt::format(
         "# run {} of seed {} crashed the game; replay: pelverine-playtest --seed {} script -\n",
         number, settings.seed, settings.seed);
-    Run run(driver, settings.seed, number);
+    Run run(driver, settings.level, settings.seed, number);
     if (auto reason = run.play(note)) {
       failure = ExploreFailure{
           number, *reason,

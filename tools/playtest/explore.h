@@ -14,6 +14,7 @@
 namespace pelverine::playtest {
 
 struct ExploreSettings {
+  int level = 1;  // the level chosen on the level-select screen
   int runs = 1;
   std::uint64_t seed = 1;  // the game's seed, and the root of every run's choices
   // Told each run's number as it finishes well; may be empty.

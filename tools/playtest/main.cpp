@@ -150,6 +150,7 @@ int drawSheet(playtest::Driver& driver, const std::filesystem::path& dir) {
 int exploreLevel(playtest::Driver& driver, const std::filesystem::path& saves,
                  const playtest::ExploreRun& run, std::uint64_t seed) {
   playtest::ExploreSettings settings;
+  settings.level = run.level;
   settings.runs = run.runs;
   settings.seed = seed;
   const auto failure = playtest::explore(driver, saves, settings);
