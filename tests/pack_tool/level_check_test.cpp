@@ -1,5 +1,6 @@
 // The level checker on a tiny level: the sound fixture passes, and each
-// deliberate fault is reported at its file and line with its reason.
+// deliberate fault is reported at its file and line with its reason, by
+// `check` and by `bake` alike.
 
 #include <gtest/gtest.h>
 
@@ -247,6 +248,21 @@ TEST_F(LevelCheckTest, EachFaultIsReportedAtItsFileAndLine) {
       EXPECT_NE(errors.front().find(rest.substr(0, more)), std::string::npos) << errors.front();
     }
   }
+}
+
+TEST_F(LevelCheckTest, BakeRefusesAFaultyLevelAndPacksASoundOne) {
+  writeLevel();
+  EXPECT_NO_THROW(bakePack(dir_ / "pack.yaml", dir_ / "level09.pvpack", options_));
+  writeLevel("hints.yaml", "card 1", "card 4");
+  try {
+    bakePack(dir_ / "pack.yaml", dir_ / "other.pvpack", options_);
+    ADD_FAILURE() << "a level with a missing card was packed";
+  } catch (const SourceErrors& e) {
+    ASSERT_EQ(e.errors().size(), 1u);
+    EXPECT_EQ(e.errors().front().line, 8);
+    EXPECT_EQ(e.errors().front().reason, "no card '4' in this level");
+  }
+  EXPECT_FALSE(std::filesystem::exists(dir_ / "other.pvpack"));
 }
 
 }  // namespace

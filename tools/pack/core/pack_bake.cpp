@@ -138,6 +138,11 @@ PackBakeReport bakePack(const std::filesystem::path& description, const std::fil
   PackPictures pictures;
   for (const BakedScene& s : baked) addScene(pictures, s, options.settings);
   for (const auto& [name, symbol] : d.symbols.items()) pictures.symbols[name] = symbol;
+  // A level that would not load or play as drawn is refused before it is packed.
+  if (d.kind == kLevelKind) {
+    errors = checkLevel(d, baked, pictures);
+    if (!errors.empty()) throw SourceErrors(std::move(errors));
+  }
   nlohmann::json sounds = nlohmann::json::object();
   for (const SoundEntry& s : d.sounds) sounds[s.name] = "sounds/" + s.name + ".ogg";
   // Data files go in as they are; their bytes are part of the pack's digest.
