@@ -268,7 +268,7 @@ TEST_F(PackToolTest, CheckRejectsSmallTapTargetsButAllowsDenseCellsAndDecoration
 TEST_F(PackToolTest, CacheSkipsUnchangedWorkAndRebakesAChangedPropsUsers) {
   write("p/a.svg", scene(R"(<kit:prop name="box" x="500" y="500"/>)"));
   write("p/b.svg", scene(R"(<rect width="1920" height="1080" fill="#223"/>)"));
-  write("p/pack.yaml", "kind: level\nnumber: 7\nversion: 1\nkit: ../kit\nscenes: [a.svg, b.svg]\n");
+  write("p/pack.yaml", "kind: ui\nnumber: 0\nversion: 1\nkit: ../kit\nscenes: [a.svg, b.svg]\n");
   PackBakeOptions options;
   options.cacheDir = dir_ / "cache";
   const auto out = dir_ / "out.pvpack";
