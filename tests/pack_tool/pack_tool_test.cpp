@@ -13,6 +13,7 @@
 #include "pack/core/image_difference.h"
 #include "pack/core/kit.h"
 #include "pack/core/pack_bake.h"
+#include "pack/core/pack_description.h"
 #include "pack/core/pack_json.h"
 #include "pack/core/preview.h"
 #include "pack/core/raster.h"
@@ -263,6 +264,19 @@ TEST_F(PackToolTest, CheckRejectsSmallTapTargetsButAllowsDenseCellsAndDecoration
           R"(<rect x="100" y="100" width="90" height="90" fill="#fff" kit:sprite="cell" kit:tap="dense"/>
 <rect x="300" y="100" width="20" height="20" fill="#fff" kit:sprite="spark" kit:tap="no"/>)"));
   EXPECT_NO_THROW(baker.outline(dir_ / "s/ok.svg", "ok"));
+}
+
+TEST_F(PackToolTest, AScenePatternTakesItsFolderInNaturalOrder) {
+  for (const char* file : {"s/zoom10.svg", "s/zoom2.svg", "s/main1.svg", "s/notes.txt"}) {
+    write(file, scene(""));
+  }
+  write("p.yaml", "kind: ui\nnumber: 0\nversion: 1\nkit: kit\nscenes: [s/*.svg]\n");
+  std::vector<std::string> names;
+  for (const auto& entry : readPackDescription(dir_ / "p.yaml").scenes) names.push_back(entry.name);
+  EXPECT_EQ(names, (std::vector<std::string>{"main1", "zoom2", "zoom10"}));
+
+  write("q.yaml", "kind: ui\nnumber: 0\nversion: 1\nkit: kit\nscenes: [none/*.svg]\n");
+  EXPECT_THROW(readPackDescription(dir_ / "q.yaml"), SourceErrors);
 }
 
 TEST_F(PackToolTest, CacheSkipsUnchangedWorkAndRebakesAChangedPropsUsers) {

@@ -1,13 +1,42 @@
 #include "pack/core/pack_description.h"
 
 #include <fmt/format.h>
+#include <fnmatch.h>
 #include <yaml-cpp/yaml.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <set>
+#include <vector>
 
 namespace pelverine::pack {
 
 namespace {
+
+// The files of a folder whose names match a pattern with '*' in its last
+// part, sorted so that "zoom2" comes before "zoom10".
+std::vector<std::filesystem::path> matchingFiles(const std::filesystem::path& pattern) {
+  std::vector<std::filesystem::path> found;
+  std::error_code error;
+  const std::string name = pattern.filename().string();
+  for (const auto& entry : std::filesystem::directory_iterator(pattern.parent_path(), error)) {
+    if (!entry.is_regular_file()) continue;
+    if (fnmatch(name.c_str(), entry.path().filename().c_str(), 0) == 0)
+      found.push_back(entry.path());
+  }
+  auto key = [](const std::filesystem::path& file) {
+    const std::string stem = file.stem().string();
+    const auto digits = stem.find_first_of("0123456789");
+    const std::string word = stem.substr(0, digits);
+    const long number =
+        digits == std::string::npos ? -1 : std::strtol(stem.c_str() + digits, nullptr, 10);
+    return std::pair{word, number};
+  };
+  std::sort(found.begin(), found.end(), [&](const auto& a, const auto& b) {
+    return key(a) != key(b) ? key(a) < key(b) : a < b;
+  });
+  return found;
+}
 
 nlohmann::json toJson(const YAML::Node& node) {
   switch (node.Type()) {
@@ -93,6 +122,18 @@ PackDescription readPackDescription(const std::filesystem::path& file) {
     for (const auto& item : root["scenes"]) {
       SceneEntry e;
       e.line = item.Mark().line + 1;
+      if (item.IsScalar() && item.as<std::string>().find('*') != std::string::npos) {
+        // "scenes/*.svg": every matching file of that folder, in natural order.
+        const auto files = matchingFiles(base / item.as<std::string>());
+        if (files.empty()) fail(item, "scenes", "the pattern matches no file");
+        for (const auto& matched : files) {
+          SceneEntry match{matched, matched.stem().string(), e.line};
+          if (!names.insert(match.name).second)
+            fail(item, "scenes", fmt::format("scene name '{}' is used twice", match.name));
+          d.scenes.push_back(match);
+        }
+        continue;
+      }
       if (item.IsScalar()) {
         e.file = base / item.as<std::string>();
       } else if (item.IsMap() && item["file"]) {
