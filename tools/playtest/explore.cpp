@@ -628,6 +628,13 @@ class Run {
         continue;
       }
       framework::hints::LevelHints* hints = driver_.game().levelHints();
+      // A card left open by random play covers the interface until closed.
+      if (hints != nullptr && !hints->busy() && hints->view().cardNumber()) {
+        if (!tapNamed(framework::hints::HintArt::kClose)) {
+          throw Broke{"the hint card cannot be closed in " + scene()};
+        }
+        continue;
+      }
       if (!level()->inputLocked() && (hints == nullptr || !hints->busy())) return;
       wait(kSliceMs);  // a stuck lock is caught by the lock check
       if (waited > kStuckLockMs * 2) throw Broke{"the hint button stays busy in " + scene()};
