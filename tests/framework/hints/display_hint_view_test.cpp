@@ -47,8 +47,7 @@ class DisplayHintViewTest : public ::testing::Test {
     services.scheduler = &scheduler_;
     controller_ = std::make_unique<LevelController>(profile_, rules_, library_, *data_, *inventory_,
                                                     services);
-    strip_ =
-        std::make_unique<InventoryView>(*inventory_, *controller_, rules_, library_, tweener_);
+    strip_ = std::make_unique<InventoryView>(*inventory_, *controller_, rules_, library_, tweener_);
     stage_.addChild(controller_->takeClip());
     view_ = std::make_unique<DisplayHintView>(*controller_, *strip_, &rules_);
   }
