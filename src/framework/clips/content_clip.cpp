@@ -102,6 +102,11 @@ void ContentClip::finish(std::optional<int> collectable) {
   if (collectable) hideWhen(objectName(*collectable), takenFlag(*collectable));
 }
 
+void ContentClip::reachable(std::optional<int> collectable, bool canTake) {
+  if (!collectable) return;
+  if (display::Node* object = element(objectName(*collectable))) object->setInputEnabled(canTake);
+}
+
 void ContentClip::hideWhen(std::string_view name, std::string_view flagName) {
   if (!flag(flagName)) return;
   if (display::Node* node = element(name)) node->setVisible(false);

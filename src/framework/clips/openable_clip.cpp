@@ -59,6 +59,8 @@ void OpenableClip::attach() {
 
 void OpenableClip::atStart() {
   clip().stop();
+  // What it holds is out of reach until it stands open.
+  reachable(params_.object, false);
   if (display::Node* mc = element(kPressElement)) onPress(*mc, [this] { press(); });
   const std::string& open = params_.relock ? params_.relock->openedFlag : params_.flag;
   if (flag(open)) clip().gotoAndStop(params_.finalStep);
@@ -75,6 +77,7 @@ void OpenableClip::press() {
 }
 
 void OpenableClip::atEnd() {
+  reachable(params_.object, true);
   finish(params_.object);
   if (params_.relock && params_.relock->hotspot) {
     hideWhen(params_.relock->hotspot->element, params_.relock->hotspot->flag);

@@ -62,6 +62,10 @@ void RevealTarget::attach() {
 
 void RevealTarget::atStart() {
   clip().stop();
+  // What the placed item brings about cannot be taken before it is placed,
+  // even where the art leaves it reachable behind a closed drawer or panel;
+  // the final step hands it over.
+  reachable(params_.object, false);
   if (!params_.sockets.empty()) {
     if (restSockets()) clip().gotoAndStop(params_.finalStep);
     return;
@@ -133,6 +137,7 @@ void RevealTarget::takePress() {
 }
 
 void RevealTarget::atEnd() {
+  reachable(params_.object, true);
   finish(params_.object);
   if (params_.hotspot) hideWhen(params_.hotspot->element, params_.hotspot->flag);
   if (params_.take) hideWhen(kPressElement, params_.take->flag);

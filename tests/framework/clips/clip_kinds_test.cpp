@@ -54,7 +54,7 @@ constexpr const char* kPack = R"({
     "box": { "steps": 12, "children": [ { "name": "mc", "rect": [0, 0, 40, 40] },
                                         { "name": "zoom30", "rect": [0, 0, 9, 9], "from": 11 } ] },
     "holder": { "children": [ { "name": "object3", "rect": [0, 0, 9, 9] } ] },
-    "target": { "steps": 10, "children": [ { "name": "object1", "rect": [0, 0, 9, 9], "from": 10 } ] },
+    "target": { "steps": 10, "children": [ { "name": "object1", "rect": [0, 0, 9, 9] } ] },
     "pot": { "steps": 8, "children": [ { "name": "mc", "rect": [0, 0, 40, 40], "from": 4 } ] },
     "sockets": { "steps": 5, "children": [ { "name": "s1", "symbol": "socket" },
                                            { "name": "s2", "symbol": "socket" },
@@ -186,6 +186,18 @@ TEST_F(ClipKinds, ReLockingOpenableClosesUntilItsLockFlagIsSet) {
   EXPECT_EQ(clip("zm1")->currentStep(), 12);
   EXPECT_FALSE(clip("zm1")->isPlaying());
   EXPECT_FALSE(node("zm1/zoom30")->visible());
+}
+
+TEST_F(ClipKinds, ARevealTargetsItemCannotBeTakenBeforeItIsRevealed) {
+  enter();
+  const display::Node* object = node("zm4/object1");
+  ASSERT_NE(object, nullptr);
+  EXPECT_FALSE(object->inputEnabled()) << "drawn at rest behind what hides it, yet out of reach";
+  data.setFlag("obj_hit4");
+  clip("zm4")->gotoAndPlay(2);
+  tick(10);
+  EXPECT_EQ(clip("zm4")->currentStep(), 10);
+  EXPECT_TRUE(node("zm4/object1")->inputEnabled()) << "the final step hands it over";
 }
 
 TEST_F(ClipKinds, TakenCollectablesNeverReappear) {
