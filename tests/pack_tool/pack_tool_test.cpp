@@ -102,6 +102,23 @@ TEST_F(PackToolTest, TinySceneBakesSpritesWithNamesOffsetsAndHitAreas) {
   EXPECT_DOUBLE_EQ(lid.hit.w, 300);
 }
 
+TEST_F(PackToolTest, AStatesPictureKeepsTheSpritesPartsOutsideItsStates) {
+  // A lamp whose post is drawn in every state, beside the states' flames.
+  write("s/room.svg", scene(R"(<rect width="1920" height="1080" fill="#445"/>
+<g kit:sprite="lamp" kit:tap="no"><rect x="100" y="100" width="50" height="300" fill="#fff"/><g kit:state="off"><rect x="400" y="100" width="50" height="50" fill="#333"/></g><g kit:state="on"><rect x="400" y="100" width="80" height="80" fill="#fc0"/></g></g>)"));
+  Kit kit(dir_ / "kit");
+  BakeCache cache(dir_ / "cache");
+  SceneBaker baker(kit, cache, {});
+  const BakedScene baked = baker.bake(dir_ / "s/room.svg", "room", nullptr);
+  ASSERT_EQ(baked.sprites.size(), 1u);
+  const double scale = BakeSettings{}.scale();
+  for (const BakedPicture& picture : baked.sprites[0].pictures) {
+    EXPECT_LE(picture.left, 100 * scale + 1) << picture.state << ": the post is in the picture";
+    EXPECT_GE(picture.top + picture.height, 400 * scale - 1) << picture.state;
+    EXPECT_GE(picture.left + picture.width, 450 * scale - 1) << picture.state;
+  }
+}
+
 TEST_F(PackToolTest, StatesThatShowNothingTakeNoTapsAndDrawnStatesTakeTheSharedHit) {
   // A hidden collectable: empty and all but invisible states, then the drawn
   // one; and a bare tap area, invisible over the backdrop art it stands for.

@@ -30,9 +30,9 @@ constexpr double kFrameTolerance = 2;
 // fringe of a shape drawn with a near-zero opacity, or a filter's far tail.
 constexpr std::uint8_t kInvisibleAlpha = 2;
 
-// Scenes baked before sprites were cut to what they show are baked again;
-// their whole pictures stay cached and are cut from there.
-constexpr int kSpriteTrimVersion = 1;
+// Scenes baked before sprites were cut to what they show, or before a state's
+// picture took in the sprite's parts outside its states, are baked again.
+constexpr int kSpriteTrimVersion = 2;
 
 // The smallest box of pixels that shows, within an image: x, y, width and
 // height in pixels, or nothing when no pixel shows.
@@ -221,6 +221,9 @@ std::vector<MeasuredSprite> measureSprites(const Scene& scene, std::vector<Sourc
     if (ids.empty()) ids.push_back(s.id);
     bool first = true;
     Rect drawn;  // the shapes alone: a filter's reach past the frame is cut off, not a fault
+    // A state's picture also draws the sprite's parts outside its states, so
+    // it is laid out over the whole sprite and then cut to what it shows.
+    const auto whole = s.states.empty() ? std::nullopt : layout.inkBox(s.id);
     for (const std::string& id : ids) {
       auto box = layout.inkBox(id);
       auto shapes = layout.drawnBox(id);
@@ -228,7 +231,7 @@ std::vector<MeasuredSprite> measureSprites(const Scene& scene, std::vector<Sourc
         fail("draws nothing");
         box = shapes = Rect{};
       }
-      m.pictureBoxes.push_back(*box);
+      m.pictureBoxes.push_back(whole ? unite(*whole, *box) : *box);
       m.box = first ? *box : unite(m.box, *box);
       drawn = first ? *shapes : unite(drawn, *shapes);
       first = false;
