@@ -2,12 +2,16 @@
 # Plays level 1 in the real window on a private Xvfb display at 1280x720,
 # clicking with xdotool through its first two yards and their close-ups
 # ROUNDS times, and prints the game's peak and present memory (VmHWM, VmRSS)
-# read from /proc.
-#   tools/bench/play_window.sh [ROUNDS=3]
+# read from /proc, beside the peak of the window host alone showing a small
+# stage (host_demo), which is what the window and its renderer cost before
+# the game holds anything. With OUT.png it saves a screenshot at the end, which shows
+# whether the walk ended where it began (the crypt yard).
+#   tools/bench/play_window.sh [ROUNDS=3] [OUT.png]
 # Needs the developer packages: scripts/deps.sh --dev
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 rounds=${1:-3}
+out=${2:-}
 # The logo and the level's menu are over by then.
 menu_s=5
 # Long enough for a scene's entry animation to end before the next click.
@@ -19,7 +23,7 @@ display=":$((90 + RANDOM % 100))"
 Xvfb "$display" -screen 0 1280x720x24 -nolisten tcp >/dev/null 2>&1 &
 xvfb=$!
 cleanup() {
-  kill "${game:-}" "$xvfb" 2>/dev/null || true
+  kill "${game:-}" "${demo:-}" "$xvfb" 2>/dev/null || true
   rm -rf "$saves" "$log"
 }
 trap cleanup EXIT
@@ -59,5 +63,14 @@ for _ in $(seq "$rounds"); do
 done
 
 kill -0 "$game" || { echo "the game ended while playing" >&2; cat "$log" >&2; exit 1; }
+if [ -n "$out" ]; then
+  DISPLAY=$display xwd -root -silent | xwdtopnm 2>/dev/null | pnmtopng >"$out"
+fi
 awk '/^VmHWM|^VmRSS/ { printf "%s %.1f MiB\n", $1, $2 / 1024 }' "/proc/$game/status"
 grep -o "renderer .*" "$log" | head -1 || true
+
+DISPLAY=$display SDL_AUDIODRIVER=dummy build/bin/host_demo --seconds 4 >/dev/null 2>&1 &
+demo=$!
+sleep 3
+awk '/^VmHWM/ { printf "window host alone: VmHWM %.1f MiB\n", $2 / 1024 }' "/proc/$demo/status"
+wait "$demo" || true
