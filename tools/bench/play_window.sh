@@ -34,9 +34,12 @@ game=$!
 sleep "$menu_s"
 window=$(DISPLAY=$display xdotool search --sync --pid "$game" | head -1)
 
-# Stage points (1 pixel a unit at 1280x720) of level 1's menu button and of
+# Stage points (1 pixel a unit at 1280x720) of the title's Play, level 1's
+# headstone on level select, level 1's menu button and of
 # the hotspots of a walk that changes the scene at every click and ends where
 # it began.
+title_play="640 555"
+level1="265 230"
 play="640 512"
 route=(
   "667 323"  # the crypt yard's door emblems
@@ -57,6 +60,10 @@ click() {
   DISPLAY=$display xdotool mousemove --window "$window" $1 click 1
   sleep "$between_s"
 }
+# The title's Play, level 1's headstone, then the level's menu once loaded.
+click "$title_play"
+click "$level1"
+sleep "$menu_s"
 click "$play"
 for _ in $(seq "$rounds"); do
   for point in "${route[@]}"; do click "$point"; done
