@@ -473,9 +473,13 @@ class Run {
   // answer would; the puzzle must have been laid out fresh by this visit.
   void solve(const display::Node& clip, const framework::puzzles::PuzzleDefinition& puzzle) {
     const auto inputs = puzzle.solvingInputs();
+    // A tap may change the scene or leave the level, which frees the clip.
+    const display::NodeRef shownClip = clip.ref();
     int presses = 0;
     for (const auto& input : inputs) {
-      const display::Node* element = framework::clips::findElement(clip, input.element);
+      const display::Node* live = shownClip.get();
+      if (live == nullptr) return;
+      const display::Node* element = framework::clips::findElement(*live, input.element);
       const auto at =
           element != nullptr && Driver::shown(*element) ? driver_.aim(*element) : std::nullopt;
       if (input.element == framework::puzzles::kCoverElement) {
