@@ -7,7 +7,7 @@
 namespace pelverine::shell {
 namespace {
 
-constexpr double kPixelsPerUnit = 1.5;
+constexpr double kPixelsPerUnit = render::kArtPixelsPerUnit;
 // The grid: five headstones a row, three rows. The button's art is drawn in
 // its scene at the first slot; the others are the same art moved.
 constexpr int kColumns = 5;

@@ -5,8 +5,6 @@
 namespace pelverine::shell {
 namespace {
 
-// Art is drawn at 1.5 scene pixels per stage unit.
-constexpr double kPixelsPerUnit = 1.5;
 constexpr render::Color kPaleInk{0.97f, 0.91f, 0.76f, 1.0f};
 constexpr render::Color kDarkInk{0.18f, 0.11f, 0.05f, 1.0f};
 constexpr const char* kClickSound = "click";
@@ -22,11 +20,7 @@ display::TextField& addText(display::Node& parent, std::string text, const TextB
   style.color = ink == Ink::Pale ? kPaleInk : kDarkInk;
   style.bold = true;
   style.language = language;
-  auto field = std::make_unique<display::TextField>(
-      std::move(text), style, box.width / kPixelsPerUnit, box.height / kPixelsPerUnit);
-  field->setPosition(box.x / kPixelsPerUnit, box.y / kPixelsPerUnit);
-  field->setMouseEnabled(false);
-  return static_cast<display::TextField&>(parent.addChild(std::move(field)));
+  return display::addArtText(parent, std::move(text), box, std::move(style));
 }
 
 void playClick(sound::Audio& audio) { audio.play(kClickSound, kClickVolume, sound::kPlayOnce, 0); }

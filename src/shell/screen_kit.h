@@ -23,10 +23,7 @@ struct ScreenParts {
   const ShellTexts& texts;
 };
 
-// A box for a text in scene pixels of the 1920x1080 art.
-struct TextBox {
-  double x, y, width, height;
-};
+using TextBox = display::ArtTextBox;
 
 // Pale lettering on wood and stone at night, dark ink on parchment and
 // lit stone; both keep well above 4.5:1 against their ground.

@@ -4,8 +4,6 @@
 
 namespace pelverine::framework::shared_ui {
 namespace {
-// Art is drawn at 1.5 scene pixels per stage unit.
-constexpr double kPixelsPerUnit = 1.5;
 constexpr pelverine::render::Color kDarkInk{0.20f, 0.12f, 0.05f, 1.0f};
 constexpr pelverine::render::Color kPaleInk{0.96f, 0.90f, 0.75f, 1.0f};
 }  // namespace
@@ -23,12 +21,7 @@ display::TextField& addText(display::Node& parent, std::string text, const TextB
   style.color = ink == Ink::OnParchment ? kDarkInk : kPaleInk;
   style.bold = true;
   style.language = language;
-  auto field = std::make_unique<display::TextField>(
-      std::move(text), style, box.width / kPixelsPerUnit, box.height / kPixelsPerUnit);
-  field->setPosition(box.x / kPixelsPerUnit, box.y / kPixelsPerUnit);
-  field->setMouseEnabled(false);
-  auto& added = static_cast<display::TextField&>(parent.addChild(std::move(field)));
-  return added;
+  return display::addArtText(parent, std::move(text), box, std::move(style));
 }
 
 }  // namespace pelverine::framework::shared_ui

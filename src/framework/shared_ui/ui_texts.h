@@ -30,11 +30,7 @@ class UiTexts {
   std::optional<i18n::Catalogue> ui_;
 };
 
-// A box for a text, in scene pixels of the 1920x1080 art, where the art
-// leaves room for it.
-struct TextBox {
-  double x, y, width, height;
-};
+using TextBox = display::ArtTextBox;
 
 // The two ink colours of the interface: dark ink on parchment and pale
 // lettering on wood; both keep well above 4.5:1 against their ground.

@@ -1,6 +1,8 @@
 // Text fields: rasterised on demand, cached as one texture.
 #include "platform/display/text_field.h"
 
+#include <memory>
+
 #include "platform/display/stage.h"
 
 namespace pelverine::display {
@@ -76,6 +78,16 @@ void TextField::drawSelf(DrawContext& context) {
   const render::Affine map = context.transform * render::Affine::translation(left, top) *
                              render::Affine::scaling(unitsPerPixel, unitsPerPixel);
   context.renderer.drawTexture(texture_, map, context.alpha, context.glow);
+}
+
+TextField& addArtText(Node& parent, std::string text, const ArtTextBox& box,
+                      text::TextStyle style) {
+  constexpr double scale = render::kArtPixelsPerUnit;
+  auto field = std::make_unique<TextField>(std::move(text), std::move(style), box.width / scale,
+                                           box.height / scale);
+  field->setPosition(box.x / scale, box.y / scale);
+  field->setMouseEnabled(false);
+  return static_cast<TextField&>(parent.addChild(std::move(field)));
 }
 
 }  // namespace pelverine::display

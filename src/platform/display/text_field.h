@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/display/node.h"
+#include "platform/render/stage_metrics.h"
 #include "platform/text/text_rasterizer.h"
 
 namespace pelverine::display {
@@ -49,5 +50,16 @@ class TextField : public Node {
   double fittedSize_ = 0;
   double rasterPixelsPerUnit_ = 0;
 };
+
+// A box for a text in scene pixels of the 1920x1080 art, where the art
+// leaves room for it.
+struct ArtTextBox {
+  double x, y, width, height;
+};
+
+// Adds a text field to `parent` over `box`, taking no pointer input, with
+// `style` (bold lettering, fitted by the text layout). The screens' and the
+// in-level interface's texts are placed this one way.
+TextField& addArtText(Node& parent, std::string text, const ArtTextBox& box, text::TextStyle style);
 
 }  // namespace pelverine::display
