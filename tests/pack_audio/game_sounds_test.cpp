@@ -39,13 +39,19 @@ TEST_P(GameSoundTest, BakesCleanlyWithinItsLength) {
 
 INSTANTIATE_TEST_SUITE_P(
     Sounds, GameSoundTest,
-    ::testing::Values(GameSound{"click.yaml", 0.05, 0.3}, GameSound{"but1.yaml", 0.05, 0.4},
-                      GameSound{"but2.yaml", 0.05, 0.3}, GameSound{"close.yaml", 0.1, 0.6},
-                      GameSound{"coin.yaml", 0.2, 1.2}, GameSound{"glSound.yaml", 0.3, 2.0},
-                      GameSound{"glSound1.yaml", 0.3, 2.0}, GameSound{"draw.yaml", 0.3, 2.0},
-                      GameSound{"itemcollect.yaml", 0.2, 1.5}, GameSound{"fit.yaml", 0.1, 1.0},
-                      GameSound{"logo.abc", 2.5, 3.5}, GameSound{"congrats.abc", 5.0, 8.0},
-                      GameSound{"title.abc", 45.0, 90.0}, GameSound{"level1.abc", 60.0, 120.0}),
+    ::testing::Values(
+        GameSound{"click.yaml", 0.05, 0.3}, GameSound{"but1.yaml", 0.05, 0.4},
+        GameSound{"but2.yaml", 0.05, 0.3}, GameSound{"close.yaml", 0.1, 0.6},
+        GameSound{"coin.yaml", 0.2, 1.2}, GameSound{"glSound.yaml", 0.3, 2.0},
+        GameSound{"glSound1.yaml", 0.3, 2.0}, GameSound{"draw.yaml", 0.3, 2.0},
+        GameSound{"itemcollect.yaml", 0.2, 1.5}, GameSound{"fit.yaml", 0.1, 1.0},
+        GameSound{"logo.abc", 2.5, 3.5}, GameSound{"congrats.abc", 5.0, 8.0},
+        GameSound{"title.abc", 45.0, 90.0}, GameSound{"level1.abc", 60.0, 120.0},
+        GameSound{"click_button.yaml", 0.05, 0.3}, GameSound{"click_soft.yaml", 0.05, 0.3},
+        GameSound{"coin_land.yaml", 0.2, 0.5}, GameSound{"coins_collect.yaml", 0.2, 0.5},
+        GameSound{"coins_fly.yaml", 0.2, 0.5}, GameSound{"wheel_spin.yaml", 2.0, 5.0},
+        GameSound{"popup_open.yaml", 0.1, 0.5}, GameSound{"prize_won.yaml", 0.2, 0.5},
+        GameSound{"glitter_on.yaml", 0.2, 0.5}, GameSound{"glitter_off.yaml", 0.2, 0.5}),
     [](const auto& p) {
       std::string name = p.param.file;
       return name.substr(0, name.find('.'));
