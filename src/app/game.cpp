@@ -90,8 +90,9 @@ bool Game::start(HostParts host, std::string& error) {
   };
   door.abandon = [this] { loading_->abandon(); };
   door.close = [this] { page_->close(); };
-  shell_ = std::make_unique<shell::ShellRoot>(shell::ShellServices{
-      host.stage, library_, *packs_, host.scheduler, host.audio, *main_, std::move(door)});
+  shell_ = std::make_unique<shell::ShellRoot>(
+      shell::ShellServices{host.stage, library_, *packs_, host.scheduler, host.audio, *main_,
+                           std::move(door), options_.settings, host.links});
   runtime::Lifecycle lifecycle;
   lifecycle.onBack = [this] { shell_->backKey(); };
   // The level parks its sound and buttons before the shell stores anything,

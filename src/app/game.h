@@ -17,6 +17,7 @@
 #include "platform/content/pack_shelf.h"
 #include "platform/display/clip_library.h"
 #include "platform/display/stage.h"
+#include "platform/links/link_opener.h"
 #include "platform/runtime/main_loop.h"
 #include "platform/runtime/texture_cache.h"
 #include "platform/sound/audio.h"
@@ -35,6 +36,8 @@ struct HostParts {
   runtime::TextureCache& textures;
   runtime::MainLoop& loop;
   const time::Clock& clock;  // the host's time, for what must know how long things ran
+  // Opens the links and the support mail the player asks for; null opens nothing.
+  links::LinkOpener* links = nullptr;
 };
 
 struct GameOptions {

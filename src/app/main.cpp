@@ -60,13 +60,14 @@ int main(int argc, char** argv) {
   hostOptions.textureLoader = game->textureLoader();
   hostOptions.programClock = &programClock;
   std::string error;
+  links::SystemLinkOpener linkOpener;
   auto host = sdl::SdlHost::create(std::move(hostOptions), error);
   if (!host) {
     std::fprintf(stderr, "cannot open the window: %s\n", error.c_str());
     return kStartFailed;
   }
   if (!game->start({host->stage(), host->scheduler(), host->tweener(), host->audio(),
-                    host->textures(), host->loop(), host->clock()},
+                    host->textures(), host->loop(), host->clock(), &linkOpener},
                    error)) {
     std::fprintf(stderr, "cannot start: %s\n", error.c_str());
     return kStartFailed;

@@ -65,6 +65,9 @@ bool ShellRoot::launch(std::string& error) {
 
 void ShellRoot::buildScreens() {
   texts_ = ShellTexts::read(services_.packs, services_.main.fields().languge);
+  studio_ =
+      std::make_unique<StudioLinks>(services_.packs, services_.settings.links, services_.links);
+  ContactDetails();
   const ScreenParts parts{services_.library, services_.scheduler, services_.audio, texts_};
   title_ = std::make_unique<TitleScreen>(parts, *timeline_, [this] { goTo(kSelectLabel); });
   LevelSelectScreen::Actions select;
@@ -236,6 +239,8 @@ void ShellRoot::backKey() {
   // On the title and level select the back key opens the exit panel, which
   // is not there yet; until then it does nothing, as on the desktop.
 }
+
+void ShellRoot::ContactDetails() { studio_->ContactDetails(services_.main.fields().languge); }
 
 std::string ShellRoot::screen() const {
   return timeline_ != nullptr ? timeline_->currentLabel() : std::string();

@@ -14,11 +14,14 @@
 #include "platform/display/clip.h"
 #include "platform/display/clip_library.h"
 #include "platform/display/stage.h"
+#include "platform/links/link_opener.h"
 #include "platform/sound/audio.h"
 #include "platform/time/scheduler.h"
 #include "shell/game_page_screen.h"
 #include "shell/level_select_screen.h"
+#include "shell/settings/settings.h"
 #include "shell/shell_texts.h"
+#include "shell/studio_links.h"
 #include "shell/title_screen.h"
 
 namespace pelverine::shell {
@@ -44,6 +47,8 @@ struct ShellServices {
   sound::Audio& audio;
   host::MainStorage& main;
   LevelDoor levels;
+  const settings::Settings& settings;
+  links::LinkOpener* links = nullptr;  // null opens nothing
 };
 
 // Names the shell pack must define.
@@ -92,6 +97,12 @@ class ShellRoot {
   // The level of the game page, 0 before any.
   int currentLevel() const { return ssst; }
 
+  // Rebuilds the support mail's texts in the current language; the language
+  // lists call it on every tap.
+  void ContactDetails();
+  // The support mail and the studio's links.
+  const StudioLinks& studio() const { return *studio_; }
+
  private:
   void logoFinished();
   void buildScreens();
@@ -113,6 +124,7 @@ class ShellRoot {
   std::unique_ptr<TitleScreen> title_;
   std::unique_ptr<LevelSelectScreen> select_;
   std::unique_ptr<GamePageScreen> page_;
+  std::unique_ptr<StudioLinks> studio_;
   bool _isAppInBackground = false;  // the application is in the background
   bool Entre_1 = false;             // level select was shown in this run
   int ssst = 0;                     // the current level

@@ -53,8 +53,10 @@ Box level01Box(const std::string& key) {
 }
 Box interfaceBox(const std::string&) { return kInterfaceBox; }
 // The shell's screens: the tagline and the load error fill a panel, the
-// rest sit on buttons, boards and stones on one line.
+// rest sit on buttons, boards and stones on one line. The support mail's
+// texts are lines of a mail, held to a panel's width.
 Box shellBox(const std::string& key) {
+  if (key.starts_with("mail.")) return kPanelBox;
   return key == "title.tagline" || key == "page.error" ? kPanelBox : kInterfaceBox;
 }
 

@@ -39,9 +39,14 @@ links:
   store_page: https://store.example.com/pelverine
   more_games_page: https://example.com/games
   support_mail: help@example.com
-  social:
-    - https://social.example.com/pelverine
-    - https://video.example.org/@pelverine
+  support_copies:
+    - studio@example.com
+    - lead@example.org
+  social_page: https://social.example.com/pelverine
+  microblog_page: https://micro.example.org/@pelverine
+  photo_page: https://photos.example.net/pelverine
+  support_chat: https://chat.example.com/send?phone=100
+  follow_chat: https://chat.example.com/send?phone=200
   walkthrough_base: https://example.com/walkthrough/
 identifiers:
   application_id: 1234567890
@@ -64,8 +69,12 @@ TEST(Settings, FullFileFillsEveryField) {
   expected.links.storePage = "https://store.example.com/pelverine";
   expected.links.moreGamesPage = "https://example.com/games";
   expected.links.supportMail = "help@example.com";
-  expected.links.social = {"https://social.example.com/pelverine",
-                           "https://video.example.org/@pelverine"};
+  expected.links.supportCopies = {"studio@example.com", "lead@example.org"};
+  expected.links.socialPage = "https://social.example.com/pelverine";
+  expected.links.microblogPage = "https://micro.example.org/@pelverine";
+  expected.links.photoPage = "https://photos.example.net/pelverine";
+  expected.links.supportChat = "https://chat.example.com/send?phone=100";
+  expected.links.followChat = "https://chat.example.com/send?phone=200";
   expected.links.walkthroughBase = "https://example.com/walkthrough/";
   expected.identifiers.applicationId = "1234567890";
   expected.identifiers.leaderboardId = "best-times";
@@ -122,14 +131,16 @@ TEST(Settings, BadFilesNameTheLineAndTheReason) {
       {"group is a value", "packs: 12\n", 1, 8, "'packs' must be a mapping"},
       {"field is a list", "server_clock:\n  url:\n    - https://a.example\n", 3, 5,
        "'server_clock.url' must be a single value, not a list"},
-      {"social is one URL", "links:\n  social: https://a.example\n", 2, 11,
-       "'links.social' must be a list of URLs"},
+      {"copies are one address", "links:\n  support_copies: a@b.example\n", 2, 19,
+       "'links.support_copies' must be a list of mail addresses"},
       {"top level is a list", "- level_server\n", 1, 1, "must be a mapping of groups"},
       {"plain http", "level_server:\n  fallback: http://levels.example.com/\n", 2, 13,
        "is not an https:// URL"},
       {"not a URL", "country_lookup:\n  url: geo.example.com\n", 2, 8, "is not an https:// URL"},
-      {"http in a list", "links:\n  social:\n    - https://a.example\n    - http://b.example\n", 4,
-       7, "plain http:// is only for loopback"},
+      {"bad address in a list", "links:\n  support_copies:\n    - a@b.example\n    - b.example\n",
+       4, 7, "is not a mail address"},
+      {"plain http page", "links:\n  photo_page: http://photos.example.net/\n", 2, 15,
+       "plain http:// is only for loopback"},
       {"no host", "promotion_server:\n  base_url: https:///x\n", 2, 13, "has no host"},
       {"user in URL", "statistics_server:\n  base_url: https://me:pw@stats.example\n", 2, 13,
        "user name or password"},
@@ -142,7 +153,7 @@ TEST(Settings, BadFilesNameTheLineAndTheReason) {
       {"empty identifier", "identifiers:\n  leaderboard_id: \"\"\n", 2, 19, "is empty"},
       {"repeated group", "ads:\n  application_key: a\nads:\n  application_key: b\n", 3, 1,
        "'ads' appears twice"},
-      {"malformed YAML", "links:\n  store_page: https://a.example\n social: [\n", 3, 2,
+      {"malformed YAML", "links:\n  store_page: https://a.example\n photo_page: [\n", 3, 2,
        "not valid YAML"},
       {"key without a value", "ads:\n  application_key: a\n   other: b\n", 3, 9, "not valid YAML"},
       {"two documents", "ads:\n  application_key: a\n---\nads:\n  application_key: b\n", 4, 1,
@@ -209,14 +220,29 @@ TEST(Settings, ExampleFileLoadsAndSetsEveryField) {
   const SettingsResult result = loadSettings(PELVERINE_EXAMPLE_SETTINGS);
   ASSERT_TRUE(result.ok()) << result.error().message();
   const Settings& s = result.settings();
-  for (const auto* field :
-       {&s.levelServer.primary, &s.levelServer.fallback, &s.statisticsServer, &s.serverClock,
-        &s.countryLookup, &s.promotionServer, &s.connectivityProbe, &s.packs.publicKey,
-        &s.ads.applicationKey, &s.links.storePage, &s.links.moreGamesPage, &s.links.supportMail,
-        &s.links.walkthroughBase, &s.identifiers.applicationId, &s.identifiers.leaderboardId}) {
+  for (const auto* field : {&s.levelServer.primary,
+                            &s.levelServer.fallback,
+                            &s.statisticsServer,
+                            &s.serverClock,
+                            &s.countryLookup,
+                            &s.promotionServer,
+                            &s.connectivityProbe,
+                            &s.packs.publicKey,
+                            &s.ads.applicationKey,
+                            &s.links.storePage,
+                            &s.links.moreGamesPage,
+                            &s.links.supportMail,
+                            &s.links.walkthroughBase,
+                            &s.links.socialPage,
+                            &s.links.microblogPage,
+                            &s.links.photoPage,
+                            &s.links.supportChat,
+                            &s.links.followChat,
+                            &s.identifiers.applicationId,
+                            &s.identifiers.leaderboardId}) {
     EXPECT_TRUE(field->has_value());
   }
-  EXPECT_FALSE(s.links.social.empty());
+  EXPECT_EQ(s.links.supportCopies.size(), 2u);
 }
 
 }  // namespace

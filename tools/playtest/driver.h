@@ -69,6 +69,8 @@ class Driver {
   void printState(std::ostream& out);
 
   app::GameOptions options_;
+  // The links the game asked to open; the windowless host opens none.
+  links::RecordingLinkOpener links_;
   std::unique_ptr<app::Game> game_;
   std::unique_ptr<headless::HeadlessHost> host_;
 };

@@ -20,7 +20,7 @@ namespace {
 // Ed25519 public keys verify downloaded packs.
 constexpr std::size_t kPackKeyBytes = 32;
 
-enum class Kind { Url, UrlList, Text, MailAddress, PackKey };
+enum class Kind { Url, Text, MailAddress, MailList, PackKey };
 
 using TextSlot = std::optional<std::string>& (*)(Settings&);
 using ListSlot = std::vector<std::string>& (*)(Settings&);
@@ -28,8 +28,8 @@ using ListSlot = std::vector<std::string>& (*)(Settings&);
 struct Field {
   std::string_view name;
   Kind kind;
-  TextSlot text = nullptr;  // every kind but UrlList
-  ListSlot list = nullptr;  // UrlList
+  TextSlot text = nullptr;  // every kind but MailList
+  ListSlot list = nullptr;  // MailList
 };
 
 struct Group {
@@ -93,7 +93,23 @@ const std::vector<Group>& schema() {
 , {"support_mail", Kind::MailAddress, [](Settings& s) -> auto& {return s.links.supportMail;
 }
 }
-, {"social", Kind::UrlList, nullptr, [](Settings& s) -> auto& {return s.links.social;
+, {"support_copies", Kind::MailList, nullptr,
+   [](Settings& s) -> auto& {return s.links.supportCopies;
+}
+}
+, {"social_page", Kind::Url, [](Settings& s) -> auto& {return s.links.socialPage;
+}
+}
+, {"microblog_page", Kind::Url, [](Settings& s) -> auto& {return s.links.microblogPage;
+}
+}
+, {"photo_page", Kind::Url, [](Settings& s) -> auto& {return s.links.photoPage;
+}
+}
+, {"support_chat", Kind::Url, [](Settings& s) -> auto& {return s.links.supportChat;
+}
+}
+, {"follow_chat", Kind::Url, [](Settings& s) -> auto& {return s.links.followChat;
 }
 }
 , {
@@ -216,22 +232,23 @@ class Reader {
     if (value.IsNull()) return std::nullopt;  // left out on purpose
     // A value without a place of its own (rare) is reported at its key.
     const YAML::Node& at = value.Mark().line >= 0 ? value : key;
-    if (field.kind == Kind::UrlList) {
+    if (field.kind == Kind::MailList) {
       if (!value.IsSequence()) {
-        return fault(at, fmt::format("'{}' must be a list of URLs, not {}", path, typeName(value)));
+        return fault(at, fmt::format("'{}' must be a list of mail addresses, not {}", path,
+                                     typeName(value)));
       }
-      std::vector<std::string> urls;
+      std::vector<std::string> addresses;
       for (const auto& item : value) {
         if (!item.IsScalar()) {
-          return fault(
-              item, fmt::format("each entry of '{}' must be a URL, not {}", path, typeName(item)));
+          return fault(item, fmt::format("each entry of '{}' must be a mail address, not {}", path,
+                                         typeName(item)));
         }
-        if (std::string reason = checkUrl(item.Scalar()); !reason.empty()) {
+        if (std::string reason = checkMailAddress(item.Scalar()); !reason.empty()) {
           return fault(item, fmt::format("'{}': {}", path, reason));
         }
-        urls.push_back(item.Scalar());
+        addresses.push_back(item.Scalar());
       }
-      field.list(settings) = std::move(urls);
+      field.list(settings) = std::move(addresses);
       return std::nullopt;
     }
     if (!value.IsScalar()) {
@@ -252,7 +269,7 @@ class Reader {
       case Kind::Text:
         if (text.empty()) reason = "the value is empty; leave the field out instead";
         break;
-      case Kind::UrlList:
+      case Kind::MailList:
         break;
     }
     if (!reason.empty()) return fault(at, fmt::format("'{}': {}", path, reason));

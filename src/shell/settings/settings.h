@@ -35,7 +35,16 @@ struct Links {
   std::optional<std::string> storePage;
   std::optional<std::string> moreGamesPage;
   std::optional<std::string> supportMail;  // a mail address, not a URL
-  std::vector<std::string> social;         // profile pages, in the order shown
+  // Addresses the support mail goes to in copy; the first two are used.
+  std::vector<std::string> supportCopies;
+  // The maker's pages the contact pages and the follow-us popup open.
+  std::optional<std::string> socialPage;     // on a social network
+  std::optional<std::string> microblogPage;  // on a microblog service
+  std::optional<std::string> photoPage;      // on a photo network
+  // Chat links to a phone number on a messaging service: support's, on the
+  // contact pages, and the one the follow-us popup offers.
+  std::optional<std::string> supportChat;
+  std::optional<std::string> followChat;
   std::optional<std::string> walkthroughBase;
   bool operator==(const Links&) const = default;
 };
