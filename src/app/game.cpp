@@ -25,6 +25,18 @@ constexpr std::array kStartPacks = {
 // A built-in level's pack, beside the game's other packs.
 std::string levelPackFile(int number) { return fmt::format("level{:02}.pvpack", number); }
 
+// The level server and the key its packs are signed with, from the settings.
+host::downloads::ServerConfig serverConfig(const settings::Settings& settings) {
+  host::downloads::ServerConfig config;
+  config.primary = settings.levelServer.primary.value_or("");
+  config.fallback = settings.levelServer.fallback.value_or("");
+  if (settings.packs.publicKey) {
+    config.publicKey = pack::PublicKey::fromText(*settings.packs.publicKey);
+    if (!config.publicKey) spdlog::warn("the pack key is not 64 hex digits: no level downloads");
+  }
+  return config;
+}
+
 }  // namespace
 
 std::optional<std::string> readSettingsInto(GameOptions& options, const std::string& file) {
@@ -81,7 +93,11 @@ bool Game::start(HostParts host, std::string& error) {
                                  [this](bool next) { shell_->MainMenu(next); },
                                  [this](int level) { host::recordCompletion(*main_, level); }};
   page_ = std::make_unique<host::LevelPage>(std::move(pageParts));
-  loading_ = std::make_unique<host::LevelLoading>(*page_, *main_, host.scheduler);
+  stored_ = std::make_unique<content::StoredPacks>(options_.paths.saves);
+  server_ = std::make_unique<host::downloads::LevelServer>(serverConfig(options_.settings),
+                                                           host.http, *stored_, host.scheduler);
+  downloads_ = std::make_unique<host::downloads::LevelDownloads>(*server_, *main_);
+  loading_ = std::make_unique<host::LevelLoading>(*page_, *main_, host.scheduler, downloads_.get());
 
   shell::LevelDoor door;
   door.available = [this](int number) { return levelAvailable(number); };
@@ -108,12 +124,16 @@ bool Game::start(HostParts host, std::string& error) {
   // The loop saves through onDeactivate before it reports the quit.
   lifecycle.onQuit = [] { spdlog::info("the game ends"); };
   host.loop.setLifecycle(std::move(lifecycle));
-  return shell_->launch(error);
+  if (!shell_->launch(error)) return false;
+  downloads_->requestLists();
+  return true;
 }
 
 bool Game::openLevel(int number) { return page_ != nullptr && page_->open(number); }
 
 bool Game::levelAvailable(int number) const {
+  // Every level past the built-in ones is opened from the level server.
+  if (number > host::kBuiltInLevels && number <= host::kLastLevel) return true;
   if (!host::builtIn(number)) return false;
   std::error_code ignored;
   return std::filesystem::exists(options_.paths.packages / levelPackFile(number), ignored);

@@ -9,14 +9,17 @@
 #include <string>
 
 #include "app/data_paths.h"
+#include "host/downloads/level_downloads.h"
 #include "host/level_hosting.h"
 #include "host/level_loading.h"
 #include "host/level_page.h"
 #include "host/level_ranges.h"
 #include "host/main_storage.h"
 #include "platform/content/pack_shelf.h"
+#include "platform/content/stored_packs.h"
 #include "platform/display/clip_library.h"
 #include "platform/display/stage.h"
+#include "platform/http/http_client.h"
 #include "platform/links/link_opener.h"
 #include "platform/runtime/main_loop.h"
 #include "platform/runtime/texture_cache.h"
@@ -36,6 +39,7 @@ struct HostParts {
   runtime::TextureCache& textures;
   runtime::MainLoop& loop;
   const time::Clock& clock;  // the host's time, for what must know how long things ran
+  http::HttpClient& http;
   // Opens the links and the support mail the player asks for; null opens nothing.
   links::LinkOpener* links = nullptr;
 };
@@ -79,7 +83,8 @@ class Game {
   // The open level's hints, or null.
   framework::hints::LevelHints* levelHints() { return page_ ? page_->hints() : nullptr; }
   const GameOptions& options() const { return options_; }
-  // Whether level `number` ships with the game and its pack is there.
+  // Whether level `number` can be opened: built in with its pack there, or
+  // one of the levels the level server provides.
   bool levelAvailable(int number) const;
   // The pictures and clips of the opened packs, for tools that draw from them.
   display::ClipLibrary& library() { return library_; }
@@ -95,6 +100,10 @@ class Game {
   std::unique_ptr<host::LevelRanges> ranges_;
   std::unique_ptr<host::LevelHosting> hosting_;
   std::unique_ptr<host::LevelPage> page_;
+  // The downloaded levels' packs and the server they come from.
+  std::unique_ptr<content::StoredPacks> stored_;
+  std::unique_ptr<host::downloads::LevelServer> server_;
+  std::unique_ptr<host::downloads::LevelDownloads> downloads_;
   std::unique_ptr<host::LevelLoading> loading_;
 };
 

@@ -67,7 +67,7 @@ int main(int argc, char** argv) {
     return kStartFailed;
   }
   if (!game->start({host->stage(), host->scheduler(), host->tweener(), host->audio(),
-                    host->textures(), host->loop(), host->clock(), &linkOpener},
+                    host->textures(), host->loop(), host->clock(), host->http(), &linkOpener},
                    error)) {
     std::fprintf(stderr, "cannot start: %s\n", error.c_str());
     return kStartFailed;

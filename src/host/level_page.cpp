@@ -61,6 +61,16 @@ bool LevelPage::openLevelPack(int number) {
   return openPack(packOf(number), fmt::format("level{:02}.pvpack", number));
 }
 
+bool LevelPage::addLevelPack(int number, pack::PackReader reader) {
+  const std::string name = packOf(number);
+  parts_.packs.remove(name);
+  if (auto added = parts_.packs.add(name, std::move(reader)); !added) {
+    spdlog::error("{}", added.error());
+    return false;
+  }
+  return true;
+}
+
 bool LevelPage::open(int number) {
   close();
   return openUiPack() && openLevelPack(number) && build(number);

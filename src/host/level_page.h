@@ -57,6 +57,9 @@ class LevelPage {
   // tables in place of any open one, with its menu shown.
   bool openUiPack();
   bool openLevelPack(int number);
+  // The level's pack from a download already checked, in place of the one
+  // opened before under the same level.
+  bool addLevelPack(int number, pack::PackReader reader);
   bool build(int number);
   // Takes the open level and its menu, HUD and panels off the stage.
   void close();

@@ -11,6 +11,7 @@ constexpr const char* kBarFill = "bar_fill";
 constexpr const char* kErrorArt = "txtInfo1";
 constexpr const char* kRetryButton = "refresBtn";
 constexpr const char* kHomeButton = "Homebtn";
+constexpr const char* kSlowArt = "weak";
 // The loader animation: step 1 rests, it plays from step 2 to its last.
 constexpr int kAnimationFirstStep = 2;
 // Home shows this long after the page is entered or a retry starts.
@@ -20,7 +21,9 @@ constexpr int kFullPercent = 100;
 constexpr TextBox kLoadBox{660, 916, 600, 60};
 constexpr TextBox kErrorBox{560, 330, 800, 170};
 constexpr TextBox kRetryBox{800, 648, 320, 96};
+constexpr TextBox kSlowBox{1496, 880, 330, 110};
 constexpr double kLoadSize = 24;
+constexpr double kSlowSize = 22;
 constexpr double kErrorSize = 28;
 constexpr double kRetrySize = 32;
 
@@ -34,12 +37,16 @@ GamePageScreen::GamePageScreen(ScreenParts parts, display::Node& parent, Actions
   bar_ = scene->child(kBar);
   fill_ = scene->child(kBarFill);
   errorArt_ = scene->child(kErrorArt);
+  slowArt_ = scene->child(kSlowArt);
   loadText_ = &addText(*scene, parts_.texts.text("page.loading", "Loading…"), kLoadBox, Ink::Pale,
                        kLoadSize, language);
   errorText_ = &addText(*scene, parts_.texts.text("page.error", "The level could not be opened."),
                         kErrorBox, Ink::Dark, kErrorSize, language);
   retryText_ = &addText(*scene, parts_.texts.text("page.retry", "Retry"), kRetryBox, Ink::Pale,
                         kRetrySize, language);
+  slowText_ = &addText(
+      *scene, parts_.texts.text("page.slow", "This is taking a while. The level is still opening."),
+      kSlowBox, Ink::Dark, kSlowSize, language);
   if (animation_ != nullptr) {
     animation_->gotoAndStop(1);
     animation_->setStepScript(animation_->totalSteps(), [this](display::Clip& self) {
@@ -58,6 +65,7 @@ void GamePageScreen::enter() {
   showProgress(0);
   loadText_->setVisible(true);
   setError(false);
+  setSlow(false);
   wireButton(root_->child(kHomeButton), display::EventType::Click, parts_.audio, actions_.home);
   wireButton(root_->child(kRetryButton), display::EventType::Click, parts_.audio, actions_.retry);
   showHomeLater();
@@ -74,9 +82,25 @@ void GamePageScreen::playLoader(std::function<void()> atEnd) {
   animation_->gotoAndPlay(kAnimationFirstStep);
 }
 
+void GamePageScreen::showBar() {
+  if (animation_ != nullptr) animation_->gotoAndStop(1);
+  if (bar_ != nullptr) bar_->setVisible(true);
+  if (fill_ != nullptr) fill_->setVisible(true);
+}
+
 void GamePageScreen::showProgress(int percent) {
+  const bool done = percent >= kFullPercent;
+  if (bar_ != nullptr) bar_->setVisible(!done);
   if (fill_ == nullptr) return;
+  fill_->setVisible(!done);
   fill_->setScaleX(std::clamp(percent, 0, kFullPercent) / static_cast<double>(kFullPercent));
+}
+
+void GamePageScreen::showSlow() { setSlow(true); }
+
+void GamePageScreen::setSlow(bool shown) {
+  if (slowArt_ != nullptr) slowArt_->setVisible(shown);
+  slowText_->setVisible(shown);
 }
 
 void GamePageScreen::showError() {
@@ -89,6 +113,7 @@ void GamePageScreen::showError() {
 void GamePageScreen::retrying() {
   setError(false);
   loadText_->setVisible(true);
+  showBar();
   showProgress(0);
   showHomeLater();
 }

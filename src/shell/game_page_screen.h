@@ -29,8 +29,13 @@ class GamePageScreen {
   void enter();
   // Plays the loader animation once; `atEnd` runs on its last step.
   void playLoader(std::function<void()> atEnd);
-  // The percent bar, 0 to 100.
+  // The percent bar in place of the loader animation, for a downloaded level.
+  void showBar();
+  // The percent bar, 0 to 100; at 100 the bar is put away.
   void showProgress(int percent);
+  // The notice that the level takes long to open; it stays until the page
+  // is entered again.
+  void showSlow();
   // The error text with retry and Home.
   void showError();
   // Retry: the loader's text again, and Home again a moment later.
@@ -45,6 +50,7 @@ class GamePageScreen {
  private:
   void showHomeLater();
   void setError(bool shown);
+  void setSlow(bool shown);
 
   ScreenParts parts_;
   Actions actions_;
@@ -53,9 +59,11 @@ class GamePageScreen {
   display::Node* bar_ = nullptr;        // "LoaderBar": frame and fill
   display::Node* fill_ = nullptr;
   display::Node* errorArt_ = nullptr;
+  display::Node* slowArt_ = nullptr;  // "weak"
   display::TextField* loadText_ = nullptr;
   display::TextField* errorText_ = nullptr;
   display::TextField* retryText_ = nullptr;
+  display::TextField* slowText_ = nullptr;
   std::function<void()> atEnd_;
   time::TimerHandle homeLater_;
 };

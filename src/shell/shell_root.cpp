@@ -153,9 +153,10 @@ void ShellRoot::enterGamePage() {
   page_->enter();
   setFframe();
   if (!host::builtIn(ssst)) {
-    // Levels past the built-in ones come from the level server, which the
-    // game does not reach yet: the page says the level cannot be opened.
-    page_->showError();
+    // A downloaded level loads from its stored pack, or is fetched first,
+    // with the percent bar in place of the loader animation.
+    page_->showBar();
+    Llod();
     return;
   }
   page_->playLoader([this] {
@@ -170,6 +171,9 @@ void ShellRoot::Llod() {
   }
   host::LevelLoading::Report report;
   report.progress = [this](int percent) { page_->showProgress(percent); };
+  report.slow = [this] {
+    if (screen() == kGamePageLabel) page_->showSlow();
+  };
   report.done = [this](bool opened) {
     if (!opened) {
       page_->showError();

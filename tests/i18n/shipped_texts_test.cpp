@@ -52,12 +52,15 @@ Box level01Box(const std::string& key) {
   return key.rfind("item.", 0) == 0 ? kItemNameBox : kPanelBox;
 }
 Box interfaceBox(const std::string&) { return kInterfaceBox; }
-// The shell's screens: the tagline and the load error fill a panel, the
-// rest sit on buttons, boards and stones on one line. The support mail's
-// texts are lines of a mail, held to a panel's width.
+// The shell's screens: the tagline, the load error, the slow notice and the
+// panels' bodies fill a panel, the rest sit on buttons, boards and stones on
+// one line. The support mail's texts are lines of a mail, held to a panel's
+// width.
 Box shellBox(const std::string& key) {
   if (key.starts_with("mail.")) return kPanelBox;
-  return key == "title.tagline" || key == "page.error" ? kPanelBox : kInterfaceBox;
+  const bool panel =
+      key == "title.tagline" || key == "page.error" || key == "page.slow" || key.ends_with(".body");
+  return panel ? kPanelBox : kInterfaceBox;
 }
 
 // One folder of catalogues, one file per language, and the box each text fills.

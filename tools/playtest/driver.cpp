@@ -76,7 +76,7 @@ bool Driver::start(std::string& error) {
   hostOptions.textureLoader = game_->textureLoader();
   host_ = std::make_unique<headless::HeadlessHost>(std::move(hostOptions));
   return game_->start({host_->stage(), host_->scheduler(), host_->tweener(), host_->audio(),
-                       host_->textures(), host_->loop(), host_->clock(), &links_},
+                       host_->textures(), host_->loop(), host_->clock(), host_->http(), &links_},
                       error);
 }
 

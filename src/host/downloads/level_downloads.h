@@ -1,0 +1,58 @@
+#pragma once
+// What every way of getting a level shares: the level server, the stored
+// packs, the installed versions in the main record and the version list
+// that can outdate them, the released-level count, and the fetch of the
+// level after the one just opened.
+
+#include <cstdint>
+
+#include "host/downloads/level_server.h"
+#include "host/downloads/version_list.h"
+#include "host/main_storage.h"
+
+namespace pelverine::host::downloads {
+
+class LevelDownloads {
+ public:
+  LevelDownloads(LevelServer& server, MainStorage& main) : server_(server), main_(main) {}
+
+  LevelServer& server() { return server_; }
+  bool stored(int level) const { return server_.stored().exists(level); }
+  // The one way to delete a stored pack: never one of a built-in level, and
+  // never any progress. Nothing when there is no file.
+  void DeleteFile(int level);
+
+  // The version of the stored pack the record knows, 1 until a download
+  // raises it; levels above 100 have no key and count as 1.
+  std::uint32_t installedVersion(int level) const;
+  // After a download of `level` was stored: its installed version rises to
+  // the version list's when that is higher (into the record, written with
+  // the next save). Nothing while the list has not arrived.
+  void raiseVersion(int level);
+
+  // Asks the server for the version list and the released-level count.
+  // Neither is waited for; a failure leaves everything as it was.
+  void requestLists();
+  // The version list arrived: every stored pack older than the list's
+  // version is deleted, so the next opening fetches the current one.
+  void LevelUpdatecheck(VersionList list);
+  // The count arrived: kept in its field and the record.
+  void setReleasedCount(int count);
+  const VersionList& versions() const { return versions_; }
+
+  // After level `level` was handed over: fetches level + 1 in the
+  // background when it is a downloadable level and not stored yet. The
+  // fetch is bound to that level, whatever is opened meanwhile.
+  void CheckNextlevelValidate(int level);
+  bool prefetching() const { return prefetch_.running(); }
+
+ private:
+  LevelServer& server_;
+  MainStorage& main_;
+  VersionList versions_;
+  Fetch prefetch_;
+  http::RequestHandle versionRequest_;
+  http::RequestHandle releasedRequest_;
+};
+
+}  // namespace pelverine::host::downloads

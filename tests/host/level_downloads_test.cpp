@@ -1,0 +1,118 @@
+// The version list, the released-level count and the fetch of the next
+// level, against a loopback level server.
+#include "host/downloads/level_downloads.h"
+
+#include <gtest/gtest.h>
+
+#include "download_fixture.h"
+
+namespace pelverine::host::downloads {
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr auto kQuiet = 150ms;
+
+TEST(VersionListTest, ReadsLevelVersionsAndIgnoresTheRest) {
+  const auto list = VersionList::parse(
+      "<versions><L5>2</L5><L15>3</L15><L16>x</L16><note>hi</note><L201>9</L201></versions>");
+  ASSERT_TRUE(list);
+  EXPECT_TRUE(list->loaded());
+  EXPECT_EQ(list->serverVersion(5), 2);
+  EXPECT_EQ(list->serverVersion(15), 3);
+  EXPECT_EQ(list->serverVersion(16), 0);
+  EXPECT_EQ(list->serverVersion(17), 0);
+  EXPECT_EQ(list->serverVersion(201), 0);
+  EXPECT_FALSE(VersionList::parse("<versions><L5>2</versions>"));
+  EXPECT_FALSE(VersionList{}.loaded());
+}
+
+TEST(VersionListTest, ReadsTheReleasedCount) {
+  const struct {
+    const char* xml;
+    std::optional<int> count;
+  } cases[] = {
+      {R"(<r><onlinelevel_released id="12"/></r>)", 12},
+      {R"(<r><onlinelevel_released/></r>)", 0},
+      {R"(<r><onlinelevel_released id="many"/></r>)", 0},
+      {R"(<r/>)", 0},
+      {R"(<r><onlinelevel_released id="12">)", std::nullopt},
+      {"", std::nullopt},
+  };
+  for (const auto& item : cases) {
+    SCOPED_TRACE(item.xml);
+    EXPECT_EQ(parseReleasedCount(item.xml), item.count);
+  }
+}
+
+class LevelDownloadsTest : public testing::DownloadFixture {
+ protected:
+  LevelDownloadsTest() : main(dir), downloads(levelServer(), main) {}
+
+  void store(int level) {
+    const auto bytes = testing::signedLevelPack(level, 1, keys.secretKey);
+    ASSERT_TRUE(stored->store(level, bytes));
+  }
+  std::int32_t installed(int level) {
+    return main.fields().installedVersion.at(static_cast<std::size_t>(level - 1));
+  }
+
+  MainStorage main;
+  LevelDownloads downloads;
+};
+
+TEST_F(LevelDownloadsTest, TheVersionListDeletesOutdatedPacksAndLaterDownloadsRaiseTheVersion) {
+  for (int level : {5, 15, 16, 17}) store(level);
+  main.fields().installedVersion.at(14) = 2;
+  serve("/main/LevelVersionCheck.xml", "<v><L5>2</L5><L15>3</L15><L16>1</L16></v>");
+  serve("/main/OnlineReleaseLevel.xml", R"(<r><onlinelevel_released id="12"/></r>)");
+  downloads.requestLists();
+  ASSERT_TRUE(pumpUntil([&] { return downloads.versions().loaded(); }));
+  ASSERT_TRUE(pumpUntil([&] { return main.fields().onlineLevel_released == 12; }));
+  EXPECT_TRUE(stored->exists(5)) << "a built-in level is never deleted";
+  EXPECT_FALSE(stored->exists(15));
+  EXPECT_TRUE(stored->exists(16));
+  EXPECT_TRUE(stored->exists(17)) << "a level the list does not name is left alone";
+  EXPECT_EQ(installed(15), 2) << "the deletion does not change the installed version";
+  downloads.raiseVersion(15);
+  EXPECT_EQ(installed(15), 3);
+  EXPECT_EQ(main.record().get("L15").asNumber(), 3);
+  EXPECT_EQ(main.record().get("onlineLevel_released").asNumber(), 12);
+}
+
+TEST_F(LevelDownloadsTest, ABadListChangesNothing) {
+  store(15);
+  serve("/main/LevelVersionCheck.xml", "<v><L15>3</L15>");
+  serve("/main/OnlineReleaseLevel.xml", "not xml");
+  downloads.requestLists();
+  pumpFor(kQuiet * 2);
+  EXPECT_FALSE(downloads.versions().loaded());
+  EXPECT_TRUE(stored->exists(15));
+  EXPECT_EQ(main.fields().onlineLevel_released, kBuiltInLevels);
+  downloads.raiseVersion(15);
+  EXPECT_EQ(installed(15), 1);
+}
+
+TEST_F(LevelDownloadsTest, FetchesTheNextLevelOnlyWhenItIsDownloadableAndAbsent) {
+  serve("/main/Game11.pvpack", testing::asText(testing::signedLevelPack(11, 1, keys.secretKey)));
+  for (int level : {8, 9, 100}) downloads.CheckNextlevelValidate(level);
+  EXPECT_FALSE(downloads.prefetching());
+  downloads.CheckNextlevelValidate(10);
+  ASSERT_TRUE(pumpUntil([&] { return stored->exists(11); }));
+  EXPECT_EQ(served(), std::vector<std::string>{"/main/Game11.pvpack"});
+  downloads.CheckNextlevelValidate(10);
+  EXPECT_FALSE(downloads.prefetching()) << "a stored level is not fetched again";
+}
+
+TEST_F(LevelDownloadsTest, DeleteFileNeverTouchesABuiltInLevel) {
+  store(7);
+  store(30);
+  downloads.DeleteFile(7);
+  downloads.DeleteFile(30);
+  downloads.DeleteFile(31);
+  EXPECT_TRUE(stored->exists(7));
+  EXPECT_FALSE(stored->exists(30));
+}
+
+}  // namespace
+}  // namespace pelverine::host::downloads
