@@ -51,7 +51,8 @@ INSTANTIATE_TEST_SUITE_P(
         GameSound{"coin_land.yaml", 0.2, 0.5}, GameSound{"coins_collect.yaml", 0.2, 0.5},
         GameSound{"coins_fly.yaml", 0.2, 0.5}, GameSound{"wheel_spin.yaml", 2.0, 5.0},
         GameSound{"popup_open.yaml", 0.1, 0.5}, GameSound{"prize_won.yaml", 0.2, 0.5},
-        GameSound{"glitter_on.yaml", 0.2, 0.5}, GameSound{"glitter_off.yaml", 0.2, 0.5}),
+        GameSound{"glitter_on.yaml", 0.2, 0.5}, GameSound{"glitter_off.yaml", 0.2, 0.5},
+        GameSound{"bg_loop.abc", 60.0, 90.0}, GameSound{"congrats_loop.abc", 55.0, 90.0}),
     [](const auto& p) {
       std::string name = p.param.file;
       return name.substr(0, name.find('.'));
