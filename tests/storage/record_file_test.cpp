@@ -7,6 +7,7 @@
 
 #include "platform/storage/record_codec.h"
 #include "platform/storage/record_file.h"
+#include "scripted_file_system.h"
 #include "storage_fixture.h"
 
 namespace pelverine::storage {
@@ -44,8 +45,9 @@ TEST_F(RecordFileTest, WriteThenReadAndReplace) {
   ASSERT_TRUE(file.write(second));
   EXPECT_EQ(file.read()->get("tcoin").intOr(0), 5);
   EXPECT_EQ(file.rawBytes(), encodeRecord(second));
-  // Only the record is left: no temporary file lingers.
-  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), {}), 1);
+  // Only the record and the one it replaced are left: no temporary file lingers.
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), {}), 2);
+  EXPECT_TRUE(std::filesystem::exists(dir / "Pelverine.conf.old"));
 
   ASSERT_TRUE(file.createEmpty());
   EXPECT_TRUE(file.exists());
@@ -98,6 +100,81 @@ TEST_F(RecordFileTest, DamagedFilesReadAsNothing) {
   // A directory in place of the file.
   std::filesystem::create_directory(dir / "range4");
   EXPECT_FALSE(RecordFile(dir, "range4").read());
+}
+
+// Each call of a write fails, or the process dies there, in turn: the file
+// reads as the old record or the new one, a write that says it succeeded
+// left the new one, and the next write after a kill goes through.
+TEST_F(RecordFileTest, AWriteStoppedAtAnyCallLeavesTheOldRecordOrTheNew) {
+  using files::testing::ScriptedFileSystem;
+  using files::testing::Trouble;
+  Map before;
+  before.set("tcoin", Value::integer(111));
+  const Value after = sampleRecord();
+  int stopped = 0;
+  for (Trouble trouble : {Trouble::Fails, Trouble::Dies}) {
+    for (int at = 1;; ++at) {
+      SCOPED_TRACE(::testing::Message()
+                   << (trouble == Trouble::Fails ? "fails" : "dies") << " at call " << at);
+      std::filesystem::remove_all(dir);
+      std::filesystem::create_directories(dir);
+      // Two writes, so that the record being replaced is kept as the previous one.
+      ASSERT_TRUE(RecordFile(dir, "r").write(Value::integer(1)));
+      ASSERT_TRUE(RecordFile(dir, "r").write(before));
+
+      ScriptedFileSystem fs;
+      fs.arm(at, trouble);
+      const bool ok = RecordFile(dir, "r", fs).write(after);
+      const bool struck = fs.struck();
+      const auto now = RecordFile(dir, "r").read();
+      ASSERT_TRUE(now == Value(before) || now == after);
+      if (!struck) {
+        EXPECT_TRUE(ok);
+        EXPECT_EQ(now, after);
+        break;
+      }
+      ++stopped;
+      // Success is said only of a write that landed.
+      if (ok) {
+        EXPECT_EQ(now, after);
+      }
+      if (trouble == Trouble::Fails) {
+        EXPECT_FALSE(std::filesystem::exists(dir / "r.new"));
+      }
+      ASSERT_TRUE(RecordFile(dir, "r").write(Value::integer(3)));
+      EXPECT_EQ(RecordFile(dir, "r").read(), Value::integer(3));
+    }
+  }
+  // Open, write, sync, close, drop and keep the previous copy, rename, open
+  // and sync the folder, each for both kinds of trouble.
+  EXPECT_GE(stopped, 2 * 8);
+}
+
+TEST_F(RecordFileTest, ADamagedFileReadsAsTheLastGoodRecordBeforeIt) {
+  const auto damage = [&] {
+    auto bytes = *RecordFile(dir, "r").rawBytes();
+    bytes.back() ^= 0x01;
+    writeRaw("r", bytes);
+  };
+  RecordFile file(dir, "r");
+  ASSERT_TRUE(file.write(Value::integer(1)));
+  damage();
+  EXPECT_FALSE(file.read());  // nothing good came before it
+
+  ASSERT_TRUE(file.write(Value::integer(2)));
+  ASSERT_TRUE(file.write(Value::integer(3)));
+  damage();
+  EXPECT_EQ(file.read(), Value::integer(2));
+  // Writing over a damaged file keeps the good record as the fallback.
+  ASSERT_TRUE(file.write(Value::integer(4)));
+  EXPECT_EQ(file.read(), Value::integer(4));
+  damage();
+  EXPECT_EQ(file.read(), Value::integer(2));
+
+  // An empty file is a record emptied on purpose: it reads as nothing.
+  ASSERT_TRUE(file.write(Value::integer(5)));
+  ASSERT_TRUE(file.createEmpty());
+  EXPECT_FALSE(file.read());
 }
 
 }  // namespace

@@ -4,7 +4,9 @@
 // fails loudly: a file that is absent or damaged in any way reads as nothing
 // (and the reason is logged), so bad data costs at most that record, never
 // the game. Writing replaces the file atomically: the old file stays intact
-// until the new one is complete on disk.
+// until the new one is complete on disk. The record a write replaces is kept
+// beside the file, so that a file damaged later by something outside the
+// game falls back to the last good record before it instead of to nothing.
 
 #include <cstdint>
 #include <filesystem>
@@ -12,20 +14,29 @@
 #include <string>
 #include <vector>
 
+#include "platform/files/file_system.h"
 #include "platform/storage/value.h"
 
 namespace pelverine::storage {
 
+// The previous record kept beside a record file.
+inline constexpr const char* kPreviousSuffix = ".old";
+
 class RecordFile {
  public:
-  RecordFile(std::filesystem::path directory, std::string name);
+  RecordFile(std::filesystem::path directory, std::string name,
+             files::FileSystem& fs = files::systemFileSystem());
 
-  // The stored value, or nothing when the file is absent, empty, too large,
-  // of another format, truncated or altered.
+  // The stored value, or nothing when the file is absent or empty. A file
+  // that is too large, of another format, truncated or altered reads as the
+  // previous record kept beside it, or as nothing when that one is damaged
+  // or absent too.
   std::optional<Value> read() const;
-  // Writes `value` to a temporary file beside the record, syncs it, renames
-  // it over the record and syncs the directory. False (old file unchanged)
-  // when the value cannot be encoded or the disk refuses.
+  // Replaces the file with `value` through files::replaceFile. When the file
+  // holds a good record, that record becomes the previous one; an empty or
+  // damaged file is not kept, so the last good record stays the fallback.
+  // False when the value cannot be encoded or the disk refuses; the old file
+  // is then unchanged, unless only the folder's sync failed.
   bool write(const Value& value) const;
 
   bool exists() const;
@@ -41,9 +52,13 @@ class RecordFile {
 
  private:
   bool replaceWith(const std::vector<std::uint8_t>& bytes) const;
+  static std::optional<std::vector<std::uint8_t>> bytesOf(const std::filesystem::path& path);
+  static std::optional<Value> decode(const std::filesystem::path& path,
+                                     const std::vector<std::uint8_t>& bytes);
 
-  std::filesystem::path directory_;
   std::filesystem::path path_;
+  std::filesystem::path previous_;
+  files::FileSystem* fs_;
 };
 
 }  // namespace pelverine::storage
