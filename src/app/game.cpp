@@ -70,7 +70,7 @@ bool Game::start(HostParts host, std::string& error) {
   // The main record is read and restored before the range files are opened.
   main_ = std::make_unique<host::MainStorage>(options_.paths.saves);
   ranges_ = std::make_unique<host::LevelRanges>(options_.paths.saves);
-  hosting_ = std::make_unique<host::LevelHosting>(*ranges_);
+  hosting_ = std::make_unique<host::LevelHosting>(*ranges_, *main_);
 
   packs_ = std::make_unique<content::PackShelf>(library_, host.audio);
   for (const auto& pack : kStartPacks) {

@@ -1,5 +1,7 @@
 #include "host/level_hosting.h"
 
+#include "host/level_ranges_mirrors.h"
+
 namespace pelverine::host {
 
 storage::Map LevelHosting::enter(int level) {
@@ -13,6 +15,7 @@ void LevelHosting::storeData1(const std::optional<storage::Map>& state) {
   record_ = *state;
   // A refused write keeps the state in memory for the range's next store.
   ranges_.store(level_, record_);
+  WriteGameData(main_, ranges_, level_);
 }
 
 }  // namespace pelverine::host

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "host/level_ranges.h"
+#include "host/main_storage.h"
 #include "platform/storage/value.h"
 
 namespace pelverine::host {
@@ -16,7 +17,7 @@ namespace pelverine::host {
 // a saved record).
 class LevelHosting {
  public:
-  explicit LevelHosting(LevelRanges& ranges) : ranges_(ranges) {}
+  LevelHosting(LevelRanges& ranges, MainStorage& main) : ranges_(ranges), main_(main) {}
 
   // Makes `level` the open level and returns its record: the saved one, or a
   // new empty record that enters its range only when first stored.
@@ -24,7 +25,8 @@ class LevelHosting {
 
   // Stores `state` as the open level's record: it becomes the record held
   // here and the range's entry, and the range file is rewritten before this
-  // returns. Without a state, or with no level open, nothing changes.
+  // returns; then the range is linked into the main record for its next
+  // write. Without a state, or with no level open, nothing changes.
   void storeData1(const std::optional<storage::Map>& state);
 
   int level() const { return level_; }
@@ -32,6 +34,7 @@ class LevelHosting {
 
  private:
   LevelRanges& ranges_;
+  MainStorage& main_;
   int level_ = 0;
   storage::Map record_;
 };

@@ -7,12 +7,13 @@ namespace {
 
 constexpr int kLevelsPerRange = 20;
 
-std::array<storage::RecordFile, kRangeCount> openFiles(const std::filesystem::path& directory) {
-  return {storage::RecordFile(directory, kRangeFiles[0]),
-          storage::RecordFile(directory, kRangeFiles[1]),
-          storage::RecordFile(directory, kRangeFiles[2]),
-          storage::RecordFile(directory, kRangeFiles[3]),
-          storage::RecordFile(directory, kRangeFiles[4])};
+std::array<storage::RecordFile, kRangeCount> openFiles(const std::filesystem::path& directory,
+                                                       files::FileSystem& fs) {
+  return {storage::RecordFile(directory, kRangeFiles[0], fs),
+          storage::RecordFile(directory, kRangeFiles[1], fs),
+          storage::RecordFile(directory, kRangeFiles[2], fs),
+          storage::RecordFile(directory, kRangeFiles[3], fs),
+          storage::RecordFile(directory, kRangeFiles[4], fs)};
 }
 
 }  // namespace
@@ -24,7 +25,8 @@ std::optional<std::size_t> rangeOf(int level) {
 
 std::string levelKey(int level) { return "Game" + std::to_string(level); }
 
-LevelRanges::LevelRanges(const std::filesystem::path& directory) : files_(openFiles(directory)) {
+LevelRanges::LevelRanges(const std::filesystem::path& directory, files::FileSystem& fs)
+    : files_(openFiles(directory, fs)) {
   for (std::size_t index = 0; index < kRangeCount; ++index) {
     const storage::RecordFile& file = files_.at(index);
     if (!file.exists()) {
@@ -49,6 +51,11 @@ bool LevelRanges::store(int level, const storage::Map& record) {
   if (!index) return false;
   ranges_.at(*index).set(levelKey(level), record);
   return files_.at(*index).write(ranges_.at(*index));
+}
+
+bool LevelRanges::replaceRange(std::size_t index, const storage::Map& record) {
+  ranges_.at(index) = record;
+  return files_.at(index).write(record);
 }
 
 }  // namespace pelverine::host

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/files/file_system.h"
 #include "platform/storage/record_file.h"
 #include "platform/storage/value.h"
 
@@ -21,6 +22,9 @@ inline constexpr std::size_t kRangeCount = 5;
 // says 101 but it holds levels 81 to 100.
 inline constexpr std::array<const char*, kRangeCount> kRangeFiles = {
     "File1to20.conf", "File21to40.conf", "File41to60.conf", "File61to80.conf", "File81to101.conf"};
+// The keys under which the main record carries a copy of each range record.
+inline constexpr std::array<const char*, kRangeCount> kRangeMirrors = {
+    "Object1to20", "Object21to40", "Object41to60", "Object61to80", "Object81to101"};
 
 // The range a level's record is kept in (0-based), or nothing for a number
 // outside 1..kLastLevel.
@@ -37,7 +41,8 @@ class LevelRanges {
   // its range record; an absent file is created empty, and an empty or
   // damaged one reads as an empty range record and is left as it is until
   // that range is next stored.
-  explicit LevelRanges(const std::filesystem::path& directory);
+  explicit LevelRanges(const std::filesystem::path& directory,
+                       files::FileSystem& fs = files::systemFileSystem());
 
   // The saved record of `level`, shared with its range record, or nothing
   // when the level has none (or its entry is not a record).
@@ -48,6 +53,11 @@ class LevelRanges {
   // record then stays in memory and reaches the file with the range's next
   // successful store.
   bool store(int level, const storage::Map& record);
+
+  // Makes `record` itself the whole range record of range `index` and
+  // rewrites its file; false when the disk refused (the record is in memory
+  // all the same).
+  bool replaceRange(std::size_t index, const storage::Map& record);
 
   // The whole range record of a range, shared.
   const storage::Map& range(std::size_t index) const { return ranges_.at(index); }

@@ -8,7 +8,9 @@
 #include <string_view>
 #include <variant>
 
+#include "host/level_grid.h"
 #include "host/level_lists.h"
+#include "platform/text/language.h"
 
 namespace pelverine::host {
 namespace {
@@ -20,51 +22,38 @@ using storage::Value;
 // A field the record restores when it holds the key.
 using FieldRef =
     std::variant<bool MainFields::*, std::int32_t MainFields::*, std::uint32_t MainFields::*,
-                 std::string MainFields::*, List MainFields::*>;
+                 double MainFields::*, std::string MainFields::*, List MainFields::*>;
+
+// Whether a stored value may be taken at all; a key whose value fails is
+// skipped and its field keeps what it had.
+using Check = bool (*)(const Value&);
 
 struct RestoredKey {
   const char* key;
   FieldRef field;
+  Check check = nullptr;
 };
 
-// Every key copied when present, in the order of the record's tables. The
-// completed map, the count, the versions and the loader counts have rules
-// of their own below.
-constexpr RestoredKey kRestoredKeys[] = {
-    {"languge", &MainFields::languge},
-    {"str3", &MainFields::str3},
-    {"dummyLang", &MainFields::dummyLang},
-    {"effectsoundoff", &MainFields::effectsoundoff},
-    {"bgsoundoff", &MainFields::bgsoundoff},
-    {"Begpop_var", &MainFields::Begpop_var},
-    {"Beginner_var", &MainFields::Beginner_var},
-    {"Expert_var", &MainFields::Expert_var},
-    {"socA", &MainFields::socA},
-    {"socB", &MainFields::socB},
-    {"socC", &MainFields::socC},
-    {"SessionNumber", &MainFields::SessionNumber},
-    {"IEntered", &MainFields::IEntered},
-    {"Fframe", &MainFields::Fframe},
-    {"ssnum", &MainFields::ssnum},
-    {"isAllreadyEnter_level", &MainFields::isAllreadyEnter_level},
-    {"LevelOpenedArr", &MainFields::LevelOpenedArr},
-    {"ArrayChecked1", &MainFields::ArrayChecked1},
-    {"initial_level_loaded", &MainFields::initial_level_loaded},
-    {"OTL_Complete", &MainFields::OTL_Complete},
-    {"DeleteCheckArray", &MainFields::DeleteCheckArray},
-    {"completed_levels_delete", &MainFields::completed_levels_delete},
-    {"level_delete_conform", &MainFields::level_delete_conform},
-    {"level_download_conform", &MainFields::level_download_conform},
-    {"download_completedArr", &MainFields::download_completedArr},
-    {"onlineLevel_released", &MainFields::onlineLevel_released},
-};
+bool knownLanguage(const Value& value) {
+  const auto key = value.asText();
+  if (!key) return false;
+  for (const text::Language& language : text::languages()) {
+    if (language.key == *key) return true;
+  }
+  return false;
+}
 
-// Legacy per-level presence keys of earlier editions, folded into lists.
-constexpr std::string_view kLegacyEnteredKey = "isAllreadyEnter_level_";
-constexpr std::string_view kLegacyWalkthroughKey = "isWalkthroughEnabled_level_id_";
-// Keys of the paid hints that the restore writes back when a record lacks them.
-constexpr const char* kShownHintKeys[] = {"SarrShownHint", "ZSarrShownHint"};
-constexpr const char* kHintBoughtKey = "hintvar";
+// "" (no language picked yet) or the number of one, "1" to "25".
+bool languageNumber(const Value& value) {
+  const auto number = value.asText();
+  if (!number) return false;
+  if (number->empty()) return true;
+  std::size_t parsed = 0;
+  const char* end = number->data() + number->size();
+  auto [at, fault] = std::from_chars(number->data(), end, parsed);
+  return fault == std::errc() && at == end && number->front() != '0' && parsed >= 1 &&
+         parsed <= text::languages().size();
+}
 
 // A whole number of the type's range, from any numeric value.
 template <typename Int>
@@ -78,6 +67,97 @@ std::optional<Int> wholeNumber(const Value& value) {
   return static_cast<Int>(*number);
 }
 
+// A page that level select can open on.
+bool gridPage(const Value& value) {
+  const auto page = wholeNumber<std::int32_t>(value);
+  return page && *page >= 1 && *page <= kEndPage;
+}
+
+// Every key copied when present, in the order of the record's tables. The
+// balance, the completed map, the count and the numbered families have
+// rules of their own below.
+const RestoredKey kRestoredKeys[] = {
+    // Start-up, screens and settings.
+    {"languge", &MainFields::languge, knownLanguage},
+    {"str3", &MainFields::str3, languageNumber},
+    {"dummyLang", &MainFields::dummyLang},
+    {"effectsoundoff", &MainFields::effectsoundoff},
+    {"bgsoundoff", &MainFields::bgsoundoff},
+    {"Begpop_var", &MainFields::Begpop_var},
+    {"Beginner_var", &MainFields::Beginner_var},
+    {"Expert_var", &MainFields::Expert_var},
+    {"socA", &MainFields::socA},
+    {"socB", &MainFields::socB},
+    {"socC", &MainFields::socC},
+    {"SessionNumber", &MainFields::SessionNumber},
+    {"IEntered", &MainFields::IEntered},
+    // Level hosting and progress.
+    {"Fframe", &MainFields::Fframe, gridPage},
+    {"ssnum", &MainFields::ssnum},
+    {"isAllreadyEnter_level", &MainFields::isAllreadyEnter_level},
+    {"LevelOpenedArr", &MainFields::LevelOpenedArr},
+    {"ArrayChecked1", &MainFields::ArrayChecked1},
+    {"initial_level_loaded", &MainFields::initial_level_loaded},
+    {"OTL_Complete", &MainFields::OTL_Complete},
+    {"DeleteCheckArray", &MainFields::DeleteCheckArray},
+    {"completed_levels_delete", &MainFields::completed_levels_delete},
+    {"level_delete_conform", &MainFields::level_delete_conform},
+    {"level_download_conform", &MainFields::level_download_conform},
+    {"download_completedArr", &MainFields::download_completedArr},
+    {"onlineLevel_released", &MainFields::onlineLevel_released},
+    // Coin and key economy.
+    {"NewTotalKeyCount", &MainFields::NewTotalKeyCount},
+    {"conversion_done", &MainFields::conversion_done},
+    {"SpentCount", &MainFields::SpentCount},
+    {"energySpentCount", &MainFields::energySpentCount},
+    {"arrGliterEnabled", &MainFields::arrGliterEnabled},
+    {"arrGlitercoindeducted", &MainFields::arrGlitercoindeducted},
+    {"initialGliter_show", &MainFields::initialGliter_show},
+    {"freeGlow", &MainFields::freeGlow},
+    {"glitter_on", &MainFields::glitter_on},
+    {"arrWalkthroughEnabled", &MainFields::arrWalkthroughEnabled},
+    {"SarrShownHint", &MainFields::SarrShownHint},
+    {"ZSarrShownHint", &MainFields::ZSarrShownHint},
+    {"hintvar", &MainFields::hintvar},
+    {"dontshow_hintvar", &MainFields::dontshow_hintvar},
+    {"gift_opened_server_Time", &MainFields::gift_opened_server_Time},
+    {"gift_Timer_checked", &MainFields::gift_Timer_checked},
+    {"Daily_one", &MainFields::Daily_one},
+    {"dummyvar24", &MainFields::dummyvar24},
+    {"videoadcount", &MainFields::videoadcount},
+    {"videokeyadcount", &MainFields::videokeyadcount},
+    {"SpinWheelCount", &MainFields::SpinWheelCount},
+    {"spinentry", &MainFields::spinentry},
+    {"spinvalue", &MainFields::spinvalue},
+    {"spinhrstime", &MainFields::spinhrstime},
+    // Online services and cross-promotion.
+    {"OnetimeDataBaseVar", &MainFields::OnetimeDataBaseVar},
+    {"CloudCheck1", &MainFields::CloudCheck1},
+    {"isShareRefferal", &MainFields::isShareRefferal},
+    {"callOnlyOnce", &MainFields::callOnlyOnce},
+    {"ratemeshowyes", &MainFields::ratemeshowyes},
+    {"fpromo1", &MainFields::fpromo1},
+    {"promocategory", &MainFields::promocategory},
+    {"Recomanded_promo_count", &MainFields::Recomanded_promo_count},
+    {"Trending_promo_count", &MainFields::Trending_promo_count},
+    {"Latest_promo_count", &MainFields::Latest_promo_count},
+    {"RewardPromotion_version", &MainFields::RewardPromotion_version},
+    {"ExitPromotion_version", &MainFields::ExitPromotion_version},
+    {"ChangeIdNewCheck", &MainFields::ChangeIdNewCheck},
+    {"dont_showN", &MainFields::dont_showN},
+    {"remindLater", &MainFields::remindLater},
+    {"remind_me", &MainFields::remind_me},
+    {"SessionCheckFull", &MainFields::SessionCheckFull},
+    {"FullPromotion", &MainFields::FullPromotion},
+    {"promoshowed", &MainFields::promoshowed},
+    {"get_now", &MainFields::get_now},
+};
+
+// Legacy per-level presence keys of earlier editions, folded into lists.
+constexpr std::string_view kLegacyEnteredKey = "isAllreadyEnter_level_";
+constexpr std::string_view kLegacyWalkthroughKey = "isWalkthroughEnabled_level_id_";
+
+// Converts into the field's type; a value that does not convert is skipped.
 void copyInto(const Value& value, MainFields& fields, const FieldRef& ref) {
   std::visit(
       [&](auto member) {
@@ -88,11 +168,26 @@ void copyInto(const Value& value, MainFields& fields, const FieldRef& ref) {
           if (auto v = value.asText()) fields.*member = std::string(*v);
         } else if constexpr (std::is_same_v<Field, List>) {
           if (auto v = value.asList()) fields.*member = *v;
+        } else if constexpr (std::is_same_v<Field, double>) {
+          if (auto v = value.asNumber()) fields.*member = *v;
         } else {
           if (auto v = wholeNumber<Field>(value)) fields.*member = *v;
         }
       },
       ref);
+}
+
+// A family of keys `prefix`1 .. `prefix`N, one array entry each.
+template <typename T, std::size_t N>
+void copyNumbered(const Map& record, std::string_view prefix, std::array<T, N>& into) {
+  for (std::size_t index = 0; index < N; ++index) {
+    const Value value = record.get(std::string(prefix) + std::to_string(index + 1));
+    if constexpr (std::is_same_v<T, bool>) {
+      if (auto v = value.asBool()) into.at(index) = *v;
+    } else {
+      if (auto v = wholeNumber<T>(value)) into.at(index) = *v;
+    }
+  }
 }
 
 // The count is stored as decimal text; a number is taken too.
@@ -107,47 +202,44 @@ std::optional<std::int32_t> countOf(const Value& value) {
   return wholeNumber<std::int32_t>(value);
 }
 
-// 0, then every level whose legacy key `prefix`<N> the record holds.
-List foldLegacy(const Map& record, std::string_view prefix, List list) {
+// Appends 0, then every level whose legacy key `prefix`<N> the record holds.
+void foldLegacy(const Map& record, std::string_view prefix, List& list) {
   list.push(Value::integer(0));
   for (int level = 1; level <= kLastLevel; ++level) {
     if (record.has(std::string(prefix) + std::to_string(level))) {
       list.push(Value::integer(level));
     }
   }
-  return list;
 }
 
 }  // namespace
 
 void retriveDatas1(Map& record, MainFields& fields) {
-  // Copy what the record holds.
+  // The balance first: whatever else the record holds, the next write must
+  // store the player's balance, not the starting one.
+  if (auto coins = wholeNumber<std::int32_t>(record.get("tcoin"))) fields.totalCoins = *coins;
+
   for (const RestoredKey& restored : kRestoredKeys) {
-    if (record.has(restored.key)) copyInto(record.get(restored.key), fields, restored.field);
+    if (!record.has(restored.key)) continue;
+    const Value value = record.get(restored.key);
+    if (restored.check && !restored.check(value)) continue;
+    copyInto(value, fields, restored.field);
   }
   if (auto count = countOf(record.get("levels_completed_totally"))) {
     fields.levels_completed_totally = *count;
   }
   if (auto map = record.get("completed").asMap()) fields.completed = CompletedLevels(*map);
-  for (int level = 1; level <= kLastLevel; ++level) {
-    const Value value = record.get("L" + std::to_string(level));
-    if (auto version = wholeNumber<std::int32_t>(value)) {
-      fields.installedVersion.at(static_cast<std::size_t>(level - 1)) = *version;
-    }
-  }
-  for (std::size_t group = 0; group < kLoaderCounts; ++group) {
-    const Value value = record.get("loader_count" + std::to_string(group + 1));
-    if (auto count = wholeNumber<std::int32_t>(value)) fields.loader_count.at(group) = *count;
-  }
+  copyNumbered(record, "L", fields.installedVersion);
+  copyNumbered(record, "loader_count", fields.loader_count);
+  copyNumbered(record, "FreeCoin", fields.FreeCoin);
+  copyNumbered(record, "FreeKey", fields.FreeKey);
 
   // Always: an absent language confirmation counts as none.
   fields.LangEnter = record.get("LangEnter").boolOr(false);
-  if (auto coins = wholeNumber<std::int32_t>(record.get("tcoin"))) fields.totalCoins = *coins;
 
   // Entered levels of a record that kept them as one key per level.
   if (!record.has("isAllreadyEnter_level")) {
-    fields.isAllreadyEnter_level =
-        foldLegacy(record, kLegacyEnteredKey, fields.isAllreadyEnter_level);
+    foldLegacy(record, kLegacyEnteredKey, fields.isAllreadyEnter_level);
     record.set("isAllreadyEnter_level", fields.isAllreadyEnter_level);
   }
   // Every entered level counts as opened, once per installation.
@@ -161,14 +253,15 @@ void retriveDatas1(Map& record, MainFields& fields) {
     fields.ArrayChecked1 = true;
     record.set("ArrayChecked1", Value::boolean(true));
   }
-  // The walkthroughs bought are the economy's; the list is carried in the record.
+  // Walkthroughs bought, from one key per level.
   if (!record.has("arrWalkthroughEnabled")) {
-    record.set("arrWalkthroughEnabled", foldLegacy(record, kLegacyWalkthroughKey, List()));
+    foldLegacy(record, kLegacyWalkthroughKey, fields.arrWalkthroughEnabled);
+    record.set("arrWalkthroughEnabled", fields.arrWalkthroughEnabled);
   }
-  for (const char* key : kShownHintKeys) {
-    if (!record.has(key)) record.set(key, List());
-  }
-  if (!record.has(kHintBoughtKey)) record.set(kHintBoughtKey, Value::boolean(false));
+  // The paid-hint keys are written back as the fields hold them.
+  if (!record.has("SarrShownHint")) record.set("SarrShownHint", fields.SarrShownHint);
+  if (!record.has("ZSarrShownHint")) record.set("ZSarrShownHint", fields.ZSarrShownHint);
+  if (!record.has("hintvar")) record.set("hintvar", Value::boolean(fields.hintvar));
 }
 
 }  // namespace pelverine::host

@@ -13,8 +13,8 @@ constexpr const char* kBalanceKey = "tcoin";
 
 }  // namespace
 
-MainStorage::MainStorage(const std::filesystem::path& directory)
-    : file_(directory, kMainStorageFile) {
+MainStorage::MainStorage(const std::filesystem::path& directory, files::FileSystem& fs)
+    : file_(directory, kMainStorageFile, fs) {
   if (!file_.exists()) {
     if (!file_.createEmpty()) spdlog::warn("cannot create {}", file_.path().string());
     return;
@@ -33,6 +33,13 @@ MainStorage::MainStorage(const std::filesystem::path& directory)
   retriveDatas1(sharedobj3_, fields_);
   // The balance's refresh ends every restore with a write.
   save();
+}
+
+bool MainStorage::takeRecord(storage::Map record) {
+  if (!record.has(kBalanceKey)) return false;
+  sharedobj3_ = std::move(record);
+  retriveDatas1(sharedobj3_, fields_);
+  return true;
 }
 
 bool MainStorage::save() {

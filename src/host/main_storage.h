@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "host/main_fields.h"
+#include "platform/files/file_system.h"
 #include "platform/storage/record_file.h"
 #include "platform/storage/value.h"
 
@@ -24,12 +25,20 @@ class MainStorage {
   // unrestored and its file emptied; an absent file is created empty; an
   // empty or damaged one reads as no record and stays as it is until the
   // next write replaces it.
-  explicit MainStorage(const std::filesystem::path& directory);
+  explicit MainStorage(const std::filesystem::path& directory,
+                       files::FileSystem& fs = files::systemFileSystem());
 
   // Copies the balance into "tcoin" and replaces the file with the whole
   // record. False when the disk refused: the record keeps every value and
   // the next successful write stores them.
   bool save();
+
+  // Takes `record` as the whole record in place of the one held, for a
+  // copy fetched from the cloud, and restores it into the fields: a key the
+  // copy lacks leaves its field as it is now. A copy without a balance is
+  // not taken at all (false), so it cannot push the player's record out.
+  // Writes nothing: the caller writes once everything is in place.
+  bool takeRecord(storage::Map record);
 
   // Sets a key of the record without writing; a list or map is shared.
   void put(std::string_view key, storage::Value value) { sharedobj3_.set(key, std::move(value)); }

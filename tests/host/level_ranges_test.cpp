@@ -7,6 +7,8 @@
 
 #include "host/level_hosting.h"
 #include "host/level_ranges.h"
+#include "host/level_ranges_mirrors.h"
+#include "host/main_storage.h"
 
 namespace pelverine::host {
 namespace {
@@ -68,20 +70,24 @@ TEST_F(LevelRangesTest, FirstLaunchCreatesEmptyFilesAndAStoreWritesOnlyItsRange)
   EXPECT_FALSE(again.recordOf(22));
 }
 
-TEST_F(LevelRangesTest, DamagedFileReadsAsEmptyAndIsReplacedByTheNextStore) {
+TEST_F(LevelRangesTest, ADamagedFileReadsAsItsLastGoodRecordOrEmpty) {
   {
     LevelRanges ranges(dir);
-    ASSERT_TRUE(ranges.store(45, savedGame(3)));
+    ASSERT_TRUE(ranges.store(45, savedGame(3)));  // the third range is written once
     ASSERT_TRUE(ranges.store(5, savedGame(4)));
+    ASSERT_TRUE(ranges.store(6, savedGame(5)));  // the first one twice
   }
-  // Cut the range file short: a write interrupted by something outside the game.
-  const auto damaged = dir / "File41to60.conf";
-  std::filesystem::resize_file(damaged, std::filesystem::file_size(damaged) / 2);
+  // Cut both files short: damage done by something outside the game.
+  for (const char* name : {"File41to60.conf", "File1to20.conf"}) {
+    std::filesystem::resize_file(dir / name, std::filesystem::file_size(dir / name) / 2);
+  }
 
   LevelRanges ranges(dir);
-  EXPECT_FALSE(ranges.recordOf(45));
-  EXPECT_EQ(ranges.range(2).size(), 0u);
-  ASSERT_TRUE(ranges.recordOf(5));  // the other ranges are untouched
+  EXPECT_EQ(ranges.range(2).size(), 0u);  // nothing good came before it
+  // The first range is back as its last write found it.
+  ASSERT_TRUE(ranges.recordOf(5));
+  EXPECT_EQ(Value(*ranges.recordOf(5)), Value(savedGame(4)));
+  EXPECT_FALSE(ranges.recordOf(6));
   ASSERT_TRUE(ranges.store(50, savedGame(9)));
 
   LevelRanges after(dir);
@@ -91,8 +97,9 @@ TEST_F(LevelRangesTest, DamagedFileReadsAsEmptyAndIsReplacedByTheNextStore) {
 }
 
 TEST_F(LevelRangesTest, TheStoredRecordIsSharedSoLaterWritesReachTheNextSave) {
+  MainStorage main(dir);
   LevelRanges ranges(dir);
-  LevelHosting hosting(ranges);
+  LevelHosting hosting(ranges, main);
   storage::Map fresh = hosting.enter(7);
   fresh.set("saved", Value::boolean(true));
   // Before its first store a new record is not in the range record.
@@ -111,12 +118,78 @@ TEST_F(LevelRangesTest, TheStoredRecordIsSharedSoLaterWritesReachTheNextSave) {
   EXPECT_TRUE(relaunched.recordOf(7)->get("obj_taken1").boolOr(false));
 
   // A saved record is handed out as the range's own entry.
-  LevelHosting second(relaunched);
+  LevelHosting second(relaunched, main);
   EXPECT_TRUE(second.enter(7).sameAs(*relaunched.recordOf(7)));
 
   // Storing nothing changes nothing.
   second.storeData1(std::nullopt);
   EXPECT_TRUE(second.record().sameAs(*relaunched.recordOf(7)));
+}
+
+TEST_F(LevelRangesTest, ASaveLinksItsRangeIntoTheMainRecordUnlessTheLevelIsCompleted) {
+  MainStorage main(dir);
+  LevelRanges ranges(dir);
+  LevelHosting hosting(ranges, main);
+  hosting.enter(23);
+  hosting.storeData1(savedGame(1));
+  const auto mirror = main.record().get("Object21to40").asMap();
+  ASSERT_TRUE(mirror);
+  EXPECT_TRUE(mirror->sameAs(ranges.range(1)));
+  // Linked, not copied: a later store of the range reaches the next main write.
+  ranges.store(30, savedGame(2));
+  ASSERT_TRUE(main.save());
+  EXPECT_EQ(MainStorage(dir).record().get("Object21to40").get("Game30"), Value(savedGame(2)));
+
+  // A completed level's store writes its range but makes no link.
+  main.fields().completed.markCompleted(45);
+  hosting.enter(45);
+  hosting.storeData1(storage::Map());
+  EXPECT_TRUE(ranges.recordOf(45));
+  EXPECT_FALSE(main.record().has("Object41to60"));
+  hosting.enter(81);
+  hosting.storeData1(std::nullopt);
+  EXPECT_FALSE(main.record().has("Object81to101"));
+}
+
+// A cloud restore replaces the ranges its copy carries, in memory and in
+// their files, so the next launch does not bring the older files back.
+TEST_F(LevelRangesTest, ACloudRestoreWritesTheRangesItBringsBack) {
+  storage::Map cloud;
+  cloud.set("tcoin", Value::integer(500));
+  cloud.set("languge", Value::text("german"));
+  storage::Map cloudRange;
+  cloudRange.set("Game23", savedGame(8));
+  cloud.set("Object21to40", cloudRange);
+  {
+    MainStorage main(dir);
+    LevelRanges ranges(dir);
+    ranges.store(23, savedGame(1));
+    ranges.store(5, savedGame(2));
+    main.fields().ssnum = 23;
+    main.put("ssnum", Value::integer(23));
+    main.save();
+
+    // A copy without a balance is not taken: nothing changes.
+    storage::Map noBalance;
+    noBalance.set("Object21to40", cloudRange);
+    EXPECT_FALSE(restoreFromCloud(main, ranges, noBalance));
+    EXPECT_EQ(main.record().get("ssnum"), Value::integer(23));
+    EXPECT_EQ(Value(*ranges.recordOf(23)), Value(savedGame(1)));
+
+    ASSERT_TRUE(restoreFromCloud(main, ranges, cloud));
+    EXPECT_EQ(Value(*ranges.recordOf(23)), Value(savedGame(8)));
+    EXPECT_TRUE(ranges.range(1).sameAs(*main.record().get("Object21to40").asMap()));
+    // Absent from the copy: the field keeps its value, the range its state.
+    EXPECT_EQ(main.fields().ssnum, 23);
+    EXPECT_EQ(Value(*ranges.recordOf(5)), Value(savedGame(2)));
+  }
+  MainStorage main(dir);
+  LevelRanges ranges(dir);
+  EXPECT_EQ(main.fields().totalCoins, 500);
+  EXPECT_EQ(main.fields().languge, "german");
+  ASSERT_TRUE(ranges.recordOf(23));
+  EXPECT_EQ(Value(*ranges.recordOf(23)), Value(savedGame(8)));
+  EXPECT_EQ(Value(*ranges.recordOf(5)), Value(savedGame(2)));
 }
 
 }  // namespace

@@ -167,6 +167,91 @@ TEST_F(MainStorageTest, RestoreCopiesPresentKeysConvertedAndIgnoresNullsAndWrong
   EXPECT_EQ(file.get("hintvar"), Value::boolean(false));
 }
 
+// A bad value costs only its own key: the balance and every other key are
+// restored, and the write that ends the restore stores the player's balance.
+TEST_F(MainStorageTest, ABadValueIsSkippedAloneAndTheBalanceSurvives) {
+  const auto fieldOf = [](const MainFields& f, std::string_view key) {
+    if (key == "Fframe") return Value::integer(f.Fframe);
+    if (key == "languge") return Value::text(f.languge);
+    if (key == "str3") return Value::text(f.str3);
+    return Value::real(f.NewTotalKeyCount);
+  };
+  struct Case {
+    const char* key;
+    Value value;
+    bool taken;
+  };
+  const std::vector<Case> cases = {
+      {"Fframe", Value::integer(0), false},
+      {"Fframe", Value::integer(16), false},
+      {"Fframe", Value::real(2.5), false},
+      {"Fframe", Value::text("3"), false},
+      {"Fframe", Value::integer(15), true},
+      {"languge", Value::text("klingon"), false},
+      {"languge", Value::integer(4), false},
+      {"languge", Value::text("thailand"), true},
+      {"str3", Value::text("26"), false},
+      {"str3", Value::text("0"), false},
+      {"str3", Value::text("07"), false},
+      {"str3", Value::text("x"), false},
+      {"str3", Value::text("25"), true},
+      {"str3", Value::text(""), true},
+      {"NewTotalKeyCount", Value::text("9"), false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.key << " case " << (&c - cases.data()));
+    Map record;
+    record.set("tcoin", Value::integer(350));
+    record.set("ssnum", Value::integer(12));
+    record.set(c.key, c.value);
+    writeRecord(record);
+    MainStorage main(dir);
+    const MainFields& f = main.fields();
+    EXPECT_EQ(fieldOf(f, c.key), c.taken ? c.value : fieldOf(MainFields(), c.key));
+    EXPECT_EQ(f.totalCoins, 350);
+    EXPECT_EQ(f.ssnum, 12);
+    EXPECT_EQ(stored().get("tcoin"), Value::integer(350));
+    // The stored value itself is carried as it was.
+    EXPECT_EQ(stored().get(c.key), c.value);
+  }
+}
+
+// The economy's and the services' keys restore into their fields too.
+TEST_F(MainStorageTest, TheNeighboursKeysRestoreWithTheirTypes) {
+  Map record;
+  record.set("tcoin", Value::integer(10));
+  record.set("NewTotalKeyCount", Value::real(2.5));
+  record.set("spinentry", Value::real(1.5e12));
+  record.set("FreeCoin3", Value::boolean(true));
+  record.set("FreeKey5", Value::boolean(true));
+  record.set("glitter_on", Value::boolean(false));
+  record.set("ChangeIdNewCheck", Value::text("spring"));
+  record.set("fpromo1", Value::integer(6));
+  List spent;
+  spent.set(7, Value::integer(40));
+  record.set("SpentCount", spent);
+  writeRecord(record);
+  MainStorage main(dir);
+  const MainFields& f = main.fields();
+  EXPECT_EQ(f.NewTotalKeyCount, 2.5);
+  EXPECT_EQ(f.spinentry, 1.5e12);
+  EXPECT_TRUE(f.FreeCoin.at(2));
+  EXPECT_FALSE(f.FreeCoin.at(4));
+  EXPECT_TRUE(f.FreeKey.at(4));
+  EXPECT_FALSE(f.glitter_on);
+  EXPECT_EQ(f.ChangeIdNewCheck, "spring");
+  EXPECT_EQ(f.fpromo1, 6);
+  EXPECT_EQ(Value(f.SpentCount), Value(spent));
+  EXPECT_TRUE(f.SpentCount.sameAs(*main.record().get("SpentCount").asList()));
+  // Absent keys keep their starting values.
+  EXPECT_EQ(f.energySpentCount.at(0), Value::text(""));
+  EXPECT_EQ(f.energySpentCount.at(200), Value::integer(0));
+  EXPECT_EQ(f.energySpentCount.size(), 201u);
+  EXPECT_EQ(f.SpinWheelCount, 1);
+  // Written back when absent, and shared with the field from then on.
+  EXPECT_TRUE(main.record().get("SarrShownHint").asList()->sameAs(f.SarrShownHint));
+}
+
 TEST_F(MainStorageTest, LegacyPerLevelKeysAreFoldedIntoLists) {
   struct Case {
     const char* name;
