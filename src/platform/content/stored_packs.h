@@ -23,9 +23,9 @@ class StoredPacks {
   // The file's bytes, or nothing when it is absent, unreadable or larger
   // than `maxBytes`.
   std::optional<std::vector<std::uint8_t>> read(int level, std::uint64_t maxBytes) const;
-  // Replaces the level's file atomically: the bytes go to a temporary file
-  // that is synced and renamed over the old one, so a failed or interrupted
-  // write leaves the old file as it was. False when the disk refused.
+  // Replaces the level's file through files::replaceFile, so a failed or
+  // interrupted write leaves the old file as it was. False when the disk
+  // refused.
   bool store(int level, std::span<const std::uint8_t> bytes) const;
   // True when the file is gone afterwards (also when there was none).
   bool remove(int level) const;
