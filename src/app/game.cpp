@@ -6,7 +6,6 @@
 #include <array>
 #include <system_error>
 
-#include "host/level_completion.h"
 #include "host/level_grid.h"
 
 namespace pelverine::app {
@@ -69,6 +68,7 @@ bool Game::start(HostParts host, std::string& error) {
   std::filesystem::create_directories(options_.paths.saves, ignored);
   // The main record is read and restored before the range files are opened.
   main_ = std::make_unique<host::MainStorage>(options_.paths.saves);
+  balances_ = std::make_unique<economy::Balances>(*main_);
   ranges_ = std::make_unique<host::LevelRanges>(options_.paths.saves);
   hosting_ = std::make_unique<host::LevelHosting>(*ranges_, *main_);
 
@@ -91,7 +91,8 @@ bool Game::start(HostParts host, std::string& error) {
                                  *hosting_,
                                  options_.paths.packages,
                                  [this](bool next) { shell_->MainMenu(next); },
-                                 [this](int level) { host::recordCompletion(*main_, level); }};
+                                 [this](int) { shell_->shared_object(); },
+                                 [this] { return balances_->coins(); }};
   page_ = std::make_unique<host::LevelPage>(std::move(pageParts));
   stored_ = std::make_unique<content::StoredPacks>(options_.paths.saves);
   server_ = std::make_unique<host::downloads::LevelServer>(serverConfig(options_.settings),
@@ -106,9 +107,20 @@ bool Game::start(HostParts host, std::string& error) {
   };
   door.abandon = [this] { loading_->abandon(); };
   door.close = [this] { page_->close(); };
+  door.hosted.loaded = [this] { return page_->level() != nullptr; };
+  door.hosted.stepLabel = [this] {
+    return page_->level() != nullptr ? page_->level()->gameMc().currentLabel() : std::string();
+  };
+  door.hosted.pauseShown = [this] {
+    auto* flow = page_->flow();
+    return flow != nullptr && flow->playControls() != nullptr && flow->playControls()->paused();
+  };
+  door.hosted.refreshCoins = [this] {
+    if (auto* flow = page_->flow()) flow->updateCoins();
+  };
   shell_ = std::make_unique<shell::ShellRoot>(
       shell::ShellServices{host.stage, library_, *packs_, host.scheduler, host.audio, *main_,
-                           std::move(door), options_.settings, host.links});
+                           std::move(door), options_.settings, host.links, *balances_});
   runtime::Lifecycle lifecycle;
   lifecycle.onBack = [this] { shell_->backKey(); };
   // The level parks its sound and buttons before the shell stores anything,

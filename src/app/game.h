@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/data_paths.h"
+#include "economy/balances.h"
 #include "host/downloads/level_downloads.h"
 #include "host/level_hosting.h"
 #include "host/level_loading.h"
@@ -97,6 +98,7 @@ class Game {
   // The player's progress record, then the levels' saved records and the
   // open level's; read at start in this order.
   std::unique_ptr<host::MainStorage> main_;
+  std::unique_ptr<economy::Balances> balances_;
   std::unique_ptr<host::LevelRanges> ranges_;
   std::unique_ptr<host::LevelHosting> hosting_;
   std::unique_ptr<host::LevelPage> page_;

@@ -148,6 +148,7 @@ void LevelPage::buildFlow(int number) {
   framework::shared_ui::FlowSettings settings;
   settings.levelNumber = number;
   framework::shared_ui::LevelHostInterface ui;
+  ui.coinBalance = parts_.coins;
   ui.storeRecord = [this](const storage::Map& record) { parts_.hosting.storeData1(record); };
   ui.home = [this] { leave(false); };
   ui.next = [this] { leave(true); };

@@ -39,6 +39,8 @@ struct LevelPageParts {
   std::function<void(bool next)> left;
   // The level reached its end and shows its complete panel.
   std::function<void(int level)> completed;
+  // The player's coin balance, for the HUD's counter.
+  std::function<std::int32_t()> coins = {};
 };
 
 class LevelPage {

@@ -14,7 +14,11 @@ constexpr std::int64_t kHomeLeaveMs = 500;
 
 }  // namespace
 
-ShellRoot::ShellRoot(ShellServices services) : services_(services) {}
+ShellRoot::ShellRoot(ShellServices services)
+    : services_(services),
+      sound_(services_.audio, services_.library, services_.main.fields()),
+      play_(services_.scheduler, services_.main, services_.balances, sound_,
+            services_.levels.hosted) {}
 
 ShellRoot::~ShellRoot() = default;
 
@@ -151,6 +155,7 @@ void ShellRoot::enterGamePage() {
   select_->hide();
   services_.audio.stopAll();
   page_->enter();
+  play_.enterPage(ssst);
   setFframe();
   if (!host::builtIn(ssst)) {
     // A downloaded level loads from its stored pack, or is fetched first,
@@ -182,6 +187,7 @@ void ShellRoot::Llod() {
       if (services_.levels.close) services_.levels.close();
     } else {
       page_->handedOver();
+      play_.handedOver();
     }
   };
   services_.levels.load(ssst, std::move(report));
@@ -194,6 +200,9 @@ void ShellRoot::homebtn_fun() {
 }
 
 void ShellRoot::MainMenu(bool next) {
+  // The level timer and everything of the level's end stop at once; nothing
+  // of them may run into the next screen.
+  play_.leaving();
   // The level asks from inside its own button's handler, so it is taken off
   // the stage once that handler has returned.
   leaving_ = services_.scheduler.after(0, [this, next] {
@@ -206,6 +215,8 @@ void ShellRoot::MainMenu(bool next) {
     }
   });
 }
+
+void ShellRoot::shared_object() { play_.shared_object(); }
 
 void ShellRoot::NextLevell() {
   ++ssst;
@@ -235,9 +246,13 @@ void ShellRoot::loadnext() {
 void ShellRoot::deActivate() {
   _isAppInBackground = true;
   services_.audio.stopAll();
+  play_.background();
 }
 
-void ShellRoot::Activate() { _isAppInBackground = false; }
+void ShellRoot::Activate() {
+  _isAppInBackground = false;
+  play_.resumed();
+}
 
 void ShellRoot::backKey() {
   // On the title and level select the back key opens the exit panel, which

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "economy/balances.h"
 #include "host/level_loading.h"
 #include "host/main_storage.h"
 #include "platform/content/pack_shelf.h"
@@ -18,8 +19,10 @@
 #include "platform/sound/audio.h"
 #include "platform/time/scheduler.h"
 #include "shell/game_page_screen.h"
+#include "shell/level_play.h"
 #include "shell/level_select_screen.h"
 #include "shell/settings/settings.h"
+#include "shell/shell_sound.h"
 #include "shell/shell_texts.h"
 #include "shell/studio_links.h"
 #include "shell/title_screen.h"
@@ -36,6 +39,8 @@ struct LevelDoor {
   std::function<void()> abandon;
   // Takes the loaded level off the stage.
   std::function<void()> close;
+  // How the level timer sees the loaded level (see HostedLevel).
+  HostedLevel hosted;
 };
 
 // What the shell is given by the host that runs it.
@@ -49,6 +54,7 @@ struct ShellServices {
   LevelDoor levels;
   const settings::Settings& settings;
   links::LinkOpener* links = nullptr;  // null opens nothing
+  economy::Balances& balances;         // the coin and key balances
 };
 
 // Names the shell pack must define.
@@ -90,12 +96,15 @@ class ShellRoot {
   // shell returns to level select, or with `next` goes on from there to the
   // next level when it can be played.
   void MainMenu(bool next);
+  // The loaded level reached its end and shows its complete panel.
+  void shared_object();
 
   // The label of the screen shown (the timeline's current label).
   std::string screen() const;
   bool inBackground() const { return _isAppInBackground; }
   // The level of the game page, 0 before any.
   int currentLevel() const { return ssst; }
+  LevelPlay& levelPlay() { return play_; }
 
   // Rebuilds the support mail's texts in the current language; the language
   // lists call it on every tap.
@@ -118,6 +127,8 @@ class ShellRoot {
 
   ShellServices services_;
   ShellTexts texts_;
+  ShellSound sound_;
+  LevelPlay play_;
   display::Clip* timeline_ = nullptr;   // owned by the stage
   display::Node* logoScene_ = nullptr;  // the logo's backdrop and animation, on the timeline
   display::Clip* Brumwell = nullptr;    // the maker's logo animation, inside logoScene_

@@ -1,0 +1,51 @@
+#include "economy/play_time_charge.h"
+
+#include <array>
+
+namespace pelverine::economy {
+namespace {
+
+constexpr std::array<std::string_view, 4> kOutsidePlay{"start", "inst", "game", "end"};
+
+bool ask(const std::function<bool()>& test) { return test && test(); }
+
+}  // namespace
+
+bool levelInPlay(std::string_view label) {
+  for (std::string_view outside : kOutsidePlay) {
+    if (label == outside) return false;
+  }
+  return true;
+}
+
+void PlayTimeCharge::Level_timer_control() {
+  Timer_id.cancel();
+  if (pausevar_) return;
+  Timer_id = scheduler_.every(kTickMs, [this] { timerfun(); });
+}
+
+void PlayTimeCharge::start() {
+  pausevar_ = false;
+  Level_timer_control();
+}
+
+void PlayTimeCharge::stop() {
+  pausevar_ = true;
+  Level_timer_control();
+}
+
+void PlayTimeCharge::timerfun() {
+  if (!ask(view_.levelLoaded)) {
+    Timer_id.cancel();
+    return;
+  }
+  if (pausevar_ || ask(view_.pauseShown)) return;
+  if (!view_.levelLabel || !levelInPlay(view_.levelLabel())) return;
+  // The zero test comes before the charge, so the popup shows one tick after
+  // the last coin went and the balance never drops below 0.
+  if (view_.showOutOfCoins) view_.showOutOfCoins(balances_.coins() == 0);
+  if (balances_.coins() > 0) balances_.chargeSecond(view_.level ? view_.level() : 0);
+  if (view_.showLevelCoins) view_.showLevelCoins(balances_.coins());
+}
+
+}  // namespace pelverine::economy
