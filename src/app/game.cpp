@@ -98,6 +98,7 @@ bool Game::start(HostParts host, std::string& error) {
   server_ = std::make_unique<host::downloads::LevelServer>(serverConfig(options_.settings),
                                                            host.http, *stored_, host.scheduler);
   downloads_ = std::make_unique<host::downloads::LevelDownloads>(*server_, *main_);
+  queue_ = std::make_unique<host::downloads::DownloadQueue>(*downloads_, *main_);
   loading_ = std::make_unique<host::LevelLoading>(*page_, *main_, host.scheduler, downloads_.get());
 
   shell::LevelDoor door;
@@ -118,6 +119,7 @@ bool Game::start(HostParts host, std::string& error) {
   door.hosted.refreshCoins = [this] {
     if (auto* flow = page_->flow()) flow->updateCoins();
   };
+  door.queue = queue_.get();
   shell_ = std::make_unique<shell::ShellRoot>(
       shell::ShellServices{host.stage, library_, *packs_, host.scheduler, host.audio, *main_,
                            std::move(door), options_.settings, host.links, *balances_});

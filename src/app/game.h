@@ -10,6 +10,7 @@
 
 #include "app/data_paths.h"
 #include "economy/balances.h"
+#include "host/downloads/download_queue.h"
 #include "host/downloads/level_downloads.h"
 #include "host/level_hosting.h"
 #include "host/level_loading.h"
@@ -106,6 +107,7 @@ class Game {
   std::unique_ptr<content::StoredPacks> stored_;
   std::unique_ptr<host::downloads::LevelServer> server_;
   std::unique_ptr<host::downloads::LevelDownloads> downloads_;
+  std::unique_ptr<host::downloads::DownloadQueue> queue_;
   std::unique_ptr<host::LevelLoading> loading_;
 };
 

@@ -43,6 +43,13 @@ LevelButtonLook lookOf(const MainFields& fields, int level, bool available) {
   return look;
 }
 
+DownloadSlotState slotStateOf(int level, bool queued, bool stored) {
+  if (builtIn(level)) return DownloadSlotState::BuiltIn;
+  if (stored) return DownloadSlotState::Stored;
+  if (queued) return DownloadSlotState::Queued;
+  return DownloadSlotState::Downloadable;
+}
+
 void levelUnlock(storage::List& opened) {
   for (int level = 1; level <= kLastLevel; ++level) addLevelOnce(opened, level);
 }

@@ -43,6 +43,13 @@ struct LevelButtonLook {
 
 LevelButtonLook lookOf(const MainFields& fields, int level, bool available);
 
+// The step of a level's download slot. It follows the file itself, not the
+// list of levels downloaded through the queue, so a pack deleted any way
+// shows as downloadable again.
+enum class DownloadSlotState { Downloadable = 1, Queued = 2, Stored = 3, BuiltIn = 4 };
+
+DownloadSlotState slotStateOf(int level, bool queued, bool stored);
+
 // Puts every level 1 to 100 into the opened list, each once.
 void levelUnlock(storage::List& opened);
 

@@ -13,4 +13,19 @@ void addLevelOnce(storage::List& list, int level) {
   if (!holdsLevel(list, level)) list.push(storage::Value::integer(level));
 }
 
+void removeLevel(storage::List& list, int level) {
+  std::size_t kept = 0;
+  for (std::size_t index = 0; index < list.size(); ++index) {
+    const std::optional<storage::Value> entry = list.find(index);
+    if (entry && entry->asNumber() == static_cast<double>(level)) continue;
+    if (entry) {
+      list.set(kept, *entry);
+    } else {
+      list.clear(kept);
+    }
+    ++kept;
+  }
+  list.resize(kept);
+}
+
 }  // namespace pelverine::host

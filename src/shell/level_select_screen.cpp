@@ -18,6 +18,12 @@ constexpr double kSlotLeftPx = 300;
 constexpr double kSlotTopPx = 240;
 constexpr double kSlotWidthPx = 200;
 constexpr double kSlotHeightPx = 220;
+// The download slot's tap area beside the stone's left foot, in scene pixels.
+constexpr double kDownloadLeftPx = 248;
+constexpr double kDownloadTopPx = 352;
+constexpr double kDownloadWidthPx = 108;
+constexpr double kDownloadHeightPx = 126;
+constexpr const char* kDownloadLantern = "dslot";
 constexpr TextBox kNumberBox{330, 300, 140, 92};
 constexpr TextBox kSoonBox{318, 398, 164, 44};
 constexpr TextBox kHeaderBox{660, 40, 600, 96};
@@ -44,11 +50,24 @@ const char* stateLabel(host::LevelSlotState state) {
   return "fresh";
 }
 
+const char* slotLabel(host::DownloadSlotState state) {
+  switch (state) {
+    case host::DownloadSlotState::Queued:
+      return "wait";
+    case host::DownloadSlotState::Stored:
+      return "here";
+    case host::DownloadSlotState::Downloadable:
+    case host::DownloadSlotState::BuiltIn:
+      break;
+  }
+  return "get";
+}
+
 }  // namespace
 
 LevelSelectScreen::LevelSelectScreen(ScreenParts parts, display::Node& parent,
-                                     host::MainFields& fields, Actions actions)
-    : parts_(parts), fields_(fields), actions_(std::move(actions)) {
+                                     host::MainStorage& main, Actions actions)
+    : parts_(parts), fields_(main.fields()), actions_(std::move(actions)) {
   auto scene = sceneOrEmpty(parts_.library, kSelectSymbol);
   const std::string& language = parts_.texts.language();
   addText(*scene, parts_.texts.text("select.title", "Choose a level"), kHeaderBox, Ink::Pale,
@@ -78,15 +97,38 @@ LevelSelectScreen::LevelSelectScreen(ScreenParts parts, display::Node& parent,
                [this, slot = buttons_.size()] {
                  if (actions_.openLevel) actions_.openLevel(buttons_.at(slot).level);
                });
+    if (actions_.queue != nullptr) {
+      // The slot lies over the stone's foot, so it goes after the button.
+      auto slotHolder = std::make_unique<display::Node>();
+      slotHolder->setPosition(button.node->x(), button.node->y());
+      slotHolder->setHitArea(
+          render::Rect{kDownloadLeftPx / kPixelsPerUnit, kDownloadTopPx / kPixelsPerUnit,
+                       kDownloadWidthPx / kPixelsPerUnit, kDownloadHeightPx / kPixelsPerUnit});
+      slotHolder->setMouseChildren(false);
+      auto lantern = sceneOrEmpty(parts_.library, kDownloadSlotSymbol);
+      button.slot = dynamic_cast<display::Clip*>(lantern->child(kDownloadLantern));
+      slotHolder->addChild(std::move(lantern));
+      button.slotNode = &grid->addChild(std::move(slotHolder));
+      wireButton(button.slotNode, display::EventType::Click, parts_.audio,
+                 [this, slot = buttons_.size()] {
+                   const int level = buttons_.at(slot).level;
+                   downloads_->Downloadlevelclicked1(level, slotState(level));
+                 });
+    }
     buttons_.push_back(button);
   }
   grid_ = &scene->addChild(std::move(grid));
+  if (actions_.queue != nullptr) {
+    downloads_ = std::make_unique<DownloadSlotFlow>(parts_, *scene, main, *actions_.queue);
+    actions_.queue->setChanged([this] { levelinitialState(); });
+  }
   root_ = &parent.addChild(std::move(scene));
   root_->setVisible(false);
 }
 
 void LevelSelectScreen::enter() {
   root_->setVisible(true);
+  if (downloads_) downloads_->enter();
   wireButton(root_->child(kHomeButton), display::EventType::Click, parts_.audio, actions_.home);
   wireButton(root_->child(kPreviousButton), display::EventType::Click, parts_.audio,
              [this] { turn(host::previousPage(page_)); });
@@ -96,6 +138,32 @@ void LevelSelectScreen::enter() {
 }
 
 void LevelSelectScreen::hide() { root_->setVisible(false); }
+
+void LevelSelectScreen::leave() {
+  hide();
+  if (downloads_) downloads_->leave();
+}
+
+void LevelSelectScreen::levelinitialState() {
+  if (!root_->visible()) return;
+  for (Button& button : buttons_) {
+    if (button.node->visible()) paintSlot(button);
+  }
+}
+
+host::DownloadSlotState LevelSelectScreen::slotState(int level) const {
+  const host::downloads::DownloadQueue* queue = actions_.queue;
+  if (queue == nullptr) return host::slotStateOf(level, false, false);
+  return host::slotStateOf(level, queue->queued(level), queue->stored(level));
+}
+
+void LevelSelectScreen::paintSlot(Button& button) {
+  if (button.slotNode == nullptr) return;
+  const host::DownloadSlotState state = slotState(button.level);
+  button.slotNode->setName("d" + std::to_string(button.level));
+  button.slotNode->setVisible(button.node->visible() && state != host::DownloadSlotState::BuiltIn);
+  if (button.slot != nullptr) button.slot->gotoAndStop(slotLabel(state));
+}
 
 void LevelSelectScreen::turn(int page) {
   // Paging moves the page shown on entry too, until the game ends.
@@ -112,6 +180,8 @@ void LevelSelectScreen::showPage(int page) {
     const bool used = slot < levels.size();
     button.node->setVisible(used);
     if (used) paint(button, levels[slot]);
+    if (button.slotNode != nullptr) button.slotNode->setVisible(false);
+    if (used) paintSlot(button);
   }
   if (display::Node* previous = root_->child(kPreviousButton)) {
     previous->setVisible(host::previousShown(page_));

@@ -5,15 +5,19 @@
 #include <functional>
 #include <vector>
 
-#include "host/main_fields.h"
+#include "host/downloads/download_queue.h"
+#include "host/level_grid.h"
+#include "host/main_storage.h"
 #include "platform/display/clip.h"
 #include "platform/display/node.h"
+#include "shell/download_slot_flow.h"
 #include "shell/screen_kit.h"
 
 namespace pelverine::shell {
 
 inline constexpr const char* kSelectSymbol = "shell_select";
 inline constexpr const char* kLevelButtonSymbol = "shell_levelbtn";
+inline constexpr const char* kDownloadSlotSymbol = "shell_dlslot";
 
 class LevelSelectScreen {
  public:
@@ -21,15 +25,22 @@ class LevelSelectScreen {
     std::function<void()> home;
     std::function<void(int level)> openLevel;
     std::function<bool(int level)> available;
+    // The download queue; without it the grid shows no download slots.
+    host::downloads::DownloadQueue* queue = nullptr;
   };
 
-  LevelSelectScreen(ScreenParts parts, display::Node& parent, host::MainFields& fields,
+  LevelSelectScreen(ScreenParts parts, display::Node& parent, host::MainStorage& main,
                     Actions actions);
 
   // The grid's part of every arrival: shows page `Fframe`, painted from the
   // fields, with the paging arrows and the buttons wired.
   void enter();
   void hide();
+  // The title or the language screen is shown: every download panel goes.
+  void leave();
+  // Paints the download slots of the shown page from the stored packs and
+  // the queue (the queue calls it at every change); nothing while hidden.
+  void levelinitialState();
 
   int page() const { return page_; }
 
@@ -42,15 +53,20 @@ class LevelSelectScreen {
     display::Node* soon = nullptr;    // the level cannot be played yet
     display::TextField* number = nullptr;
     display::TextField* soonText = nullptr;
+    display::Node* slotNode = nullptr;  // "d<N>", the download slot
+    display::Clip* slot = nullptr;      // its lantern: "get", "wait" or "here"
   };
 
   void showPage(int page);
   void paint(Button& button, int level);
   void turn(int page);
+  void paintSlot(Button& button);
+  host::DownloadSlotState slotState(int level) const;
 
   ScreenParts parts_;
   host::MainFields& fields_;
   Actions actions_;
+  std::unique_ptr<DownloadSlotFlow> downloads_;
   display::Node* root_ = nullptr;
   display::Node* grid_ = nullptr;
   std::vector<Button> buttons_;

@@ -78,7 +78,8 @@ void ShellRoot::buildScreens() {
   select.home = [this] { goTo(kTitleLabel); };
   select.openLevel = [this](int level) { fun(level); };
   select.available = services_.levels.available;
-  select_ = std::make_unique<LevelSelectScreen>(parts, *timeline_, services_.main.fields(), select);
+  select.queue = services_.levels.queue;
+  select_ = std::make_unique<LevelSelectScreen>(parts, *timeline_, services_.main, select);
   GamePageScreen::Actions page;
   page.home = [this] { homebtn_fun(); };
   page.retry = [this] {
@@ -108,7 +109,7 @@ void ShellRoot::goTo(const char* label) {
 }
 
 void ShellRoot::enterTitle() {
-  select_->hide();
+  select_->leave();
   page_->hide();
   title_->enter();
 }

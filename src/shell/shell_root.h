@@ -9,6 +9,7 @@
 #include <string>
 
 #include "economy/balances.h"
+#include "host/downloads/download_queue.h"
 #include "host/level_loading.h"
 #include "host/main_storage.h"
 #include "platform/content/pack_shelf.h"
@@ -41,6 +42,8 @@ struct LevelDoor {
   std::function<void()> close;
   // How the level timer sees the loaded level (see HostedLevel).
   HostedLevel hosted;
+  // The grid's download queue; without it the grid has no download slots.
+  host::downloads::DownloadQueue* queue = nullptr;
 };
 
 // What the shell is given by the host that runs it.

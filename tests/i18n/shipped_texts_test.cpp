@@ -45,6 +45,8 @@ struct Box {
 // title on at most two lines of a panel.
 constexpr Box kItemNameBox{300, 60, 1};
 constexpr Box kPanelBox{500, 120, 2};
+// The download panels' questions fill a sheet of parchment.
+constexpr Box kSheetBox{500, 200, 4};
 // The interface's texts sit on buttons and panel titles, one line each.
 constexpr Box kInterfaceBox{300, 60, 1};
 
@@ -53,11 +55,12 @@ Box level01Box(const std::string& key) {
 }
 Box interfaceBox(const std::string&) { return kInterfaceBox; }
 // The shell's screens: the tagline, the load error, the slow notice and the
-// panels' bodies fill a panel, the rest sit on buttons, boards and stones on
-// one line. The support mail's texts are lines of a mail, held to a panel's
+// panels' bodies fill a panel (the download panels' a larger sheet), the rest sit on buttons,
+// boards and stones on one line. The support mail's texts are lines of a mail, held to a panel's
 // width.
 Box shellBox(const std::string& key) {
   if (key.starts_with("mail.")) return kPanelBox;
+  if (key.starts_with("dl.") && key.ends_with(".body")) return kSheetBox;
   const bool panel =
       key == "title.tagline" || key == "page.error" || key == "page.slow" || key.ends_with(".body");
   return panel ? kPanelBox : kInterfaceBox;

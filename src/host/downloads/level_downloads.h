@@ -17,6 +17,7 @@ class LevelDownloads {
   LevelDownloads(LevelServer& server, MainStorage& main) : server_(server), main_(main) {}
 
   LevelServer& server() { return server_; }
+  const LevelServer& server() const { return server_; }
   bool stored(int level) const { return server_.stored().exists(level); }
   // The one way to delete a stored pack: never one of a built-in level, and
   // never any progress. Nothing when there is no file.
