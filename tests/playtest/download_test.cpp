@@ -1,0 +1,147 @@
+// Opening a level that is not built in, on the real game against a level
+// server on loopback: its pack is fetched, stored and played; a body that
+// is not a pack signed for that level gets the game page's error and stores
+// nothing. The fixture level is level 1's baked pack signed as level 11 with
+// a key made in the test.
+
+#include <gtest/gtest.h>
+#include <httplib.h>
+
+#include <chrono>
+#include <mutex>
+#include <thread>
+
+#include <nlohmann/json.hpp>
+
+#include "app/data_paths.h"
+#include "http/loopback_server.h"
+#include "platform/content/stored_packs.h"
+#include "platform/pack/pack_keys.h"
+#include "platform/pack/pack_reader.h"
+#include "platform/pack/pack_signature.h"
+#include "platform/pack/pack_writer.h"
+#include "playtest/driver.h"
+
+namespace pelverine::playtest {
+namespace {
+
+constexpr int kLevel = 11;
+constexpr std::int64_t kStepMs = 20;
+constexpr auto kRealLimit = std::chrono::seconds(30);
+
+// Level 1's pack under another number: its manifest and its profile name
+// `level`, everything else as baked.
+std::string packAs(int level, const pack::SecretKey& key) {
+  auto reader = pack::PackReader::openFile(app::packagesBesideProgram("") / "level01.pvpack");
+  EXPECT_TRUE(reader) << reader.error();
+  if (!reader) return {};
+  pack::PackWriter writer;
+  for (const std::string& entry : reader.value().entries()) {
+    auto bytes = reader.value().read(entry);
+    EXPECT_TRUE(bytes) << bytes.error();
+    if (entry == "pack.json") {
+      auto manifest = nlohmann::json::parse(bytes.value().begin(), bytes.value().end());
+      manifest["number"] = level;
+      EXPECT_TRUE(writer.setManifest(manifest));
+    } else if (entry == "data/level.yaml") {
+      std::string text(bytes.value().begin(), bytes.value().end());
+      const std::string line = "number: 1\n";
+      text.replace(text.find(line), line.size(), "number: " + std::to_string(level) + "\n");
+      EXPECT_TRUE(writer.add(entry, text));
+    } else {
+      EXPECT_TRUE(writer.add(entry, std::move(bytes).value()));
+    }
+  }
+  auto archive = writer.finish();
+  auto signedPack = pack::signPack(archive.value(), key);
+  EXPECT_TRUE(signedPack) << signedPack.error();
+  return {signedPack.value().begin(), signedPack.value().end()};
+}
+
+class LevelDownloadGame : public ::testing::Test {
+ protected:
+  LevelDownloadGame() : keys(pack::generateKeyPair()) {
+    std::string pattern = (std::filesystem::temp_directory_path() / "pelverine-dl-XXXXXX");
+    if (::mkdtemp(pattern.data()) != nullptr) saves = pattern;
+    server.Get(".*", [this](const httplib::Request& request, httplib::Response& response) {
+      std::lock_guard lock(mutex);
+      const auto found = files.find(request.path);
+      if (found == files.end()) {
+        response.status = 404;
+        return;
+      }
+      response.set_content(found->second, "application/octet-stream");
+    });
+    loopback = std::make_unique<http::testing::LoopbackServer>(server);
+  }
+  ~LevelDownloadGame() override {
+    driver.reset();
+    loopback.reset();
+    std::error_code ignored;
+    std::filesystem::remove_all(saves, ignored);
+  }
+
+  void serve(const std::string& path, std::string body) {
+    std::lock_guard lock(mutex);
+    files[path] = std::move(body);
+  }
+
+  void startGame() {
+    app::GameOptions options;
+    options.paths.saves = saves;
+    options.paths.packages = app::packagesBesideProgram("");
+    options.settings.levelServer.primary = loopback->url("/main/");
+    options.settings.levelServer.fallback = loopback->url("/spare/");
+    options.settings.packs.publicKey = keys.publicKey.toText();
+    driver = std::make_unique<Driver>(std::move(options));
+    std::string error;
+    ASSERT_TRUE(driver->start(error)) << error;
+    ASSERT_TRUE(driver->chooseLevel(kLevel, error)) << error;
+  }
+
+  // Lets the game run, in virtual and real time, until `done` holds.
+  bool runUntil(const std::function<bool()>& done) {
+    const auto deadline = std::chrono::steady_clock::now() + kRealLimit;
+    while (!done()) {
+      if (std::chrono::steady_clock::now() >= deadline) return false;
+      driver->advance(kStepMs);
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+  }
+  bool errorShown() const { return driver->findShown("refresBtn") != nullptr; }
+
+  pack::KeyPair keys;
+  std::filesystem::path saves;
+  httplib::Server server;
+  std::unique_ptr<http::testing::LoopbackServer> loopback;
+  std::unique_ptr<Driver> driver;
+  std::mutex mutex;
+  std::map<std::string, std::string> files;
+};
+
+TEST_F(LevelDownloadGame, FetchesTheLevelFromTheFallbackStoresItAndPlaysIt) {
+  const std::string body = packAs(kLevel, keys.secretKey);
+  ASSERT_FALSE(body.empty());
+  serve("/spare/Game11.pvpack", body);
+  startGame();
+  ASSERT_TRUE(runUntil([&] { return driver->game().level() != nullptr || errorShown(); }));
+  ASSERT_NE(driver->game().level(), nullptr);
+  EXPECT_EQ(driver->game().shell().screen(), shell::kGamePageLabel);
+  const content::StoredPacks stored(saves);
+  auto kept = stored.read(kLevel, body.size());
+  ASSERT_TRUE(kept);
+  EXPECT_EQ(std::string(kept->begin(), kept->end()), body);
+}
+
+TEST_F(LevelDownloadGame, APackSignedForAnotherLevelShowsTheErrorAndStoresNothing) {
+  serve("/main/Game11.pvpack", packAs(12, keys.secretKey));
+  startGame();
+  ASSERT_TRUE(runUntil([&] { return errorShown(); }));
+  EXPECT_EQ(driver->game().level(), nullptr);
+  EXPECT_FALSE(content::StoredPacks(saves).exists(kLevel));
+  EXPECT_NE(driver->findShown("Homebtn"), nullptr);
+}
+
+}  // namespace
+}  // namespace pelverine::playtest
