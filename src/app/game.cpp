@@ -120,21 +120,19 @@ bool Game::start(HostParts host, std::string& error) {
     if (auto* flow = page_->flow()) flow->updateCoins();
   };
   door.queue = queue_.get();
-  shell_ = std::make_unique<shell::ShellRoot>(
-      shell::ShellServices{host.stage, library_, *packs_, host.scheduler, host.audio, *main_,
-                           std::move(door), options_.settings, host.links, *balances_});
+  // The level parks its sound and buttons and stores its record when the
+  // shell goes to the background, and gets them back at the resume popup.
+  door.sleep = [this] { page_->sleep(); };
+  door.wake = [this] { page_->wake(); };
+  door.loadSharedInterface = [this] { return page_->openUiPack(); };
+  runtime::MainLoop& loop = host.loop;
+  shell_ = std::make_unique<shell::ShellRoot>(shell::ShellServices{
+      host.stage, library_, *packs_, host.scheduler, host.audio, *main_, std::move(door),
+      options_.settings, host.links, *balances_, [&loop] { loop.quit(); }});
   runtime::Lifecycle lifecycle;
   lifecycle.onBack = [this] { shell_->backKey(); };
-  // The level parks its sound and buttons before the shell stores anything,
-  // and gets them back once the shell is active again.
-  lifecycle.onDeactivate = [this] {
-    page_->sleep();
-    shell_->deActivate();
-  };
-  lifecycle.onActivate = [this] {
-    shell_->Activate();
-    page_->wake();
-  };
+  lifecycle.onDeactivate = [this] { shell_->deActivate(); };
+  lifecycle.onActivate = [this] { shell_->Activate(); };
   // The loop saves through onDeactivate before it reports the quit.
   lifecycle.onQuit = [] { spdlog::info("the game ends"); };
   host.loop.setLifecycle(std::move(lifecycle));

@@ -33,7 +33,9 @@ bool ShellRoot::launch(std::string& error) {
   timeline->stop();
   timeline_ = timeline.get();
   services_.stage.addChild(std::move(timeline));
-  for (const char* label : {kTitleLabel, kSelectLabel, kGamePageLabel}) {
+  for (const char* label :
+       {kDeclarationLabel, kPurchaseLabel, kSigninLabel, kStatsLabel, kPromoteLabel, kReleasedLabel,
+        kNativeLabel, kTitleLabel, kSelectLabel, kGamePageLabel, kLangLabel}) {
     if (!timeline_->setStepScript(label, {})) {
       error = std::string("the shell timeline has no step labelled '") + label + "'";
       return false;
@@ -49,6 +51,14 @@ bool ShellRoot::launch(std::string& error) {
     return false;
   }
   buildScreens();
+  buildPanels();
+  timeline_->setStepScript(kDeclarationLabel, [this](display::Clip&) { declaration(); });
+  timeline_->setStepScript(kPurchaseLabel, [this](display::Clip&) { purchase(); });
+  timeline_->setStepScript(kSigninLabel, [this](display::Clip&) { signin(); });
+  timeline_->setStepScript(kStatsLabel, [this](display::Clip&) { stats(); });
+  timeline_->setStepScript(kPromoteLabel, [this](display::Clip&) { promote(); });
+  timeline_->setStepScript(kReleasedLabel, [this](display::Clip&) { released(); });
+  timeline_->setStepScript(kNativeLabel, [this](display::Clip&) { native(); });
   timeline_->setStepScript(kTitleLabel, [this](display::Clip&) { enterTitle(); });
   timeline_->setStepScript(kSelectLabel, [this](display::Clip&) { enterSelect(); });
   timeline_->setStepScript(kGamePageLabel, [this](display::Clip&) { enterGamePage(); });
@@ -89,26 +99,44 @@ void ShellRoot::buildScreens() {
   page_ = std::make_unique<GamePageScreen>(parts, *timeline_, page);
 }
 
+void ShellRoot::buildPanels() {
+  // The panels lie over the screens and over a loaded level, which the host
+  // adds to the stage later; each opening raises the layer to the top.
+  panels_ = &services_.stage.addChild(std::make_unique<display::Node>("shell_panels"));
+  const ScreenParts parts{services_.library, services_.scheduler, services_.audio, texts_};
+  ExitPanel::Actions exit;
+  exit.exit = [this] { quitFun22(); };
+  exit.stay = [this] { Enter_in(); };
+  exit_ = std::make_unique<ExitPanel>(parts, *panels_, std::move(exit));
+  resume_ = std::make_unique<ResumePopup>(parts, *panels_, [this] { continueFun(); });
+}
+
 void ShellRoot::logoFinished() {
   services_.audio.stopAll();
-  // The logo is left while its own last step runs; the stage frees it after.
+  // The logo's last picture stays under the version while the chain runs.
+  goTo(kDeclarationLabel);
+}
+
+void ShellRoot::dropLogo() {
+  if (logoScene_ == nullptr) return;
+  // The stage frees it once the running script has returned.
   logoScene_->destroy();
   logoScene_ = nullptr;
   Brumwell = nullptr;
-  goTo(kTitleLabel);
+  vtxt = nullptr;
 }
 
 void ShellRoot::goTo(const char* label) {
-  // Every arrival runs the screen's entry, also when it was shown before.
-  if (timeline_->currentLabel() == label) {
-    timeline_->gotoAndStop(timeline_->currentStep() == 1 ? 2 : 1);
-  }
+  // Every arrival runs the screen's entry, also when it was shown before;
+  // the launch step between has no script.
+  if (timeline_->currentLabel() == label) timeline_->gotoAndStop(1);
   if (!timeline_->gotoAndStop(label)) {
     spdlog::error("the shell timeline has no step labelled '{}'", label);
   }
 }
 
 void ShellRoot::enterTitle() {
+  dropLogo();
   select_->leave();
   page_->hide();
   title_->enter();
@@ -185,8 +213,9 @@ void ShellRoot::Llod() {
       page_->showError();
     } else if (screen() != kGamePageLabel) {
       // Left while it loaded: the level is not shown.
-      if (services_.levels.close) services_.levels.close();
+      closeLevel();
     } else {
+      levelLoaded_ = true;
       page_->handedOver();
       play_.handedOver();
     }
@@ -208,7 +237,9 @@ void ShellRoot::MainMenu(bool next) {
   // the stage once that handler has returned.
   leaving_ = services_.scheduler.after(0, [this, next] {
     services_.audio.stopAll();
-    if (services_.levels.close) services_.levels.close();
+    closeLevel();
+    // What the level changed of the main record (coins, flags) is kept.
+    services_.main.save();
     goTo(kSelectLabel);
     const int following = ssst + 1;
     if (next && services_.levels.available && services_.levels.available(following)) {
@@ -244,26 +275,27 @@ void ShellRoot::loadnext() {
   goTo(kGamePageLabel);
 }
 
-void ShellRoot::deActivate() {
-  _isAppInBackground = true;
-  services_.audio.stopAll();
-  play_.background();
-}
-
-void ShellRoot::Activate() {
-  _isAppInBackground = false;
-  play_.resumed();
-}
-
-void ShellRoot::backKey() {
-  // On the title and level select the back key opens the exit panel, which
-  // is not there yet; until then it does nothing, as on the desktop.
-}
-
 void ShellRoot::ContactDetails() { studio_->ContactDetails(services_.main.fields().languge); }
 
 std::string ShellRoot::screen() const {
   return timeline_ != nullptr ? timeline_->currentLabel() : std::string();
+}
+
+bool ShellRoot::screenShown() const {
+  return timeline_ != nullptr && timeline_->currentStep() >= kFirstScreenStep;
+}
+
+bool ShellRoot::reachedPurchase() const {
+  return timeline_ != nullptr && timeline_->currentStep() >= kPurchaseStep;
+}
+
+bool ShellRoot::gamePageShown() const {
+  return timeline_ != nullptr && timeline_->currentStep() == kGamePageStep;
+}
+
+void ShellRoot::closeLevel() {
+  levelLoaded_ = false;
+  if (services_.levels.close) services_.levels.close();
 }
 
 }  // namespace pelverine::shell

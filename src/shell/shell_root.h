@@ -1,7 +1,9 @@
 #pragma once
 // The shell's root object: it owns the shell timeline, whose labelled steps
-// are the screens, and moves between them: the logo, the title, level
-// select and the game page where a level is loaded and played.
+// are the start-up chain and the screens, and moves between them: the logo,
+// the timed start-up steps, the title, level select and the game page where a
+// level is loaded and played. It also answers the back key with the exit
+// panel and freezes the game behind the resume popup while it is away.
 
 #include <cstdint>
 #include <functional>
@@ -22,6 +24,8 @@
 #include "shell/game_page_screen.h"
 #include "shell/level_play.h"
 #include "shell/level_select_screen.h"
+#include "shell/panels/exit_panel.h"
+#include "shell/panels/resume_popup.h"
 #include "shell/settings/settings.h"
 #include "shell/shell_sound.h"
 #include "shell/shell_texts.h"
@@ -44,7 +48,17 @@ struct LevelDoor {
   HostedLevel hosted;
   // The grid's download queue; without it the grid has no download slots.
   host::downloads::DownloadQueue* queue = nullptr;
+  // Going to the background: the loaded level parks its sound and input and
+  // stores its record. Back from it: its input and music return.
+  std::function<void()> sleep;
+  std::function<void()> wake;
+  // Opens the shared in-level interface; false when it cannot be opened.
+  std::function<bool()> loadSharedInterface;
 };
+
+// How the shell ends the application: the host saves as on deactivate, then
+// the loop ends.
+using QuitApplication = std::function<void()>;
 
 // What the shell is given by the host that runs it.
 struct ShellServices {
@@ -58,6 +72,7 @@ struct ShellServices {
   const settings::Settings& settings;
   links::LinkOpener* links = nullptr;  // null opens nothing
   economy::Balances& balances;         // the coin and key balances
+  QuitApplication quit;
 };
 
 // Names the shell pack must define.
@@ -66,7 +81,17 @@ inline constexpr const char* kLogoSymbol = "Brumwell";
 inline constexpr const char* kLogoClip = "logo";
 inline constexpr const char* kLogoSound = "logo";
 
+// The start-up chain's labels on the shell timeline, in their order.
+inline constexpr const char* kDeclarationLabel = "declaration";
+inline constexpr const char* kPurchaseLabel = "purchase";
+inline constexpr const char* kSigninLabel = "signin";
+inline constexpr const char* kStatsLabel = "stats";
+inline constexpr const char* kPromoteLabel = "promote";
+inline constexpr const char* kReleasedLabel = "released";
+inline constexpr const char* kNativeLabel = "native";
+
 // The screens' labels on the shell timeline.
+inline constexpr const char* kLangLabel = "lang";
 inline constexpr const char* kTitleLabel = "title1";
 inline constexpr const char* kSelectLabel = "gameselection";
 inline constexpr const char* kGamePageLabel = "game page";
@@ -77,6 +102,18 @@ class ShellRoot {
   // its last step hands over to the title.
   static constexpr int kLogoFirstStep = 2;
   static constexpr int kLogoLastStep = 72;
+  // Where the shell stands is told by step number: the chain's steps come
+  // before the screens' (see the timeline in the shell pack).
+  static constexpr int kPurchaseStep = 3;
+  static constexpr int kFirstScreenStep = 9;
+  static constexpr int kGamePageStep = 12;
+  // The start-up chain's timers: each step moves on after its delay.
+  static constexpr std::int64_t kDeclarationMs = 500;
+  static constexpr std::int64_t kPurchaseMs = 500;
+  static constexpr std::int64_t kSigninMs = 500;
+  static constexpr std::int64_t kStatsMs = 1000;
+  static constexpr std::int64_t kPromoteMs = 1000;
+  static constexpr std::int64_t kReleasedMs = 500;
 
   explicit ShellRoot(ShellServices services);
   ~ShellRoot();
@@ -87,9 +124,14 @@ class ShellRoot {
   // Returns false (with `error`) when the shell pack lacks what launch needs.
   bool launch(std::string& error);
 
-  // Lifecycle, from the host.
+  // Lifecycle, from the host. Going to the background stops all sound,
+  // stores the loaded level and the main record and, once a screen is
+  // shown, puts up the resume popup; coming back leaves the game paused
+  // behind it until its button (continueFun) is pressed.
   void deActivate();
   void Activate();
+  void continueFun();
+  // The back key: from "purchase" on it opens or closes the exit panel.
   void backKey();
 
   // A level button of the grid: level N becomes the current level, is
@@ -104,6 +146,13 @@ class ShellRoot {
 
   // The label of the screen shown (the timeline's current label).
   std::string screen() const;
+  // Where the shell stands, by meaning.
+  bool screenShown() const;      // the start-up chain is over
+  bool reachedPurchase() const;  // the back key is the shell's
+  bool gamePageShown() const;
+  bool levelLoaded() const { return levelLoaded_; }  // a level was handed over and is on the page
+  bool exitPanelShown() const { return exit_ && exit_->shown(); }
+  bool resumePopupShown() const { return resume_ && resume_->shown(); }
   bool inBackground() const { return _isAppInBackground; }
   // The level of the game page, 0 before any.
   int currentLevel() const { return ssst; }
@@ -118,6 +167,27 @@ class ShellRoot {
  private:
   void logoFinished();
   void buildScreens();
+  void buildPanels();
+  // The start-up chain's steps, each armed by the one before.
+  void declaration();
+  void purchase();
+  void signin();
+  void stats();
+  void promote();
+  void released();
+  void native();
+  void after(std::int64_t ms, const char* label);
+  // The first-start language screen; the title until it is built.
+  void showLanguageScreen();
+  void dropLogo();
+  // Takes the level off the page: the page no longer holds one.
+  void closeLevel();
+  // Puts the panel layer back over everything on the stage.
+  void raisePanels();
+  // The exit panel's buttons: exit leaves a loaded level for the title, or
+  // quits; stay closes the panel.
+  void quitFun22();
+  void Enter_in();
   void goTo(const char* label);
   void enterTitle();
   void enterSelect();
@@ -139,9 +209,16 @@ class ShellRoot {
   std::unique_ptr<LevelSelectScreen> select_;
   std::unique_ptr<GamePageScreen> page_;
   std::unique_ptr<StudioLinks> studio_;
-  bool _isAppInBackground = false;  // the application is in the background
-  bool Entre_1 = false;             // level select was shown in this run
-  int ssst = 0;                     // the current level
+  display::Node* panels_ = nullptr;  // over the screens and the level, on the stage
+  std::unique_ptr<ExitPanel> exit_;
+  std::unique_ptr<ResumePopup> resume_;
+  display::TextField* vtxt = nullptr;  // "v" + the version, on the logo's last picture
+  bool _isAppInBackground = false;     // the application is in the background
+  bool Entre_1 = false;                // level select was shown in this run
+  int ssst = 0;                        // the current level
+  bool levelLoaded_ = false;           // a level is handed over and on the page
+  bool backKeyArmed_ = false;          // the back key is the shell's (from "purchase")
+  time::TimerHandle chainStep_;        // the start-up chain's next step
   time::TimerHandle homeDelay_;
   time::TimerHandle leaving_;
 };

@@ -57,9 +57,12 @@ Box interfaceBox(const std::string&) { return kInterfaceBox; }
 // The shell's screens: the tagline, the load error, the slow notice and the
 // panels' bodies fill a panel (the download panels' a larger sheet), the rest sit on buttons,
 // boards and stones on one line. The support mail's texts are lines of a mail, held to a panel's
-// width.
+// width. The exit panel's questions and the resume popup's notice are panel texts too.
+bool shellPanelText(const std::string& key) {
+  return key == "exit.quit" || key == "exit.leave" || key == "resume.message";
+}
 Box shellBox(const std::string& key) {
-  if (key.starts_with("mail.")) return kPanelBox;
+  if (key.starts_with("mail.") || shellPanelText(key)) return kPanelBox;
   if (key.starts_with("dl.") && key.ends_with(".body")) return kSheetBox;
   const bool panel =
       key == "title.tagline" || key == "page.error" || key == "page.slow" || key.ends_with(".body");

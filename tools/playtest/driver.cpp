@@ -286,6 +286,8 @@ void Driver::printState(std::ostream& out) {
   if (const auto* flow = game_->levelFlow(); flow != nullptr && flow->missionsOpen()) {
     panels.push_back("missions");
   }
+  if (game_->shell().exitPanelShown()) panels.push_back("exit_panel");
+  if (game_->shell().resumePopupShown()) panels.push_back("popupMc");
   state["panels"] = panels;
   state["timeMs"] = host_->clock().nowMs();
   out << state.dump() << '\n';

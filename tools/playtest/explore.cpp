@@ -62,6 +62,8 @@ constexpr std::int64_t kTokenArrivesMs = framework::content::TokenSlide::kDurati
 // Element names of the level's interface that the runs press.
 constexpr const char* kPlayButton = "play_btn";
 constexpr const char* kTitlePlayButton = "play_mc";
+constexpr const char* kShellResumeButton = "continu";
+constexpr const char* kShellStayButton = "enter_inside";
 constexpr const char* kContinueButton = "continue_btn";
 constexpr const char* kHintButton = "hint_btn";
 constexpr const char* kMissionsClose = "btclose";
@@ -584,7 +586,10 @@ class Run {
         exec("background");
         if (chance(0.5)) wait(std::uniform_int_distribution<std::int64_t>(10, 2000)(random_));
         if (chance(0.3)) return exec("restart", "killed while away");
-        return exec("resume");
+        exec("resume");
+        // Coming back alone keeps the game paused behind the resume popup.
+        if (!tapNamed(kShellResumeButton)) throw Broke{"the resume popup cannot be pressed"};
+        return;
       case kRestart:
         return exec("restart", "killed");
       default:
@@ -622,6 +627,15 @@ class Run {
     for (std::int64_t waited = 0;; waited += kSliceMs) {
       if (complete()) return;
       if (!inPlay()) intoPlay();
+      const shell::ShellRoot& shell = driver_.game().shell();
+      if (shell.resumePopupShown()) {
+        if (!tapNamed(kShellResumeButton)) throw Broke{"the resume popup cannot be pressed"};
+        continue;
+      }
+      if (shell.exitPanelShown()) {
+        if (!tapNamed(kShellStayButton)) throw Broke{"the exit panel cannot be closed"};
+        continue;
+      }
       if (flow()->missionsOpen()) {
         if (!tapNamed(kMissionsClose)) throw Broke{"the missions panel cannot be closed"};
         continue;

@@ -1,0 +1,89 @@
+#include "shell/panels/exit_panel.h"
+
+#include "shell/panels/panel_layer.h"
+
+namespace pelverine::shell {
+namespace {
+
+constexpr const char* kPanelName = "exit_panel";
+constexpr const char* kExitButton = "exit_btn";
+constexpr const char* kStayButton = "enter_inside";
+constexpr const char* kPromotionSlot = "promo_mc";
+constexpr const char* kOfflinePicture = "Gplay_btn";
+constexpr const char* kPromotionKey = "promotion";
+// Where the headstone leaves room for the words, in scene pixels.
+constexpr TextBox kQuestionBox{600, 262, 720, 150};
+constexpr TextBox kExitBox{578, 792, 324, 96};
+constexpr TextBox kStayBox{1018, 792, 324, 96};
+constexpr TextBox kCaptionBox{752, 664, 416, 52};
+constexpr double kQuestionSize = 38;
+constexpr double kButtonSize = 40;
+constexpr double kCaptionSize = 24;
+
+}  // namespace
+
+ExitPanel::ExitPanel(ScreenParts parts, display::Node& layer, Actions actions)
+    : parts_(parts), actions_(std::move(actions)) {
+  root_ = &addPanel(layer, parts_.library, kPanelName, kExitPanelSymbol);
+  // The art is the holder's second child, after the veil.
+  display::Node* art = root_->childAt(1);
+  wireButton(art->child(kExitButton), display::EventType::Click, parts_.audio, actions_.exit);
+  wireButton(art->child(kStayButton), display::EventType::Click, parts_.audio, actions_.stay);
+  words_ = &root_->addChild(std::make_unique<display::Node>("words"));
+  writeTexts();
+}
+
+void ExitPanel::writeTexts() {
+  // Texts take no taps, so a tap on a word reaches the button under it.
+  while (words_->childCount() > 0) words_->removeChild(*words_->childAt(0));
+  const ShellTexts& texts = parts_.texts;
+  const std::string& language = texts.language();
+  // The art is drawn at scene size; the words go over it at the same scale.
+  skp = &addText(*words_, texts.text("exit.quit", "Leave the graveyard and quit the game?"),
+                 kQuestionBox, Ink::Dark, kQuestionSize, language);
+  skp->setName("skp");
+  skip1 = &addText(*words_, texts.text("exit.leave", "Leave this level for the title?"),
+                   kQuestionBox, Ink::Dark, kQuestionSize, language);
+  skip1->setName("skip1");
+  addText(*words_, texts.text("exit.exit", "Exit"), kExitBox, Ink::Pale, kButtonSize, language);
+  addText(*words_, texts.text("exit.stay", "Stay"), kStayBox, Ink::Pale, kButtonSize, language);
+  addText(*words_, texts.text("exit.promotion", "More games from our studio"), kCaptionBox,
+          Ink::Pale, kCaptionSize, language);
+  askFor(asksToLeave_);
+}
+
+void ExitPanel::askFor(bool levelLoaded) {
+  asksToLeave_ = levelLoaded;
+  skp->setVisible(!levelLoaded);
+  skip1->setVisible(levelLoaded);
+}
+
+void ExitPanel::toggle(bool levelLoaded) {
+  if (shown()) {
+    root_->setVisible(false);
+  } else {
+    writeTexts();
+    root_->setVisible(true);
+    exit_promo_init();
+  }
+  askFor(levelLoaded);
+}
+
+void ExitPanel::hide() { root_->setVisible(false); }
+
+bool ExitPanel::shown() const { return root_->visible(); }
+
+void ExitPanel::exit_promo_init() {
+  display::Node* art = root_->childAt(1);
+  if (display::Node* slot = art->child(kPromotionSlot)) slot->setVisible(true);
+  display::Node* picture = art->child(kOfflinePicture);
+  if (picture == nullptr) return;
+  picture->setVisible(true);
+  // Wired under one key, so filling the slot again attaches it once.
+  picture->setHandCursor(static_cast<bool>(actions_.offlinePromotion));
+  picture->on(display::EventType::Press, kPromotionKey, [this](display::Event&) {
+    if (actions_.offlinePromotion) actions_.offlinePromotion();
+  });
+}
+
+}  // namespace pelverine::shell

@@ -1,0 +1,53 @@
+#pragma once
+// The exit panel: a weathered headstone leaning over the graveyard that asks,
+// outside a level, whether to quit the game and, inside one, whether to leave
+// the level. The back key opens and closes it; under its question a carved
+// niche holds the promotion slot.
+
+#include <functional>
+
+#include "platform/display/node.h"
+#include "platform/display/text_field.h"
+#include "shell/screen_kit.h"
+
+namespace pelverine::shell {
+
+inline constexpr const char* kExitPanelSymbol = "shell_exit";
+
+class ExitPanel {
+ public:
+  struct Actions {
+    std::function<void()> exit;  // `exit_btn`: quit, or leave the level
+    std::function<void()> stay;  // `enter_inside`: close the panel
+    // The offline promotion's picture; nothing when no store page is set.
+    std::function<void()> offlinePromotion;
+  };
+
+  // Builds the panel, hidden, into `layer`.
+  ExitPanel(ScreenParts parts, display::Node& layer, Actions actions);
+
+  // One back-key press: shows the hidden panel (its words in the current
+  // language and its promotion slot filled afresh) or hides the shown one;
+  // either way the question follows whether a level is loaded.
+  void toggle(bool levelLoaded);
+  void hide();
+  bool shown() const;
+  // Which question is up: `skip1`, leave the level, or `skp`, quit.
+  bool asksToLeave() const { return asksToLeave_; }
+
+ private:
+  void writeTexts();
+  void askFor(bool levelLoaded);
+  // Fills `promo_mc` with its offline form: no promotion module is loaded.
+  void exit_promo_init();
+
+  ScreenParts parts_;
+  Actions actions_;
+  display::Node* root_ = nullptr;
+  display::Node* words_ = nullptr;  // the texts, rebuilt in the current language at each opening
+  display::TextField* skp = nullptr;
+  display::TextField* skip1 = nullptr;
+  bool asksToLeave_ = false;
+};
+
+}  // namespace pelverine::shell

@@ -1,0 +1,25 @@
+#include "shell/panels/panel_layer.h"
+
+#include "platform/display/shape.h"
+#include "platform/display/stage.h"
+#include "shell/screen_kit.h"
+
+namespace pelverine::shell {
+namespace {
+
+// The same veil as the level's panels: dark, three parts in five opaque.
+constexpr render::Color kVeil{0.02f, 0.02f, 0.05f, 0.62f};
+
+}  // namespace
+
+display::Node& addPanel(display::Node& layer, display::ClipLibrary& library,
+                        const std::string& name, const std::string& symbol) {
+  auto panel = std::make_unique<display::Node>(name);
+  panel->addChild(std::make_unique<display::Shape>(
+      render::Rect{0, 0, display::Stage::kWidth, display::Stage::kHeight}, kVeil));
+  panel->addChild(sceneOrEmpty(library, symbol));
+  panel->setVisible(false);
+  return layer.addChild(std::move(panel));
+}
+
+}  // namespace pelverine::shell

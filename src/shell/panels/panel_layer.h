@@ -1,0 +1,18 @@
+#pragma once
+// What the shell's panels share: a dark veil over the whole stage that takes
+// every tap, so nothing under an open panel can be played through it.
+
+#include <memory>
+#include <string>
+
+#include "platform/display/clip_library.h"
+#include "platform/display/node.h"
+
+namespace pelverine::shell {
+
+// A hidden panel holder in `layer`: the veil, then the art of `symbol`
+// (an empty node, with the fault logged, when the pack lacks it).
+display::Node& addPanel(display::Node& layer, display::ClipLibrary& library,
+                        const std::string& name, const std::string& symbol);
+
+}  // namespace pelverine::shell

@@ -1,0 +1,80 @@
+// ShellRoot's answers to the world outside the stage: going to the
+// background and coming back, the resume popup's button, and the back key
+// with its exit panel.
+
+#include "shell/shell_root.h"
+
+namespace pelverine::shell {
+
+void ShellRoot::deActivate() {
+  _isAppInBackground = true;
+  host::MainFields& fields = services_.main.fields();
+  if (screenShown()) {
+    services_.main.put("effectsoundoff", storage::Value::boolean(fields.effectsoundoff));
+    services_.main.put("bgsoundoff", storage::Value::boolean(fields.bgsoundoff));
+    resume_->show();
+    raisePanels();
+    services_.main.put("languge", storage::Value::text(fields.languge));
+    services_.main.put("str3", storage::Value::text(fields.str3));
+  }
+  services_.audio.stopAll();
+  // The level timer stops, and no late music starts while away.
+  play_.background();
+  // Only a level handed over to the page has a record of its own to store:
+  // one still loading has not made it yet.
+  if (gamePageShown() && levelLoaded_ && services_.levels.sleep) services_.levels.sleep();
+  services_.main.save();
+}
+
+void ShellRoot::Activate() {
+  // The game stays paused behind the resume popup until its button.
+  _isAppInBackground = false;
+}
+
+void ShellRoot::continueFun() {
+  services_.audio.stopAll();
+  play_.resumed();
+  if (reachedPurchase()) {
+    resume_->hide();
+    // Outside a level the shell's own music comes back; a level brings its own.
+    if (!(gamePageShown() && levelLoaded_)) sound_.bgSoundFun();
+  }
+  if (gamePageShown() && levelLoaded_ && services_.levels.wake) services_.levels.wake();
+}
+
+void ShellRoot::backKey() {
+  // Before "purchase" the back key keeps the platform's default.
+  if (!backKeyArmed_) return;
+  exit_->toggle(levelLoaded_);
+  if (exit_->shown()) raisePanels();
+}
+
+void ShellRoot::raisePanels() {
+  // A level added since sits over the layer; the layer goes back on top.
+  services_.stage.setChildIndex(*panels_, services_.stage.childCount() - 1);
+}
+
+void ShellRoot::Enter_in() { exit_->hide(); }
+
+void ShellRoot::quitFun22() {
+  if (levelLoaded_) {
+    exit_->hide();
+    play_.leaving();
+    // The level is stored and taken off, then the title follows once the
+    // leave has run (it runs once this button's handler has returned).
+    if (services_.levels.sleep) services_.levels.sleep();
+    leaving_ = services_.scheduler.after(0, [this] {
+      services_.audio.stopAll();
+      closeLevel();
+      services_.main.save();
+      goTo(kSelectLabel);
+      goTo(kTitleLabel);
+    });
+    return;
+  }
+  // Whatever is set but not yet written reaches the file before the end.
+  services_.main.save();
+  if (services_.quit) services_.quit();
+}
+
+}  // namespace pelverine::shell

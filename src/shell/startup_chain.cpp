@@ -1,0 +1,78 @@
+// The start-up chain of ShellRoot: after the logo, seven timed steps bring
+// the shell's services up in a fixed order, 4,000 ms in all, and end on the
+// first-start language screen or the title. No step waits for an answer:
+// what a step starts goes on by itself while the chain moves on.
+
+#include <spdlog/spdlog.h>
+
+#include "shell/shell_root.h"
+
+namespace pelverine::shell {
+namespace {
+
+// The version under the logo, in scene pixels: low on the right, small.
+constexpr TextBox kVersionBox{1560, 996, 320, 56};
+constexpr double kVersionSize = 26;
+
+}  // namespace
+
+void ShellRoot::after(std::int64_t ms, const char* label) {
+  chainStep_ = services_.scheduler.after(ms, [this, label] { goTo(label); });
+}
+
+void ShellRoot::declaration() {
+  // The shared in-level interface opens now, once; a failure is logged by
+  // the opener and the shell goes on with its own classes alone.
+  if (services_.levels.loadSharedInterface && !services_.levels.loadSharedInterface()) {
+    spdlog::warn("the shared in-level interface could not be opened at start-up");
+  }
+  after(kDeclarationMs, kPurchaseLabel);
+  if (logoScene_ != nullptr) {
+    vtxt = &addText(*logoScene_, "v" + gameVersion(), kVersionBox, Ink::Pale, kVersionSize,
+                    texts_.language());
+    vtxt->setName("vtxt");
+  }
+}
+
+void ShellRoot::purchase() {
+  // The exit panel stays hidden here: the back key shows it when asked, and
+  // it must not stand over the first screens.
+  exit_->hide();
+  // From here on the main file holds a record with a coin balance, on a
+  // first start too.
+  services_.main.save();
+  backKeyArmed_ = true;
+  // The shell's music starts (when music is on) and plays over the screens.
+  sound_.bgSoundFun();
+  after(kPurchaseMs, kSigninLabel);
+}
+
+void ShellRoot::signin() { after(kSigninMs, kStatsLabel); }
+
+void ShellRoot::stats() {
+  after(kStatsMs, kPromoteLabel);
+  host::MainFields& fields = services_.main.fields();
+  ++fields.SessionNumber;
+  services_.main.put("SessionNumber", storage::Value::uinteger(fields.SessionNumber));
+  services_.main.save();
+}
+
+void ShellRoot::promote() { after(kPromoteMs, kReleasedLabel); }
+
+void ShellRoot::released() { after(kReleasedMs, kNativeLabel); }
+
+void ShellRoot::native() {
+  if (!services_.main.fields().LangEnter) {
+    showLanguageScreen();
+    return;
+  }
+  exit_->hide();
+  goTo(kTitleLabel);
+}
+
+void ShellRoot::showLanguageScreen() {
+  // The language screen is not built yet: a first start goes to the title.
+  goTo(kTitleLabel);
+}
+
+}  // namespace pelverine::shell
