@@ -99,6 +99,7 @@ bool Game::start(HostParts host, std::string& error) {
                                                            host.http, *stored_, host.scheduler);
   downloads_ = std::make_unique<host::downloads::LevelDownloads>(*server_, *main_);
   queue_ = std::make_unique<host::downloads::DownloadQueue>(*downloads_, *main_);
+  bulk_ = std::make_unique<host::downloads::BulkDownloads>(*downloads_, *queue_, *main_);
   loading_ = std::make_unique<host::LevelLoading>(*page_, *main_, host.scheduler, downloads_.get());
 
   shell::LevelDoor door;
@@ -120,6 +121,7 @@ bool Game::start(HostParts host, std::string& error) {
     if (auto* flow = page_->flow()) flow->updateCoins();
   };
   door.queue = queue_.get();
+  door.bulk = bulk_.get();
   // The level parks its sound and buttons and stores its record when the
   // shell goes to the background, and gets them back at the resume popup.
   door.sleep = [this] { page_->sleep(); };

@@ -10,6 +10,7 @@
 
 #include "app/data_paths.h"
 #include "economy/balances.h"
+#include "host/downloads/bulk_downloads.h"
 #include "host/downloads/download_queue.h"
 #include "host/downloads/level_downloads.h"
 #include "host/level_hosting.h"
@@ -108,6 +109,7 @@ class Game {
   std::unique_ptr<host::downloads::LevelServer> server_;
   std::unique_ptr<host::downloads::LevelDownloads> downloads_;
   std::unique_ptr<host::downloads::DownloadQueue> queue_;
+  std::unique_ptr<host::downloads::BulkDownloads> bulk_;
   std::unique_ptr<host::LevelLoading> loading_;
 };
 

@@ -34,6 +34,7 @@ constexpr double kHeaderSize = 32;
 constexpr const char* kHomeButton = "hme";
 constexpr const char* kPreviousButton = "prevBtn";
 constexpr const char* kNextButton = "nextBtn";
+constexpr const char* kBulkButton = "downlolad_btn";
 constexpr const char* kStateClip = "Mc";
 constexpr const char* kMarker = "GMC";
 constexpr const char* kSoonMark = "soon";
@@ -122,6 +123,10 @@ LevelSelectScreen::LevelSelectScreen(ScreenParts parts, display::Node& parent,
     downloads_ = std::make_unique<DownloadSlotFlow>(parts_, *scene, main, *actions_.queue);
     actions_.queue->setChanged([this] { levelinitialState(); });
   }
+  if (actions_.bulk != nullptr) {
+    bulk_ = std::make_unique<BulkPopup>(parts_, *scene, main, *actions_.bulk,
+                                        [this] { levelinitialState(); });
+  }
   root_ = &parent.addChild(std::move(scene));
   root_->setVisible(false);
 }
@@ -130,6 +135,16 @@ void LevelSelectScreen::enter() {
   root_->setVisible(true);
   if (downloads_) downloads_->enter();
   wireButton(root_->child(kHomeButton), display::EventType::Click, parts_.audio, actions_.home);
+  if (bulk_) {
+    // The popup's own click sound plays inside it.
+    display::Node* bulkButton = root_->child(kBulkButton);
+    wireButton(bulkButton, display::EventType::Click, parts_.audio, [this] {
+      bulk_->Downloadlevelpopup();
+      levelinitialState();
+    });
+  } else if (display::Node* bulkButton = root_->child(kBulkButton)) {
+    bulkButton->setVisible(false);
+  }
   wireButton(root_->child(kPreviousButton), display::EventType::Click, parts_.audio,
              [this] { turn(host::previousPage(page_)); });
   wireButton(root_->child(kNextButton), display::EventType::Click, parts_.audio,
@@ -137,11 +152,16 @@ void LevelSelectScreen::enter() {
   showPage(fields_.Fframe);
 }
 
-void LevelSelectScreen::hide() { root_->setVisible(false); }
+void LevelSelectScreen::hide() {
+  root_->setVisible(false);
+  if (bulk_) bulk_->hide();
+}
 
 void LevelSelectScreen::leave() {
   hide();
   if (downloads_) downloads_->leave();
+  // Groups waiting in the bulk queue are dropped; the one downloading ends alone.
+  if (actions_.bulk != nullptr) actions_.bulk->dropWaiting();
 }
 
 void LevelSelectScreen::levelinitialState() {

@@ -5,12 +5,14 @@
 #include <functional>
 #include <vector>
 
+#include "host/downloads/bulk_downloads.h"
 #include "host/downloads/download_queue.h"
 #include "host/level_grid.h"
 #include "host/main_storage.h"
 #include "platform/display/clip.h"
 #include "platform/display/node.h"
 #include "shell/download_slot_flow.h"
+#include "shell/panels/bulk_popup.h"
 #include "shell/screen_kit.h"
 
 namespace pelverine::shell {
@@ -27,6 +29,8 @@ class LevelSelectScreen {
     std::function<bool(int level)> available;
     // The download queue; without it the grid shows no download slots.
     host::downloads::DownloadQueue* queue = nullptr;
+    // The group downloads of the bulk popup; without them there is no popup.
+    host::downloads::BulkDownloads* bulk = nullptr;
   };
 
   LevelSelectScreen(ScreenParts parts, display::Node& parent, host::MainStorage& main,
@@ -67,6 +71,7 @@ class LevelSelectScreen {
   host::MainFields& fields_;
   Actions actions_;
   std::unique_ptr<DownloadSlotFlow> downloads_;
+  std::unique_ptr<BulkPopup> bulk_;
   display::Node* root_ = nullptr;
   display::Node* grid_ = nullptr;
   std::vector<Button> buttons_;

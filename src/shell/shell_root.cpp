@@ -89,6 +89,7 @@ void ShellRoot::buildScreens() {
   select.openLevel = [this](int level) { fun(level); };
   select.available = services_.levels.available;
   select.queue = services_.levels.queue;
+  select.bulk = services_.levels.bulk;
   select_ = std::make_unique<LevelSelectScreen>(parts, *timeline_, services_.main, select);
   GamePageScreen::Actions page;
   page.home = [this] { homebtn_fun(); };

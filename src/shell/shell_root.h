@@ -11,6 +11,7 @@
 #include <string>
 
 #include "economy/balances.h"
+#include "host/downloads/bulk_downloads.h"
 #include "host/downloads/download_queue.h"
 #include "host/level_loading.h"
 #include "host/main_storage.h"
@@ -54,6 +55,8 @@ struct LevelDoor {
   std::function<void()> wake;
   // Opens the shared in-level interface; false when it cannot be opened.
   std::function<bool()> loadSharedInterface;
+  // The bulk popup's group downloads; without them there is no popup.
+  host::downloads::BulkDownloads* bulk = nullptr;
 };
 
 // How the shell ends the application: the host saves as on deactivate, then

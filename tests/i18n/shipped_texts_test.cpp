@@ -45,8 +45,9 @@ struct Box {
 // title on at most two lines of a panel.
 constexpr Box kItemNameBox{300, 60, 1};
 constexpr Box kPanelBox{500, 120, 2};
-// The download panels' questions fill a sheet of parchment.
-constexpr Box kSheetBox{500, 200, 4};
+// The download panels' questions and the bulk popup's option fill a sheet
+// of parchment.
+constexpr Box kSheetBox{500, 130, 3};
 // The interface's texts sit on buttons and panel titles, one line each.
 constexpr Box kInterfaceBox{300, 60, 1};
 
@@ -63,7 +64,9 @@ bool shellPanelText(const std::string& key) {
 }
 Box shellBox(const std::string& key) {
   if (key.starts_with("mail.") || shellPanelText(key)) return kPanelBox;
-  if (key.starts_with("dl.") && key.ends_with(".body")) return kSheetBox;
+  if ((key.starts_with("dl.") || key.starts_with("bulk.")) && key.ends_with(".body")) {
+    return kSheetBox;
+  }
   const bool panel =
       key == "title.tagline" || key == "page.error" || key == "page.slow" || key.ends_with(".body");
   return panel ? kPanelBox : kInterfaceBox;
