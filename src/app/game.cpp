@@ -36,6 +36,17 @@ host::downloads::ServerConfig serverConfig(const settings::Settings& settings) {
   return config;
 }
 
+// The statistics server and the country lookup from the settings. The game
+// key is the product's name in lower case. The desktop has no device id, so
+// no report names a device and none is sent.
+services::StatsConfig statsConfig(const settings::Settings& settings) {
+  services::StatsConfig config;
+  config.server = settings.statisticsServer.value_or("");
+  config.countryLookup = settings.countryLookup.value_or("");
+  config.game_Name = "pelverine";
+  return config;
+}
+
 }  // namespace
 
 std::optional<std::string> readSettingsInto(GameOptions& options, const std::string& file) {
@@ -128,9 +139,10 @@ bool Game::start(HostParts host, std::string& error) {
   door.wake = [this] { page_->wake(); };
   door.loadSharedInterface = [this] { return page_->openUiPack(); };
   runtime::MainLoop& loop = host.loop;
+  stats_ = std::make_unique<services::StatsServer>(&host.http, statsConfig(options_.settings));
   shell_ = std::make_unique<shell::ShellRoot>(shell::ShellServices{
       host.stage, library_, *packs_, host.scheduler, host.audio, *main_, std::move(door),
-      options_.settings, host.links, *balances_, [&loop] { loop.quit(); }});
+      options_.settings, host.links, *balances_, [&loop] { loop.quit(); }, stats_.get()});
   runtime::Lifecycle lifecycle;
   lifecycle.onBack = [this] { shell_->backKey(); };
   lifecycle.onDeactivate = [this] { shell_->deActivate(); };

@@ -28,6 +28,7 @@
 #include "platform/runtime/texture_cache.h"
 #include "platform/sound/audio.h"
 #include "platform/time/scheduler.h"
+#include "services/stats_server.h"
 #include "shell/settings/settings.h"
 #include "shell/shell_root.h"
 
@@ -111,6 +112,8 @@ class Game {
   std::unique_ptr<host::downloads::DownloadQueue> queue_;
   std::unique_ptr<host::downloads::BulkDownloads> bulk_;
   std::unique_ptr<host::LevelLoading> loading_;
+  // The statistics reports and the country lookup the start-up sends.
+  std::unique_ptr<services::StatsServer> stats_;
 };
 
 }  // namespace pelverine::app

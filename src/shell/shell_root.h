@@ -22,6 +22,7 @@
 #include "platform/links/link_opener.h"
 #include "platform/sound/audio.h"
 #include "platform/time/scheduler.h"
+#include "services/stats_server.h"
 #include "shell/game_page_screen.h"
 #include "shell/level_play.h"
 #include "shell/level_select_screen.h"
@@ -76,6 +77,7 @@ struct ShellServices {
   links::LinkOpener* links = nullptr;  // null opens nothing
   economy::Balances& balances;         // the coin and key balances
   QuitApplication quit;
+  services::StatsServer* stats = nullptr;  // the statistics reports; null sends none
 };
 
 // Names the shell pack must define.
@@ -215,13 +217,14 @@ class ShellRoot {
   display::Node* panels_ = nullptr;  // over the screens and the level, on the stage
   std::unique_ptr<ExitPanel> exit_;
   std::unique_ptr<ResumePopup> resume_;
-  display::TextField* vtxt = nullptr;  // "v" + the version, on the logo's last picture
-  bool _isAppInBackground = false;     // the application is in the background
-  bool Entre_1 = false;                // level select was shown in this run
-  int ssst = 0;                        // the current level
-  bool levelLoaded_ = false;           // a level is handed over and on the page
-  bool backKeyArmed_ = false;          // the back key is the shell's (from "purchase")
-  time::TimerHandle chainStep_;        // the start-up chain's next step
+  display::Node* moregame_mc = nullptr;  // the more-games clip, kept hidden for the services
+  display::TextField* vtxt = nullptr;    // "v" + the version, on the logo's last picture
+  bool _isAppInBackground = false;       // the application is in the background
+  bool Entre_1 = false;                  // level select was shown in this run
+  int ssst = 0;                          // the current level
+  bool levelLoaded_ = false;             // a level is handed over and on the page
+  bool backKeyArmed_ = false;            // the back key is the shell's (from "purchase")
+  time::TimerHandle chainStep_;          // the start-up chain's next step
   time::TimerHandle homeDelay_;
   time::TimerHandle leaving_;
 };

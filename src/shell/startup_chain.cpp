@@ -13,6 +13,7 @@ namespace {
 // The version under the logo, in scene pixels: low on the right, small.
 constexpr TextBox kVersionBox{1560, 996, 320, 56};
 constexpr double kVersionSize = 26;
+constexpr const char* kMoreGamesClass = "moreGames";
 
 }  // namespace
 
@@ -51,6 +52,13 @@ void ShellRoot::signin() { after(kSigninMs, kStatsLabel); }
 
 void ShellRoot::stats() {
   after(kStatsMs, kPromoteLabel);
+  if (services_.stats != nullptr) services_.stats->findCountry();
+  // The more-games clip, when a class space defines one, waits hidden.
+  ClassInstance created = sound_.getClass(kMoreGamesClass);
+  if (auto* clip = std::get_if<std::unique_ptr<display::Node>>(&created); clip && *clip) {
+    (*clip)->setVisible(false);
+    moregame_mc = &panels_->addChild(std::move(*clip));
+  }
   host::MainFields& fields = services_.main.fields();
   ++fields.SessionNumber;
   services_.main.put("SessionNumber", storage::Value::uinteger(fields.SessionNumber));
@@ -62,6 +70,8 @@ void ShellRoot::promote() { after(kPromoteMs, kReleasedLabel); }
 void ShellRoot::released() { after(kReleasedMs, kNativeLabel); }
 
 void ShellRoot::native() {
+  // The login report, with the country found so far ("Null" without an answer).
+  if (services_.stats != nullptr) services_.stats->uniqplayerDatabaseRequest1();
   if (!services_.main.fields().LangEnter) {
     showLanguageScreen();
     return;

@@ -1,0 +1,99 @@
+#include "services/stats_server.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <utility>
+
+namespace pelverine::services {
+namespace {
+
+// The answers are small; a report's answer is not read at all.
+constexpr std::int64_t kMaxAnswerBytes = 64 * 1024;
+// A report never waits long for a server that does not answer.
+constexpr std::chrono::milliseconds kReportTimeout{15'000};
+
+http::RequestOptions reportOptions() {
+  http::RequestOptions options;
+  options.maxBodyBytes = kMaxAnswerBytes;
+  options.totalTimeout = kReportTimeout;
+  return options;
+}
+
+}  // namespace
+
+StatsServer::StatsServer(http::HttpClient* http, StatsConfig config)
+    : http_(http), config_(std::move(config)) {}
+
+StatsServer::~StatsServer() = default;
+
+void StatsServer::track(http::RequestHandle handle) {
+  std::erase_if(running_, [](const http::RequestHandle& old) { return !old.pending(); });
+  running_.push_back(std::move(handle));
+}
+
+void StatsServer::findCountry() {
+  country_Name_ = kNoCountry;
+  if (http_ == nullptr || config_.countryLookup.empty()) {
+    isNetworkFailed_ = true;
+    return;
+  }
+  http::Callbacks callbacks;
+  callbacks.onComplete = [this](const http::Response& response) {
+    if (!response.ok()) {
+      if (response.error != http::Error::none) isNetworkFailed_ = true;
+      return;
+    }
+    isNetworkFailed_ = false;
+    const auto answer = nlohmann::json::parse(response.body, nullptr, false);
+    if (answer.is_discarded() || !answer.is_object()) return;
+    const auto country = answer.find("country");
+    if (country == answer.end()) {
+      country_Name_ = kUnknownCountry;
+    } else {
+      country_Name_ = country->is_string() ? country->get<std::string>() : country->dump();
+    }
+  };
+  track(http_->get(config_.countryLookup, reportOptions(), std::move(callbacks)));
+}
+
+void StatsServer::post(const char* path, http::FormFields fields) {
+  if (config_.DeviceId.empty()) return;
+  if (http_ == nullptr || config_.server.empty()) {
+    isNetworkFailed_ = true;
+    return;
+  }
+  http::Callbacks callbacks;
+  callbacks.onComplete = [this](const http::Response& response) {
+    isNetworkFailed_ = response.error != http::Error::none;
+  };
+  track(http_->postForm(config_.server + path, fields, reportOptions(), std::move(callbacks)));
+}
+
+void StatsServer::uniqplayerDatabaseRequest() {
+  post(kInstallPath,
+       {{"player_id", config_.DeviceId}, {"game", config_.game_Name}, {"country", country_Name_}});
+}
+
+void StatsServer::uniqplayerDatabaseRequest1() {
+  post(kLoginPath,
+       {{"username", config_.DeviceId}, {"game", config_.game_Name}, {"country", country_Name_}});
+}
+
+void StatsServer::DatabaseRequest1(int level, std::string_view action) {
+  post(kLevelPath, {{"username", config_.DeviceId},
+                    {"game", config_.game_Name},
+                    {"level", std::to_string(level)},
+                    {"action", std::string(action)},
+                    {"country", country_Name_}});
+}
+
+void StatsServer::DatabaseRequest(int level, int progress) {
+  post(kProgressPath, {{"player_id", config_.DeviceId},
+                       {"level", std::to_string(level)},
+                       {"progress", std::to_string(progress)},
+                       {"game_name", config_.game_Name},
+                       {"country", country_Name_}});
+}
+
+}  // namespace pelverine::services
