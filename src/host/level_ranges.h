@@ -38,9 +38,11 @@ std::string levelKey(int level);
 class LevelRanges {
  public:
   // Opens the five files in `directory`: each one that reads back becomes
-  // its range record; an absent file is created empty, and an empty or
-  // damaged one reads as an empty range record and is left as it is until
-  // that range is next stored.
+  // its range record; an absent file is created empty, an empty one reads
+  // as an empty range record, and a damaged one as the last good record it
+  // replaced (or as an empty one); it is left as it is until that range is
+  // next stored. The main record's copies of the ranges are not read here:
+  // at launch the range files win.
   explicit LevelRanges(const std::filesystem::path& directory,
                        files::FileSystem& fs = files::systemFileSystem());
 

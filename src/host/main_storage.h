@@ -23,8 +23,9 @@ class MainStorage {
   // The launch read, in `directory`. A record that holds a coin balance is
   // restored and written back at once; one without is kept in memory
   // unrestored and its file emptied; an absent file is created empty; an
-  // empty or damaged one reads as no record and stays as it is until the
-  // next write replaces it.
+  // empty one reads as no record, and a damaged one as the last good record
+  // it replaced (or as none), and stays as it is until the next write
+  // replaces it.
   explicit MainStorage(const std::filesystem::path& directory,
                        files::FileSystem& fs = files::systemFileSystem());
 
