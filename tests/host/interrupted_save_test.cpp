@@ -144,15 +144,18 @@ TEST_F(InterruptedSaveTest, ARangeSaveStoppedAtAnyCallLeavesTheOldStateOrTheNew)
 }
 
 // A child process saves generation after generation and reports each one
-// that returned; it is killed with SIGKILL at a varied moment. The next start
-// must find the last reported generation or the one after it.
+// that returned; it is killed with SIGKILL at a varied moment: during its
+// launch read, or a varied time after its first few saves, whatever the
+// machine's speed. The next start must find the last reported generation or
+// the one after it.
 TEST_F(InterruptedSaveTest, AWriterKilledAtAnyMomentLeavesTheOldRecordOrTheNew) {
-  // Bounds: the child stops by itself after this many saves, and the test
-  // after this many rounds.
+  // Bounds: the child stops by itself after this many saves.
   constexpr int kChildSaves = 20000;
-  constexpr int kRounds = 40;
-  constexpr int kWantedProgress = 12;
-  constexpr long kDelayStepNs = 400'000;
+  constexpr int kRounds = 24;
+  // Round r waits for r % kReportsCycle reports before its delay.
+  constexpr int kReportsCycle = 4;
+  constexpr long kDelayStepNs = 137'000;
+  constexpr long kDelayCycleNs = 1'500'000;
 
   {
     MainStorage main(dir);
@@ -161,7 +164,7 @@ TEST_F(InterruptedSaveTest, AWriterKilledAtAnyMomentLeavesTheOldRecordOrTheNew) 
   }
   std::int32_t known = 1;
   int progressed = 0;
-  for (int round = 0; round < kRounds && progressed < kWantedProgress; ++round) {
+  for (int round = 0; round < kRounds; ++round) {
     SCOPED_TRACE(::testing::Message() << "round " << round);
     int report[2];
     ASSERT_EQ(::pipe(report), 0);
@@ -179,16 +182,17 @@ TEST_F(InterruptedSaveTest, AWriterKilledAtAnyMomentLeavesTheOldRecordOrTheNew) 
       ::_exit(0);
     }
     ::close(report[1]);
-    // The moment grows with the round and wraps, so kills land early in the
-    // launch read as well as deep in the saves.
-    const timespec delay{0, kDelayStepNs * (round % 20)};
+    std::int32_t reported = known;
+    std::int32_t n = 0;
+    for (int wanted = round % kReportsCycle; wanted > 0; --wanted) {
+      if (::read(report[0], &n, sizeof n) != sizeof n) break;
+      reported = n;
+    }
+    const timespec delay{0, (kDelayStepNs * round) % kDelayCycleNs};
     ::nanosleep(&delay, nullptr);
     ::kill(child, SIGKILL);
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
-
-    std::int32_t reported = known;
-    std::int32_t n = 0;
     while (::read(report[0], &n, sizeof n) == sizeof n) reported = n;
     ::close(report[0]);
 
@@ -198,7 +202,7 @@ TEST_F(InterruptedSaveTest, AWriterKilledAtAnyMomentLeavesTheOldRecordOrTheNew) 
     if (found > known) ++progressed;
     if (found > 0) known = found;
   }
-  // Some kills must have landed after saves went through, or nothing was tried.
+  // Most rounds kill after saves went through.
   EXPECT_GT(progressed, 0);
 }
 
