@@ -102,7 +102,14 @@ bool Game::start(HostParts host, std::string& error) {
                                  *hosting_,
                                  options_.paths.packages,
                                  [this](bool next) { shell_->MainMenu(next); },
-                                 [this](int) { shell_->shared_object(); },
+                                 [this](int level) {
+                                   shell_->shared_object();
+                                   // With the option on, the other finished
+                                   // levels' downloads go; this one's stays.
+                                   if (main_->fields().completed_levels_delete) {
+                                     queue_->DeleteFileCheck(level);
+                                   }
+                                 },
                                  [this] { return balances_->coins(); }};
   page_ = std::make_unique<host::LevelPage>(std::move(pageParts));
   stored_ = std::make_unique<content::StoredPacks>(options_.paths.saves);

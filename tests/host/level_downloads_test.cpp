@@ -104,6 +104,23 @@ TEST_F(LevelDownloadsTest, FetchesTheNextLevelOnlyWhenItIsDownloadableAndAbsent)
   EXPECT_FALSE(downloads.prefetching()) << "a stored level is not fetched again";
 }
 
+TEST_F(LevelDownloadsTest, EachFetchAheadStoresTheLevelItWasMadeFor) {
+  for (int level : {11, 21}) {
+    serve("/main/" + packFileName(level),
+          testing::asText(testing::signedLevelPack(level, 1, keys.secretKey)));
+  }
+  downloads.CheckNextlevelValidate(10);
+  // Another hand-over before the first fetch has answered.
+  downloads.CheckNextlevelValidate(20);
+  ASSERT_TRUE(pumpUntil([&] { return !downloads.prefetching(); }));
+  pumpFor(kQuiet);
+  ASSERT_TRUE(stored->exists(21));
+  EXPECT_TRUE(downloads.server().openStored(21, 1)) << "level 21's file holds level 21";
+  if (stored->exists(11)) {
+    EXPECT_TRUE(downloads.server().openStored(11, 1));
+  }
+}
+
 TEST_F(LevelDownloadsTest, DeleteFileNeverTouchesABuiltInLevel) {
   store(7);
   store(30);

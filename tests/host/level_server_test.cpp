@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "download_fixture.h"
+#include "platform/files/replace_file.h"
 
 namespace pelverine::host::downloads {
 namespace {
@@ -115,6 +116,16 @@ TEST_F(LevelServerTest, AnOversizedBodyIsRefusedWhileItDownloads) {
   Fetch fetch = limited.fetch(kLevel, 1, {{}, [&](const FetchResult& done) { result = done; }});
   ASSERT_TRUE(pumpUntil([&] { return result.has_value(); }));
   EXPECT_EQ(result->outcome, Outcome::Refused);
+  EXPECT_FALSE(stored->exists(kLevel));
+}
+
+TEST_F(LevelServerTest, APackTheDiskRefusesIsReportedAndLeavesNoFile) {
+  serve("/main/Game11.pvpack", pack());
+  // A directory where the temporary file would go makes the write fail.
+  std::filesystem::path blocker = stored->pathOf(kLevel);
+  blocker += files::kTemporarySuffix;
+  std::filesystem::create_directories(blocker);
+  EXPECT_EQ(fetchLevel().outcome, Outcome::NotWritten);
   EXPECT_FALSE(stored->exists(kLevel));
 }
 

@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <mutex>
+#include <sstream>
 #include <thread>
 
 #include <nlohmann/json.hpp>
@@ -16,6 +17,7 @@
 #include "app/data_paths.h"
 #include "http/loopback_server.h"
 #include "platform/content/stored_packs.h"
+#include "platform/files/replace_file.h"
 #include "platform/pack/pack_keys.h"
 #include "platform/pack/pack_reader.h"
 #include "platform/pack/pack_signature.h"
@@ -65,6 +67,7 @@ class LevelDownloadGame : public ::testing::Test {
     if (::mkdtemp(pattern.data()) != nullptr) saves = pattern;
     server.Get(".*", [this](const httplib::Request& request, httplib::Response& response) {
       std::lock_guard lock(mutex);
+      ++requests;
       const auto found = files.find(request.path);
       if (found == files.end()) {
         response.status = 404;
@@ -86,7 +89,12 @@ class LevelDownloadGame : public ::testing::Test {
     files[path] = std::move(body);
   }
 
-  void startGame() {
+  int requestCount() {
+    std::lock_guard lock(mutex);
+    return requests;
+  }
+
+  void startGame(int level = kLevel) {
     app::GameOptions options;
     options.paths.saves = saves;
     options.paths.packages = app::packagesBesideProgram("");
@@ -96,7 +104,15 @@ class LevelDownloadGame : public ::testing::Test {
     driver = std::make_unique<Driver>(std::move(options));
     std::string error;
     ASSERT_TRUE(driver->start(error)) << error;
-    ASSERT_TRUE(driver->chooseLevel(kLevel, error)) << error;
+    if (level != 0) {
+      ASSERT_TRUE(driver->chooseLevel(level, error)) << error;
+    }
+  }
+  void tap(const std::string& name) {
+    std::string error;
+    Command command{0, "tap " + name, Tap{Target{name, 0, 0}}};
+    std::ostringstream out;
+    ASSERT_TRUE(driver->run(command, out, error)) << error;
   }
 
   // Lets the game run, in virtual and real time, until `done` holds.
@@ -118,6 +134,7 @@ class LevelDownloadGame : public ::testing::Test {
   std::unique_ptr<Driver> driver;
   std::mutex mutex;
   std::map<std::string, std::string> files;
+  int requests = 0;
 };
 
 TEST_F(LevelDownloadGame, FetchesTheLevelFromTheFallbackStoresItAndPlaysIt) {
@@ -141,6 +158,37 @@ TEST_F(LevelDownloadGame, APackSignedForAnotherLevelShowsTheErrorAndStoresNothin
   EXPECT_EQ(driver->game().level(), nullptr);
   EXPECT_FALSE(content::StoredPacks(saves).exists(kLevel));
   EXPECT_NE(driver->findShown("Homebtn"), nullptr);
+}
+
+TEST_F(LevelDownloadGame, APackTheDiskRefusesShowsTheErrorInsteadOfFetchingAgain) {
+  serve("/main/Game11.pvpack", packAs(kLevel, keys.secretKey));
+  std::filesystem::path blocker = content::StoredPacks(saves).pathOf(kLevel);
+  blocker += files::kTemporarySuffix;
+  std::filesystem::create_directories(blocker);
+  startGame();
+  ASSERT_TRUE(runUntil([&] { return errorShown(); }));
+  const int asked = requestCount();
+  driver->advance(2000);
+  EXPECT_EQ(requestCount(), asked);
+  EXPECT_EQ(driver->game().level(), nullptr);
+}
+
+TEST_F(LevelDownloadGame, ALevelsLanternDownloadsItAndThenDeletesIt) {
+  serve("/main/Game12.pvpack", packAs(12, keys.secretKey));
+  startGame(0);
+  ASSERT_TRUE(runUntil([&] { return driver->findShown("play_mc") != nullptr; }));
+  tap("play_mc");
+  driver->advance(200);
+  tap("d12");
+  ASSERT_NE(driver->findShown("level_load_popup"), nullptr);
+  tap("yes_btn");
+  const content::StoredPacks stored(saves);
+  ASSERT_TRUE(runUntil([&] { return stored.exists(12); }));
+  tap("d12");
+  ASSERT_NE(driver->findShown("level_delete_popup"), nullptr);
+  tap("yes_btn");
+  EXPECT_FALSE(stored.exists(12));
+  EXPECT_EQ(driver->findShown("level_delete_popup"), nullptr);
 }
 
 }  // namespace
