@@ -11,7 +11,9 @@ namespace {
 class BulkDownloadsTest : public testing::DownloadFixture {
  protected:
   BulkDownloadsTest()
-      : main(dir), downloads(levelServer(), main), queue(downloads, main),
+      : main(dir),
+        downloads(levelServer(), main),
+        queue(downloads, main),
         bulk(downloads, queue, main) {}
 
   void offer(int first, int last) {
