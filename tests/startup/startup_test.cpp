@@ -168,6 +168,8 @@ TEST_F(Startup, BackgroundInALevelStoresItAndWaitsForTheResumePopup) {
   EXPECT_TRUE(host::LevelRanges(saves_.path()).recordOf(1).has_value());
   EXPECT_TRUE(shell().resumePopupShown()) << "coming back alone does not resume";
   EXPECT_FALSE(shell().inBackground());
+  // The back key works over the popup too, and its panel lies on top.
+  ASSERT_TRUE(play("back\ntap enter_inside\n"));
   ASSERT_TRUE(play("tap continu\nwait 300\ntap main2\n"));
   EXPECT_FALSE(shell().resumePopupShown());
 }

@@ -587,7 +587,9 @@ class Run {
         if (chance(0.5)) wait(std::uniform_int_distribution<std::int64_t>(10, 2000)(random_));
         if (chance(0.3)) return exec("restart", "killed while away");
         exec("resume");
-        // Coming back alone keeps the game paused behind the resume popup.
+        // Coming back alone keeps the game paused behind the resume popup,
+        // which may lie under an exit panel the random play opened.
+        if (driver_.game().shell().exitPanelShown()) tapNamed(kShellStayButton);
         if (!tapNamed(kShellResumeButton)) throw Broke{"the resume popup cannot be pressed"};
         return;
       case kRestart:
@@ -628,13 +630,11 @@ class Run {
       if (complete()) return;
       if (!inPlay()) intoPlay();
       const shell::ShellRoot& shell = driver_.game().shell();
-      if (shell.resumePopupShown()) {
-        if (!tapNamed(kShellResumeButton)) throw Broke{"the resume popup cannot be pressed"};
-        continue;
-      }
-      if (shell.exitPanelShown()) {
-        if (!tapNamed(kShellStayButton)) throw Broke{"the exit panel cannot be closed"};
-        continue;
+      // The shell's panels: whichever lies on top is put away first.
+      if (shell.exitPanelShown() && tapNamed(kShellStayButton)) continue;
+      if (shell.resumePopupShown() && tapNamed(kShellResumeButton)) continue;
+      if (shell.exitPanelShown() || shell.resumePopupShown()) {
+        throw Broke{"the shell's exit panel or resume popup cannot be put away"};
       }
       if (flow()->missionsOpen()) {
         if (!tapNamed(kMissionsClose)) throw Broke{"the missions panel cannot be closed"};

@@ -63,7 +63,7 @@ void ExitPanel::toggle(bool levelLoaded) {
     root_->setVisible(false);
   } else {
     writeTexts();
-    root_->setVisible(true);
+    showOnTop(*root_);
     exit_promo_init();
   }
   askFor(levelLoaded);

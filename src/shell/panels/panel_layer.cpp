@@ -22,4 +22,9 @@ display::Node& addPanel(display::Node& layer, display::ClipLibrary& library,
   return layer.addChild(std::move(panel));
 }
 
+void showOnTop(display::Node& panel) {
+  if (display::Node* layer = panel.parent()) layer->setChildIndex(panel, layer->childCount() - 1);
+  panel.setVisible(true);
+}
+
 }  // namespace pelverine::shell

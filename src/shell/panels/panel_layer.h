@@ -15,4 +15,7 @@ namespace pelverine::shell {
 display::Node& addPanel(display::Node& layer, display::ClipLibrary& library,
                         const std::string& name, const std::string& symbol);
 
+// Shows `panel` over the other panels of its layer: the one opened last is on top.
+void showOnTop(display::Node& panel);
+
 }  // namespace pelverine::shell

@@ -32,7 +32,7 @@ void ResumePopup::show() {
           Ink::Dark, kMessageSize, texts.language());
   addText(*words_, texts.text("resume.continue", "Continue"), kButtonBox, Ink::Pale, kButtonSize,
           texts.language());
-  root_->setVisible(true);
+  showOnTop(*root_);
 }
 
 void ResumePopup::hide() { root_->setVisible(false); }
