@@ -29,7 +29,8 @@ int percentOf(std::int64_t received, std::int64_t total) {
 }
 
 void LevelLoading::start(int level, Report report) {
-  abandon();
+  stop();
+  handedOver_ = false;
   level_ = level;
   stage_ = Stage::Search;
   report_ = std::move(report);
@@ -37,12 +38,15 @@ void LevelLoading::start(int level, Report report) {
 }
 
 void LevelLoading::abandon() {
-  const bool loadingStored = fromStorage_ && (next_.pending() || slow_.pending());
+  stop();
+  if (!handedOver_ && level_ != 0 && downloads_ != nullptr) downloads_->DeleteFile(level_);
+}
+
+void LevelLoading::stop() {
   next_.cancel();
   slow_.cancel();
   download_ = {};
   report_ = {};
-  if (loadingStored && downloads_ != nullptr) downloads_->DeleteFile(level_);
   fromStorage_ = false;
 }
 
@@ -139,6 +143,7 @@ void LevelLoading::step() {
   }
   slow_.cancel();
   fromStorage_ = false;
+  handedOver_ = true;
   handOver();
   Report report = std::exchange(report_, {});
   if (report.done) report.done(true);

@@ -39,15 +39,17 @@ class LevelLoading {
   // the record, written with the next save); one that fails leaves nothing
   // on the stage and reports done(false) once.
   void start(int level, Report report);
-  // Stops a load or download under way: no further step runs and nothing is
-  // reported. A level being loaded from its stored pack loses that file, so
-  // the next opening fetches it anew.
+  // Home before the hand-over: stops a load or download under way, so no
+  // further step runs and nothing is reported, and a downloadable level
+  // loses its stored pack (one that failed to load, or whose load was cut
+  // short), so the next opening fetches it anew.
   void abandon();
   bool loading() const { return next_.pending() || download_.running(); }
 
  private:
   enum class Stage { Search, UiPack, LevelPack, Build };
 
+  void stop();
   void step();
   void search();
   bool openStored();
@@ -62,6 +64,7 @@ class LevelLoading {
   int level_ = 0;
   Stage stage_ = Stage::Search;
   bool fromStorage_ = false;  // the level's pack is the stored download
+  bool handedOver_ = false;   // the level opened: Home no longer belongs to the load
   Report report_;
   time::TimerHandle next_;
   time::TimerHandle slow_;

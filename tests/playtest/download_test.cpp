@@ -67,7 +67,7 @@ class LevelDownloadGame : public ::testing::Test {
     if (::mkdtemp(pattern.data()) != nullptr) saves = pattern;
     server.Get(".*", [this](const httplib::Request& request, httplib::Response& response) {
       std::lock_guard lock(mutex);
-      ++requests;
+      if (request.path.ends_with(".pvpack")) ++requests;
       const auto found = files.find(request.path);
       if (found == files.end()) {
         response.status = 404;
@@ -134,7 +134,7 @@ class LevelDownloadGame : public ::testing::Test {
   std::unique_ptr<Driver> driver;
   std::mutex mutex;
   std::map<std::string, std::string> files;
-  int requests = 0;
+  int requests = 0;  // of packs
 };
 
 TEST_F(LevelDownloadGame, FetchesTheLevelFromTheFallbackStoresItAndPlaysIt) {
@@ -171,6 +171,19 @@ TEST_F(LevelDownloadGame, APackTheDiskRefusesShowsTheErrorInsteadOfFetchingAgain
   driver->advance(2000);
   EXPECT_EQ(requestCount(), asked);
   EXPECT_EQ(driver->game().level(), nullptr);
+}
+
+TEST_F(LevelDownloadGame, AStoredPackThatFailsItsCheckIsDeletedByHome) {
+  std::string damaged = packAs(kLevel, keys.secretKey);
+  damaged[damaged.size() / 2] = static_cast<char>(damaged[damaged.size() / 2] ^ 0x10);
+  const content::StoredPacks stored(saves);
+  ASSERT_TRUE(stored.store(
+      kLevel, std::span(reinterpret_cast<const std::uint8_t*>(damaged.data()), damaged.size())));
+  startGame();
+  ASSERT_TRUE(runUntil([&] { return errorShown(); }));
+  EXPECT_EQ(requestCount(), 0) << "the stored pack is not fetched again";
+  tap("Homebtn");
+  EXPECT_FALSE(stored.exists(kLevel));
 }
 
 TEST_F(LevelDownloadGame, ALevelsLanternDownloadsItAndThenDeletesIt) {
