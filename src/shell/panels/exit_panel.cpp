@@ -12,7 +12,7 @@ constexpr const char* kPromotionSlot = "promo_mc";
 constexpr const char* kOfflinePicture = "Gplay_btn";
 constexpr const char* kPromotionKey = "promotion";
 // Where the headstone leaves room for the words, in scene pixels.
-constexpr TextBox kQuestionBox{600, 262, 720, 150};
+constexpr TextBox kQuestionBox{644, 256, 632, 162};
 constexpr TextBox kExitBox{578, 792, 324, 96};
 constexpr TextBox kStayBox{1018, 792, 324, 96};
 constexpr TextBox kCaptionBox{752, 664, 416, 52};
