@@ -125,6 +125,7 @@ TEST_F(Startup, BackKeyIsTheShellsFromPurchaseOnAndTogglesTheExitPanel) {
   EXPECT_FALSE(shell().exitPanelShown()) << "before purchase the key keeps its default";
 
   ASSERT_TRUE(advanceUntil([&] { return shell().reachedPurchase(); }));
+  EXPECT_FALSE(shell().exitPanelShown()) << "\"purchase\" does not put the panel up by itself";
   ASSERT_TRUE(play("back\n"));
   EXPECT_TRUE(shell().exitPanelShown()) << "during the rest of the chain it offers to quit";
   ASSERT_TRUE(advanceUntil([&] { return shell().screenShown(); }));
