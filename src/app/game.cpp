@@ -147,9 +147,10 @@ bool Game::start(HostParts host, std::string& error) {
   door.loadSharedInterface = [this] { return page_->openUiPack(); };
   runtime::MainLoop& loop = host.loop;
   stats_ = std::make_unique<services::StatsServer>(&host.http, statsConfig(options_.settings));
-  shell_ = std::make_unique<shell::ShellRoot>(shell::ShellServices{
-      host.stage, library_, *packs_, host.scheduler, host.audio, *main_, std::move(door),
-      options_.settings, host.links, *balances_, [&loop] { loop.quit(); }, stats_.get()});
+  shell_ = std::make_unique<shell::ShellRoot>(
+      shell::ShellServices{host.stage, library_, *packs_, host.scheduler, host.audio, host.tweener,
+                           *main_, std::move(door), options_.settings, host.links, *balances_,
+                           [&loop] { loop.quit(); }, stats_.get()});
   runtime::Lifecycle lifecycle;
   lifecycle.onBack = [this] { shell_->backKey(); };
   lifecycle.onDeactivate = [this] { shell_->deActivate(); };

@@ -75,6 +75,8 @@ class Game {
   bool start(HostParts host, std::string& error);
 
   shell::ShellRoot& shell() { return *shell_; }
+  // The player's progress record and the fields restored from it.
+  host::MainStorage& mainStorage() { return *main_; }
   // Opens level `number` in place of the open one and shows its menu, as the
   // shell does; false when it cannot be opened (the faults are logged).
   bool openLevel(int number);

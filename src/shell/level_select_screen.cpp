@@ -3,6 +3,7 @@
 #include <string>
 
 #include "host/level_grid.h"
+#include "shell/panels/panel_parts.h"
 
 namespace pelverine::shell {
 namespace {
@@ -150,6 +151,9 @@ void LevelSelectScreen::enter() {
   wireButton(root_->child(kNextButton), display::EventType::Click, parts_.audio,
              [this] { turn(host::nextPage(page_)); });
   showPage(fields_.Fframe);
+  wireControl(root_->child("settingmc"), display::EventType::Press, actions_.settings);
+  wireControl(root_->child("support"), display::EventType::Press, actions_.support);
+  wireControl(root_->child("Credit"), display::EventType::Press, actions_.credits);
 }
 
 void LevelSelectScreen::hide() {

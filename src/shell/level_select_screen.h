@@ -31,6 +31,10 @@ class LevelSelectScreen {
     host::downloads::DownloadQueue* queue = nullptr;
     // The group downloads of the bulk popup; without them there is no popup.
     host::downloads::BulkDownloads* bulk = nullptr;
+    // The settings, support and credits medallions, which click for themselves.
+    std::function<void()> settings;  // settingmcfun
+    std::function<void()> support;   // contactfn
+    std::function<void()> credits;   // showcredit
   };
 
   LevelSelectScreen(ScreenParts parts, display::Node& parent, host::MainStorage& main,

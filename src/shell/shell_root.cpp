@@ -83,8 +83,15 @@ void ShellRoot::buildScreens() {
       std::make_unique<StudioLinks>(services_.packs, services_.settings.links, services_.links);
   ContactDetails();
   const ScreenParts parts{services_.library, services_.scheduler, services_.audio, texts_};
-  title_ = std::make_unique<TitleScreen>(parts, *timeline_, [this] { goTo(kSelectLabel); });
+  TitleScreen::Actions title;
+  title.play = [this] { goTo(kSelectLabel); };
+  title.settings = [this] { settMC->settingmcfun(); };
+  title.support = [this] { mailpop->contactfn(); };
   LevelSelectScreen::Actions select;
+  select.settings = title.settings;
+  select.support = title.support;
+  title_ = std::make_unique<TitleScreen>(parts, *timeline_, std::move(title));
+  select.credits = [this] { Credit_popup->showcredit(); };
   select.home = [this] { goTo(kTitleLabel); };
   select.openLevel = [this](int level) { fun(level); };
   select.available = services_.levels.available;
@@ -100,6 +107,22 @@ void ShellRoot::buildScreens() {
   page_ = std::make_unique<GamePageScreen>(parts, *timeline_, page);
 }
 
+void ShellRoot::buildSettingsPanels() {
+  const ScreenParts screen{services_.library, services_.scheduler, services_.audio, texts_};
+  const PanelParts parts{screen, *panels_, [this] { sound_.ClickSoundFun(); }};
+  mailpop = std::make_unique<ContactPopup>(parts, *studio_);
+  SettingsPanel::Actions settings;
+  settings.stopAllSounds = [this] { services_.audio.stopAll(); };
+  settings.bgSoundFun = [this] { sound_.bgSoundFun(); };
+  settings.privacyfun = [this] { privacy_->privacyfun(); };
+  settMC = std::make_unique<SettingsPanel>(parts, services_.main, *studio_, std::move(settings));
+  privacy_ = std::make_unique<PrivacyPages>(parts, services_.tweener, *studio_,
+                                            [this] { ContactDetails(); });
+  beginner_pop = std::make_unique<BeginnerPopup>(parts, services_.main);
+  Credit_popup = std::make_unique<CreditsPopup>(parts);
+  follow_ = std::make_unique<FollowPopup>(parts, services_.main, *studio_);
+}
+
 void ShellRoot::buildPanels() {
   // The panels lie over the screens and over a loaded level, which the host
   // adds to the stage later; each opening raises the layer to the top.
@@ -110,6 +133,7 @@ void ShellRoot::buildPanels() {
   exit.stay = [this] { Enter_in(); };
   exit_ = std::make_unique<ExitPanel>(parts, *panels_, std::move(exit));
   resume_ = std::make_unique<ResumePopup>(parts, *panels_, [this] { continueFun(); });
+  buildSettingsPanels();
 }
 
 void ShellRoot::logoFinished() {
@@ -141,6 +165,14 @@ void ShellRoot::enterTitle() {
   select_->leave();
   page_->hide();
   title_->enter();
+  // The beginner's question comes a moment after the title shows; it belongs
+  // to the title, so a player who has left it by then is asked on the next.
+  beginner_pop->hide();
+  beginnerCheck_ = services_.scheduler.after(BeginnerPopup::kCheckDelayMs, [this] {
+    if (screen() == kTitleLabel) beginner_pop->check();
+  });
+  privacy_->hide();
+  follow_->hide();
 }
 
 void ShellRoot::enterSelect() {
@@ -159,6 +191,8 @@ void ShellRoot::enterSelect() {
     services_.main.save();
   }
   fields.levels_completed_totally = fields.completed.count();
+  privacy_->hide();
+  Credit_popup->hide();
   select_->enter();
   host::levelUnlock(fields.LevelOpenedArr);
   services_.main.put("LevelOpenedArr", fields.LevelOpenedArr);

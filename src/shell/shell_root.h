@@ -19,6 +19,7 @@
 #include "platform/display/clip.h"
 #include "platform/display/clip_library.h"
 #include "platform/display/stage.h"
+#include "platform/display/tweener.h"
 #include "platform/links/link_opener.h"
 #include "platform/sound/audio.h"
 #include "platform/time/scheduler.h"
@@ -26,8 +27,14 @@
 #include "shell/game_page_screen.h"
 #include "shell/level_play.h"
 #include "shell/level_select_screen.h"
+#include "shell/panels/beginner_popup.h"
+#include "shell/panels/contact_page.h"
+#include "shell/panels/credits_popup.h"
 #include "shell/panels/exit_panel.h"
+#include "shell/panels/follow_popup.h"
+#include "shell/panels/privacy_pages.h"
 #include "shell/panels/resume_popup.h"
+#include "shell/panels/settings_panel.h"
 #include "shell/settings/settings.h"
 #include "shell/shell_sound.h"
 #include "shell/shell_texts.h"
@@ -71,6 +78,7 @@ struct ShellServices {
   const content::PackShelf& packs;
   time::Scheduler& scheduler;
   sound::Audio& audio;
+  display::Tweener& tweener;
   host::MainStorage& main;
   LevelDoor levels;
   const settings::Settings& settings;
@@ -168,6 +176,17 @@ class ShellRoot {
   void ContactDetails();
   // The support mail and the studio's links.
   const StudioLinks& studio() const { return *studio_; }
+  // The level-completion handler's offer of the follow-us popup.
+  void socialPop() { follow_->socialPop(ssst); }
+
+  // The overlay panels, for the level-completion handler, the language
+  // panel and tests.
+  SettingsPanel& settings() { return *settMC; }
+  ContactPopup& contactPopup() { return *mailpop; }
+  PrivacyPages& privacy() { return *privacy_; }
+  BeginnerPopup& beginner() { return *beginner_pop; }
+  CreditsPopup& credits() { return *Credit_popup; }
+  FollowPopup& follow() { return *follow_; }
 
  private:
   void logoFinished();
@@ -193,6 +212,8 @@ class ShellRoot {
   // quits; stay closes the panel.
   void quitFun22();
   void Enter_in();
+  // The settings panel and the pages and popups around it.
+  void buildSettingsPanels();
   void goTo(const char* label);
   void enterTitle();
   void enterSelect();
@@ -225,6 +246,13 @@ class ShellRoot {
   bool levelLoaded_ = false;             // a level is handed over and on the page
   bool backKeyArmed_ = false;            // the back key is the shell's (from "purchase")
   time::TimerHandle chainStep_;          // the start-up chain's next step
+  std::unique_ptr<SettingsPanel> settMC;
+  std::unique_ptr<ContactPopup> mailpop;
+  std::unique_ptr<PrivacyPages> privacy_;
+  std::unique_ptr<BeginnerPopup> beginner_pop;
+  std::unique_ptr<CreditsPopup> Credit_popup;
+  std::unique_ptr<FollowPopup> follow_;  // "socialPopUps"
+  time::TimerHandle beginnerCheck_;
   time::TimerHandle homeDelay_;
   time::TimerHandle leaving_;
 };

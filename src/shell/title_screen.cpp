@@ -1,9 +1,13 @@
 #include "shell/title_screen.h"
 
+#include "shell/panels/panel_parts.h"
+
 namespace pelverine::shell {
 namespace {
 
 constexpr const char* kPlayButton = "play_mc";
+constexpr const char* kSettingsButton = "set_mc";
+constexpr const char* kSupportButton = "support";
 // Where the art leaves room for the words, in scene pixels.
 constexpr TextBox kNameBox{580, 96, 760, 132};
 constexpr TextBox kTaglineBox{600, 236, 720, 56};
@@ -14,8 +18,8 @@ constexpr double kPlaySize = 40;
 
 }  // namespace
 
-TitleScreen::TitleScreen(ScreenParts parts, display::Node& parent, std::function<void()> play)
-    : parts_(parts), play_(std::move(play)) {
+TitleScreen::TitleScreen(ScreenParts parts, display::Node& parent, Actions actions)
+    : parts_(parts), actions_(std::move(actions)) {
   auto scene = sceneOrEmpty(parts_.library, kTitleSymbol);
   const std::string& language = parts_.texts.language();
   addText(*scene, parts_.texts.text("title.name", "Pelverine"), kNameBox, Ink::Pale, kNameSize,
@@ -32,7 +36,10 @@ TitleScreen::TitleScreen(ScreenParts parts, display::Node& parent, std::function
 void TitleScreen::enter() {
   root_->setVisible(true);
   // Wired on every entry; a handler under the same key is attached once.
-  wireButton(root_->child(kPlayButton), display::EventType::Press, parts_.audio, play_);
+  wireButton(root_->child(kPlayButton), display::EventType::Press, parts_.audio, actions_.play);
+  // The panels click for themselves.
+  wireControl(root_->child(kSettingsButton), display::EventType::Press, actions_.settings);
+  wireControl(root_->child(kSupportButton), display::EventType::Press, actions_.support);
 }
 
 void TitleScreen::hide() { root_->setVisible(false); }

@@ -1,6 +1,7 @@
 #pragma once
 // The title screen "title1": the game's name on a signboard over the
-// graveyard and the Play plaque that leads to level select.
+// graveyard, the Play plaque that leads to level select, and the settings
+// and support medallions.
 
 #include <functional>
 
@@ -13,8 +14,14 @@ inline constexpr const char* kTitleSymbol = "shell_title";
 
 class TitleScreen {
  public:
-  // Builds the screen, hidden, into `parent`; `play` is the Play plaque's.
-  TitleScreen(ScreenParts parts, display::Node& parent, std::function<void()> play);
+  struct Actions {
+    std::function<void()> play;      // the Play plaque
+    std::function<void()> settings;  // the settings medallion: settingmcfun
+    std::function<void()> support;   // the support medallion: contactfn
+  };
+
+  // Builds the screen, hidden, into `parent`.
+  TitleScreen(ScreenParts parts, display::Node& parent, Actions actions);
 
   // Every arrival: shows the screen with its controls wired.
   void enter();
@@ -22,7 +29,7 @@ class TitleScreen {
 
  private:
   ScreenParts parts_;
-  std::function<void()> play_;
+  Actions actions_;
   display::Node* root_ = nullptr;
 };
 

@@ -55,17 +55,28 @@ Box level01Box(const std::string& key) {
   return key.rfind("item.", 0) == 0 ? kItemNameBox : kPanelBox;
 }
 Box interfaceBox(const std::string&) { return kInterfaceBox; }
+// The shell's panels: a page of the privacy pages, and the notes of the
+// credits and the popups, which run over a few lines of parchment.
+constexpr Box kPageBox{540, 300, 8};
+constexpr Box kNoteBox{560, 140, 3};
+
 // The shell's screens: the tagline, the load error, the slow notice and the
 // panels' bodies fill a panel (the download panels' a larger sheet), the rest sit on buttons,
 // boards and stones on one line. The support mail's texts are lines of a mail, held to a panel's
 // width. The exit panel's questions and the resume popup's notice are panel texts too.
 bool shellPanelText(const std::string& key) {
-  return key == "exit.quit" || key == "exit.leave" || key == "resume.message";
+  return key == "exit.quit" || key == "exit.leave" || key == "resume.message" ||
+         key == "beginner.welcome" || key == "privacy.contact";
 }
 Box shellBox(const std::string& key) {
   if (key.starts_with("mail.") || shellPanelText(key)) return kPanelBox;
   if ((key.starts_with("dl.") || key.starts_with("bulk.")) && key.ends_with(".body")) {
     return kSheetBox;
+  }
+  if (key.starts_with("privacy.page") || key == "credits.libraries") return kPageBox;
+  for (const char* note : {"credits.made", "credits.fonts", "credits.built", "contact.text",
+                           "beginner.question", "beginner.note", "follow.invite"}) {
+    if (key == note) return kNoteBox;
   }
   const bool panel =
       key == "title.tagline" || key == "page.error" || key == "page.slow" || key.ends_with(".body");

@@ -288,6 +288,15 @@ void Driver::printState(std::ostream& out) {
   }
   if (game_->shell().exitPanelShown()) panels.push_back("exit_panel");
   if (game_->shell().resumePopupShown()) panels.push_back("popupMc");
+  shell::ShellRoot& shell = game_->shell();
+  for (const auto& [name, open] : {std::pair{"settMC", shell.settings().shown()},
+                                   {"mailpop", shell.contactPopup().shown()},
+                                   {"privacy", shell.privacy().shown()},
+                                   {"beginner_pop", shell.beginner().shown()},
+                                   {"Credit_popup", shell.credits().shown()},
+                                   {"socialPopUps", shell.follow().shown()}}) {
+    if (open) panels.push_back(name);
+  }
   state["panels"] = panels;
   state["timeMs"] = host_->clock().nowMs();
   out << state.dump() << '\n';

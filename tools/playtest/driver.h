@@ -7,6 +7,7 @@
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/game.h"
 #include "platform/headless/headless_host.h"
@@ -41,6 +42,8 @@ class Driver {
 
   display::Stage& stage() { return host_->stage(); }
   app::Game& game() { return *game_; }
+  // The links and mails the game asked to open, in order.
+  const std::vector<std::string>& openedLinks() const { return links_.opened(); }
   headless::HeadlessHost& host() { return *host_; }
   std::int64_t nowMs() const;
 

@@ -1,0 +1,45 @@
+#pragma once
+// The follow-us popup `socialPopUps`: offered over the level-complete panel
+// after every seventh level, with buttons to the studio's pages on three
+// networks and a chat link. Each of the three networks, once used, is
+// remembered; when all three are, the popup is no longer offered.
+
+#include "host/main_storage.h"
+#include "shell/panels/overlay.h"
+#include "shell/panels/panel_parts.h"
+#include "shell/studio_links.h"
+
+namespace pelverine::shell {
+
+inline constexpr const char* kFollowSymbol = "shell_follow";
+
+class FollowPopup {
+ public:
+  // The popup is offered at the completion of levels that are multiples of this.
+  static constexpr int kEveryLevels = 7;
+
+  FollowPopup(PanelParts parts, host::MainStorage& main, const StudioLinks& studio);
+
+  // The level-completion handler's offer, for the completed level `ssst`.
+  void socialPop(int ssst);
+  void hide() { overlay_.hide(); }
+  bool shown() const { return overlay_.shown(); }
+
+  void fbClick();
+  void twitClick();
+  void instaClick();
+  void whatClick();
+  void closeBTNFun();
+
+ private:
+  // Sets a flag and its record key; the file gets it with the next save.
+  void keep(bool& field, const char* key);
+
+  PanelParts parts_;
+  host::MainStorage& main_;
+  const StudioLinks& studio_;
+  Overlay overlay_;
+  PanelTexts texts_;
+};
+
+}  // namespace pelverine::shell

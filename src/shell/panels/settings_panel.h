@@ -1,0 +1,87 @@
+#pragma once
+// The settings panel `settMC`: the switches for the sound effects, the music
+// and the glitter, and the buttons to the language list, the store page for
+// rating, the contact page (the panel's second step), the cloud save, the
+// game services' sign-in and leaderboard, the privacy pages and help.
+
+#include <functional>
+#include <memory>
+
+#include "host/main_storage.h"
+#include "platform/display/clip.h"
+#include "shell/panels/contact_page.h"
+#include "shell/panels/overlay.h"
+#include "shell/panels/panel_parts.h"
+#include "shell/studio_links.h"
+
+namespace pelverine::shell {
+
+inline constexpr const char* kSettingsSymbol = "shell_settings";
+
+class SettingsPanel {
+ public:
+  // What the panel's buttons lead to elsewhere in the shell.
+  struct Actions {
+    std::function<void()> stopAllSounds;
+    std::function<void()> bgSoundFun;  // starts the background music from its beginning
+    std::function<void()> openLanguages;
+    std::function<void()> privacyfun;
+    std::function<void()> logRatingEvent;  // the rating event, from the place "Setting"
+    std::function<void()> LLLangFun;       // re-labels level select's texts while it is shown
+    // The game services' buttons; without the services they are left unset
+    // and the buttons do nothing, as a failed request does.
+    std::function<void()> CheckSnapShots;
+    std::function<void()> showLeaderBoard;
+    std::function<void()> login;
+    std::function<void()> SwitchBetweenAccounts;
+  };
+
+  SettingsPanel(PanelParts parts, host::MainStorage& main, const StudioLinks& studio,
+                Actions actions);
+
+  // Opens the panel: click, show, the texts in the current language, and
+  // the sound switches as their flags stand.
+  void settingmcfun();
+  void hide() { overlay_.hide(); }
+  bool shown() const { return overlay_.shown(); }
+  // 1 on the settings page, 2 on the contact page.
+  int step() const { return step_; }
+
+  // The switches decide by the look they show, not by the flag.
+  void effectfun();
+  void bgsfun();
+  void gloweffectfun();
+  void closfun();
+  void languagfun();
+  void rateusfun();
+  void ContactFun();
+  void playfun();
+
+ private:
+  // The step-1 script: runs when the panel is made and on every return from
+  // the contact page.
+  void stepOne();
+  void wireOnline();
+  void sonundfun();
+  void glow_effect3();
+  bool showsOn(display::Clip* sw) const;
+  void setLook(display::Clip* sw, bool on);
+  // Sets a flag and its record key; `write` stores the file at once.
+  void keep(bool& field, const char* key, bool value, bool write);
+
+  PanelParts parts_;
+  host::MainStorage& main_;
+  const StudioLinks& studio_;
+  Actions actions_;
+  Overlay overlay_;
+  display::Node* contactArt_ = nullptr;
+  std::unique_ptr<ContactPage> contact_;
+  display::Clip* btnMute = nullptr;     // effects: step "on" or "off"
+  display::Clip* btnSound = nullptr;    // music
+  display::Clip* gloweffect = nullptr;  // glitter
+  bool glitter_on = false;              // the glitter switch's flag, kept in the record
+  PanelTexts texts_;
+  int step_ = 1;
+};
+
+}  // namespace pelverine::shell

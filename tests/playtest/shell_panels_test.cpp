@@ -1,0 +1,221 @@
+// The settings panel, its contact page, the privacy pages, the beginner and
+// follow-us popups, played on the real game by taps: what they keep in the
+// main record and its file, and which links and mails they open.
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "app/data_paths.h"
+#include "platform/storage/record_file.h"
+#include "playtest/driver.h"
+#include "shell/support_mail.h"
+
+namespace pelverine::playtest {
+namespace {
+
+constexpr std::int64_t kToTitleMs = 7100;
+constexpr std::int64_t kFrameMs = 50;
+constexpr const char* kSupport = "help@example.com";
+
+class TempSaves {
+ public:
+  TempSaves() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "pelverine-panels-XXXXXX");
+    if (mkdtemp(pattern.data()) != nullptr) path_ = pattern;
+  }
+  ~TempSaves() {
+    std::error_code ignored;
+    if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
+  }
+  TempSaves(const TempSaves&) = delete;
+  TempSaves& operator=(const TempSaves&) = delete;
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+class ShellPanels : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_FALSE(saves_.path().empty());
+    app::GameOptions options;
+    options.paths.saves = saves_.path();
+    options.paths.packages = app::packagesBesideProgram("");
+    options.settings.links.supportMail = kSupport;
+    options.settings.links.supportCopies = {"studio@example.com", "lead@example.org"};
+    options.settings.links.photoPage = "https://photos.example.net/studio";
+    options.settings.links.socialPage = "https://social.example.com/studio";
+    driver_ = std::make_unique<Driver>(std::move(options));
+  }
+
+  // Starts (or restarts, as after the process ended) and waits for the title.
+  void startToTitle() {
+    std::string error;
+    ASSERT_TRUE(driver_->start(error)) << error;
+    driver_->advance(kToTitleMs);
+    ASSERT_EQ(driver_->game().shell().screen(), shell::kTitleLabel);
+  }
+  void tap(const char* name) {
+    std::string error;
+    std::ostringstream out;
+    ASSERT_TRUE(driver_->run(Command{0, name, Tap{Target{name, 0, 0}}}, out, error)) << error;
+  }
+  // A new player answers the beginner's question that comes over the title.
+  void answerBeginner() {
+    driver_->advance(shell::BeginnerPopup::kCheckDelayMs);
+    if (shownNow("beginner_pop")) tap("beginer");
+  }
+  // A page turn, with a display frame to spare for the last step of the slide.
+  void waitForTurn() { driver_->advance(shell::PrivacyPages::kTurnMs + kFrameMs); }
+  bool shownNow(const char* name) const { return driver_->findShown(name) != nullptr; }
+  host::MainStorage& main() { return driver_->game().mainStorage(); }
+  // The value under `key` in the record as the file holds it now.
+  storage::Value inFile(const char* key) const {
+    const auto record = storage::RecordFile(saves_.path(), host::kMainStorageFile).read();
+    const auto map = record ? record->asMap() : std::nullopt;
+    return map ? map->get(key) : storage::Value();
+  }
+  // A saved game as a player leaves it: a balance, and `key` set to `value`.
+  void writeRecord(const char* key, storage::Value value) const {
+    storage::Map record;
+    record.set("tcoin", storage::Value::integer(host::kStartingCoins));
+    record.set(key, std::move(value));
+    ASSERT_TRUE(storage::RecordFile(saves_.path(), host::kMainStorageFile).write(record));
+  }
+
+  TempSaves saves_;
+  std::unique_ptr<Driver> driver_;
+};
+
+TEST_F(ShellPanels, SoundSwitchesWriteTheirInvertedFlagsAtOnceAndGlitterOnlyIntoTheRecord) {
+  startToTitle();
+  answerBeginner();
+  tap("set_mc");
+  tap("btnMute");
+  tap("btnSound");
+  tap("gloweffect");
+  // true means on: both sounds are now off, in the fields and in the file.
+  EXPECT_FALSE(main().fields().effectsoundoff);
+  EXPECT_FALSE(main().fields().bgsoundoff);
+  EXPECT_EQ(inFile("effectsoundoff").asBool(), false);
+  EXPECT_EQ(inFile("bgsoundoff").asBool(), false);
+  EXPECT_EQ(main().record().get("glitter_on").asBool(), true);
+  EXPECT_TRUE(inFile("glitter_on").isNull()) << "the glitter switch writes no file";
+
+  tap("btnMute");
+  EXPECT_TRUE(main().fields().effectsoundoff);
+  EXPECT_EQ(inFile("effectsoundoff").asBool(), true);
+  // The glitter's key went into the file with that write.
+  EXPECT_EQ(inFile("glitter_on").asBool(), true);
+
+  // After a restart the panel shows the switches as the stored flags stand.
+  startToTitle();
+  answerBeginner();
+  EXPECT_TRUE(main().fields().effectsoundoff);
+  EXPECT_FALSE(main().fields().bgsoundoff);
+  tap("set_mc");
+  auto look = [&](const char* name) {
+    const auto* sw = dynamic_cast<const display::Clip*>(driver_->findShown(name));
+    return sw != nullptr ? sw->currentLabel() : std::string("missing");
+  };
+  EXPECT_EQ(look("btnMute"), "on");
+  EXPECT_EQ(look("btnSound"), "off");
+  EXPECT_EQ(look("gloweffect"), "on");
+}
+
+TEST_F(ShellPanels, BeginnerAnswerIsKeptAndThePopupComesOncePerInstallation) {
+  startToTitle();
+  EXPECT_FALSE(shownNow("beginner_pop"));
+  driver_->advance(shell::BeginnerPopup::kCheckDelayMs);
+  ASSERT_TRUE(shownNow("beginner_pop"));
+  tap("expert");
+  EXPECT_FALSE(shownNow("beginner_pop"));
+  const host::MainFields& fields = main().fields();
+  EXPECT_TRUE(fields.Begpop_var && fields.Beginner_var && fields.Expert_var);
+  for (const char* key : {"Begpop_var", "Beginner_var", "Expert_var"}) {
+    EXPECT_EQ(main().record().get(key).asBool(), true) << key;
+  }
+  // Level select's first entry writes the record with the answer in it.
+  tap("play_mc");
+  startToTitle();
+  EXPECT_TRUE(main().fields().Expert_var);
+  driver_->advance(shell::BeginnerPopup::kCheckDelayMs);
+  EXPECT_FALSE(shownNow("beginner_pop"));
+}
+
+TEST_F(ShellPanels, ContactPageAndPrivacyLinkOpenTheSameMailInThePlayersLanguage) {
+  writeRecord("languge", storage::Value::text("german"));
+  startToTitle();
+  answerBeginner();
+  tap("set_mc");
+  tap("contact");
+  tap("mailBrumwell");
+  tap("btnClose");
+  tap("privacy");
+  tap("nxt");
+  waitForTurn();
+  tap("ct");
+  const std::vector<std::string>& opened = driver_->openedLinks();
+  ASSERT_EQ(opened.size(), 2u);
+  EXPECT_EQ(opened[0], opened[1]);
+  const std::string& uri = opened[0];
+  EXPECT_EQ(uri.rfind("mailto:help@example.com?cc=studio@example.com,lead@example.org&subject=", 0),
+            0u)
+      << uri;
+  // German texts, percent-encoded: "Gerätesystem:" and "Hallo Brumwell,".
+  EXPECT_NE(uri.find("&body=Ger%C3%A4tesystem%3A%0D%0A"), std::string::npos) << uri;
+  EXPECT_NE(uri.find("Hallo%20Brumwell%2C"), std::string::npos) << uri;
+  EXPECT_EQ(uri.find_first_of(" \n"), std::string::npos) << uri;
+}
+
+TEST_F(ShellPanels, PrivacyPagesTurnOnceAndReopenOnTheFirstPage) {
+  startToTitle();
+  answerBeginner();
+  tap("set_mc");
+  tap("privacy");
+  shell::PrivacyPages& pages = driver_->game().shell().privacy();
+  EXPECT_TRUE(shownNow("nxt"));
+  EXPECT_FALSE(shownNow("prev"));
+  tap("nxt");
+  // While the strip slides neither button shows, so a turn cannot start twice.
+  EXPECT_FALSE(shownNow("nxt") || shownNow("prev"));
+  waitForTurn();
+  EXPECT_DOUBLE_EQ(pages.stripX(),
+                   shell::PrivacyPages::kFirstPageX - shell::PrivacyPages::kPageWidth);
+  EXPECT_TRUE(shownNow("prev"));
+  tap("cls");
+  tap("privacy");
+  EXPECT_DOUBLE_EQ(pages.stripX(), shell::PrivacyPages::kFirstPageX);
+  EXPECT_TRUE(shownNow("nxt"));
+  EXPECT_FALSE(shownNow("prev"));
+}
+
+TEST_F(ShellPanels, FollowUsIsOfferedAtEverySeventhLevelUntilAllThreeNetworksWereUsed) {
+  startToTitle();
+  shell::FollowPopup& follow = driver_->game().shell().follow();
+  follow.socialPop(8);
+  EXPECT_FALSE(follow.shown());
+  follow.socialPop(7);
+  ASSERT_TRUE(follow.shown());
+  tap("whatBtn");
+  tap("fbBtn");
+  tap("instaBtn");
+  EXPECT_TRUE(follow.shown()) << "a link leaves the popup open";
+  tap("mcClose");
+  EXPECT_EQ(driver_->openedLinks(),
+            (std::vector<std::string>{"https://social.example.com/studio",
+                                      "https://photos.example.net/studio?hl=en"}))
+      << "the chat link is not set, so it opens nothing";
+  follow.socialPop(14);
+  ASSERT_TRUE(follow.shown()) << "the microblog was not used yet";
+  tap("twitBtn");
+  tap("mcClose");
+  follow.socialPop(21);
+  EXPECT_FALSE(follow.shown());
+  EXPECT_EQ(main().record().get("socB").asBool(), true);
+}
+
+}  // namespace
+}  // namespace pelverine::playtest
