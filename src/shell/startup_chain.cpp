@@ -67,7 +67,11 @@ void ShellRoot::stats() {
 
 void ShellRoot::promote() { after(kPromoteMs, kReleasedLabel); }
 
-void ShellRoot::released() { after(kReleasedMs, kNativeLabel); }
+void ShellRoot::released() {
+  // The support mail's texts, in the language of this start.
+  ContactDetails();
+  after(kReleasedMs, kNativeLabel);
+}
 
 void ShellRoot::native() {
   // The login report, with the country found so far ("Null" without an answer).
