@@ -283,7 +283,11 @@ void ShellRoot::MainMenu(bool next) {
   });
 }
 
-void ShellRoot::shared_object() { play_.shared_object(); }
+void ShellRoot::shared_object() {
+  play_.shared_object();
+  // Every seventh level the follow-us popup is offered over the level-complete panel.
+  follow_->socialPop(ssst);
+}
 
 void ShellRoot::NextLevell() {
   ++ssst;

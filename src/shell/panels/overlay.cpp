@@ -1,15 +1,10 @@
 #include "shell/panels/overlay.h"
 
+#include "shell/panels/panel_layer.h"
 #include "shell/panels/panel_parts.h"
-
-#include "platform/display/shape.h"
-#include "platform/display/stage.h"
 
 namespace pelverine::shell {
 namespace {
-
-// The same dark veil as the level's panels.
-constexpr render::Color kVeil{0.02f, 0.02f, 0.05f, 0.62f};
 
 constexpr const char* kControlKey = "panel";
 
@@ -28,28 +23,23 @@ void unwireControl(display::Node* node, display::EventType type) {
 }
 
 Overlay::Overlay(display::ClipLibrary& library, display::Node& parent, const std::string& symbol,
-                 const std::string& name) {
-  auto root = std::make_unique<display::Node>(name);
-  root->addChild(std::make_unique<display::Shape>(
-      render::Rect{0, 0, display::Stage::kWidth, display::Stage::kHeight}, kVeil));
-  auto art = sceneOrEmpty(library, symbol);
-  if (auto* clip = dynamic_cast<display::Clip*>(art.get())) clip->stop();
-  art_ = &root->addChild(std::move(art));
-  root_ = &parent.addChild(std::move(root));
-  root_->setVisible(false);
+                 const std::string& name)
+    : root_(&addPanel(parent, library, name, symbol)) {
+  // The veil first, then the art.
+  art_ = root_->childAt(root_->childCount() - 1);
+  if (auto* clip = dynamic_cast<display::Clip*>(art_)) clip->stop();
 }
 
 void Overlay::show() {
-  // Over the other panels, and the panels' layer over whatever was added
-  // to the stage since (a loaded level).
-  for (display::Node* at = root_; at->parent() != nullptr; at = at->parent()) {
-    at->parent()->setChildIndex(*at, at->parent()->childCount() - 1);
+  // The panels' layer goes over whatever was added to the stage since (a
+  // loaded level and its level-complete panel), the panel over the others.
+  if (display::Node* layer = root_->parent(); layer != nullptr && layer->parent() != nullptr) {
+    layer->parent()->setChildIndex(*layer, layer->parent()->childCount() - 1);
   }
-  root_->setVisible(true);
+  showOnTop(*root_);
 }
 
 void Overlay::hide() { root_->setVisible(false); }
-
 display::TextField& PanelTexts::add(display::Node& parent, const char* key, const char* english,
                                     const TextBox& box, Ink ink, double sizeUnits) {
   display::TextField& field = addText(parent, english, box, ink, sizeUnits, "english");
