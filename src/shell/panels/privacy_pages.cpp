@@ -55,8 +55,9 @@ PrivacyPages::PrivacyPages(PanelParts parts, display::Tweener& tweener, const St
              "this device. They stay here, and the game reads none of your other files.",
              kPageOne, Ink::Dark, kPageSize);
   texts_.add(*strip, "privacy.page2",
-             "Only where the game's servers are set up does it fetch new levels from them and "
-             "send anonymous counts of levels played. It never sends your name or your files.",
+             "Where the game's servers are set up, it fetches new levels from them and may report "
+             "the levels you start and finish, with your country and an id of this device. It "
+             "never sends your name or your files.",
              kPageTwo, Ink::Dark, kPageSize);
   ct_ =
       &texts_.add(*strip, "privacy.contact", "Questions? Write to us", kLink, Ink::Dark, kLinkSize);
