@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "download_fixture.h"
+#include "host/level_loading.h"
 
 namespace pelverine::host::downloads {
 namespace {
@@ -42,6 +43,19 @@ TEST(VersionListTest, ReadsTheReleasedCount) {
   for (const auto& item : cases) {
     SCOPED_TRACE(item.xml);
     EXPECT_EQ(parseReleasedCount(item.xml), item.count);
+  }
+}
+
+TEST(PercentBarTest, FollowsTheBytesWithinOneToAHundred) {
+  const struct {
+    std::int64_t received;
+    std::int64_t total;
+    int percent;
+  } cases[] = {{0, 100, 1},     {50, 100, 50}, {999, 1000, 99}, {100, 100, 100},
+               {150, 100, 100}, {5, 0, 100},   {0, 0, 1}};
+  for (const auto& item : cases) {
+    EXPECT_EQ(percentOf(item.received, item.total), item.percent)
+        << item.received << " of " << item.total;
   }
 }
 
