@@ -131,6 +131,8 @@ void ShellRoot::buildPanels() {
   ExitPanel::Actions exit;
   exit.exit = [this] { quitFun22(); };
   exit.stay = [this] { Enter_in(); };
+  // The offline offer: the studio's other games, on the store.
+  exit.offlinePromotion = [this] { studio_->openMoreGamesPage(); };
   exit_ = std::make_unique<ExitPanel>(parts, *panels_, std::move(exit));
   resume_ = std::make_unique<ResumePopup>(parts, *panels_, [this] { continueFun(); });
   buildSettingsPanels();
