@@ -110,7 +110,8 @@ bool Game::start(HostParts host, std::string& error) {
                                      queue_->DeleteFileCheck(level);
                                    }
                                  },
-                                 [this] { return balances_->coins(); }};
+                                 [this] { return balances_->coins(); },
+                                 [this] { shell_->levelPlay().showPause(); }};
   page_ = std::make_unique<host::LevelPage>(std::move(pageParts));
   stored_ = std::make_unique<content::StoredPacks>(options_.paths.saves);
   server_ = std::make_unique<host::downloads::LevelServer>(serverConfig(options_.settings),
@@ -131,9 +132,8 @@ bool Game::start(HostParts host, std::string& error) {
   door.hosted.stepLabel = [this] {
     return page_->level() != nullptr ? page_->level()->gameMc().currentLabel() : std::string();
   };
-  door.hosted.pauseShown = [this] {
-    auto* flow = page_->flow();
-    return flow != nullptr && flow->playControls() != nullptr && flow->playControls()->paused();
+  door.hosted.sounseting = [this] {
+    if (auto* flow = page_->flow()) flow->sounseting();
   };
   door.hosted.refreshCoins = [this] {
     if (auto* flow = page_->flow()) flow->updateCoins();

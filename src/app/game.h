@@ -77,6 +77,8 @@ class Game {
   shell::ShellRoot& shell() { return *shell_; }
   // The player's progress record and the fields restored from it.
   host::MainStorage& mainStorage() { return *main_; }
+  economy::Balances& balances() { return *balances_; }
+  const host::CompletedLevels& completedLevels() const { return main_->fields().completed; }
   // Opens level `number` in place of the open one and shows its menu, as the
   // shell does; false when it cannot be opened (the faults are logged).
   bool openLevel(int number);

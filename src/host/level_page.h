@@ -41,6 +41,8 @@ struct LevelPageParts {
   std::function<void(int level)> completed;
   // The player's coin balance, for the HUD's counter.
   std::function<std::int32_t()> coins = {};
+  // The level's pause button shows the shell's pause popup.
+  std::function<void()> pause = {};
 };
 
 class LevelPage {

@@ -24,28 +24,93 @@ LevelPlay::LevelPlay(time::Scheduler& scheduler, host::MainStorage& main,
         view.levelLoaded = [this] { return ask(hosted_.loaded); };
         view.level = [this] { return ssst; };
         view.levelLabel = [this] { return hosted_.stepLabel ? hosted_.stepLabel() : ""; };
-        view.pauseShown = [this] { return ask(hosted_.pauseShown); };
+        view.pauseShown = [this] { return pauseShown(); };
+        view.showOutOfCoins = [this](bool shown) { showOutOfCoins(shown); };
         view.showLevelCoins = [this](std::int32_t) {
           if (hosted_.refreshCoins) hosted_.refreshCoins();
         };
         return view;
       }()) {}
 
+LevelPlay::~LevelPlay() = default;
+
+void LevelPlay::buildPanels(ScreenParts parts, display::Node& layer, LevelPanelActions actions) {
+  actions_ = std::move(actions);
+  pauseMc = std::make_unique<PausePopup>(parts, layer, [this] { resetpause(); });
+  OutOfCoinsPopup::Actions coins;
+  coins.store = [this] {
+    paid_.earnCoins(economy::JUST_EARN_COINS);
+    sound_.ClickSoundFun();
+  };
+  coins.home = [this] {
+    if (actions_.home) actions_.home();
+    sound_.ClickSoundFun();
+  };
+  timeout_popup = std::make_unique<OutOfCoinsPopup>(parts, layer, std::move(coins));
+  RewardBox::Actions box;
+  box.claim = [this] { newclaimrewardfun(); };
+  box.close = [this] { cls_fun1(); };
+  RewardBox_ = std::make_unique<RewardBox>(parts, layer, std::move(box));
+}
+
+void LevelPlay::raise() {
+  if (actions_.raise) actions_.raise();
+}
+
 void LevelPlay::enterPage(int level) {
   ssst = level;
+  if (pauseMc) pauseMc->Pause_promo_init();
   charge_.stop();
+  if (timeout_popup) timeout_popup->hide();
+}
+
+void LevelPlay::showPause() {
+  if (!pauseMc) return;
+  raise();
+  pauseMc->show();
+}
+
+void LevelPlay::resetpause() {
+  if (pauseMc) pauseMc->hide();
+  if (hosted_.sounseting) hosted_.sounseting();
+  sound_.ClickSoundFun();
+  charge_.start();
+}
+
+bool LevelPlay::pauseShown() const { return pauseMc && pauseMc->shown(); }
+
+void LevelPlay::showOutOfCoins(bool shown) {
+  if (!timeout_popup) return;
+  if (!shown) {
+    timeout_popup->hide();
+    return;
+  }
+  raise();
+  timeout_popup->show();
 }
 
 void LevelPlay::leaving() {
   charge_.stop();
   congratsLater_.cancel();
+  boxCloseLater_.cancel();
+  if (pauseMc) pauseMc->hide();
+  // A reward box or an out-of-coins popup left up would outlive the level it
+  // belongs to and pay or leave for a level no longer there.
+  if (RewardBox_) RewardBox_->hide();
+  if (timeout_popup) timeout_popup->hide();
   RewardClmCoins = 0;
   reward_available = false;
 }
 
 void LevelPlay::background() {
   charge_.stop();
+  if (pauseMc) pauseMc->hide();
   congratsLater_.cancel();
+  // A claimed box closes now, without its music.
+  if (boxCloseLater_.pending()) {
+    boxCloseLater_.cancel();
+    if (RewardBox_) RewardBox_->hide();
+  }
 }
 
 void LevelPlay::resumed() {
@@ -61,17 +126,47 @@ void LevelPlay::shared_object() {
   // spending only.
   balances_.clearSpent(level);
   host::recordCompletion(main_, level);
-  if (reward_available) RewardClmCoins = std::max(_numRewards, host::kLeastReward);
+  if (reward_available) newrewardfun();
   congratsLater_ = scheduler_.after(kCongratsDelayMs, [this] { sound_.bgSoundFunCong(); });
+}
+
+void LevelPlay::newrewardfun() {
+  RewardClmCoins = std::max(_numRewards, host::kLeastReward);
+  if (!RewardBox_) return;
+  raise();
+  RewardBox_->show(RewardClmCoins, balances_.coins());
 }
 
 void LevelPlay::newclaimrewardfun() {
   if (!reward_available || RewardClmCoins <= 0) return;
   const std::int32_t paid = std::exchange(RewardClmCoins, 0);
-  reward_available = false;
   balances_.addCoins(paid);
   host::markRewardTaken(main_, ssst);
+  sound_.coinSound();
   balances_.updateCoins();
+  if (RewardBox_ && RewardBox_->shown()) {
+    RewardBox_->claimed([this] { Addnewreward(); });
+  } else {
+    reward_available = false;
+  }
 }
+
+void LevelPlay::Addnewreward() {
+  if (RewardBox_) RewardBox_->showBalance(balances_.coins());
+  boxCloseLater_ = scheduler_.after(kBoxCloseDelayMs, [this] {
+    reward_available = false;
+    if (RewardBox_) RewardBox_->hide();
+    sound_.bgSoundFunCong();
+  });
+}
+
+void LevelPlay::cls_fun1() {
+  sound_.ClickSoundFun();
+  if (RewardBox_) RewardBox_->hide();
+}
+
+bool LevelPlay::rewardBoxShown() const { return RewardBox_ && RewardBox_->shown(); }
+
+bool LevelPlay::outOfCoinsShown() const { return timeout_popup && timeout_popup->shown(); }
 
 }  // namespace pelverine::shell

@@ -1,16 +1,24 @@
 #pragma once
 // What the shell does around a level it hosts: the level timer and its
-// play-time charge, the level's completion with its reward, and the clearing
-// up when the level is left or the game goes to the background.
+// play-time charge, the pause popup, the out-of-coins popup, the level's
+// completion with its reward box, and the clearing up when the level is left
+// or the game goes to the background.
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "economy/balances.h"
+#include "economy/paid_panels.h"
 #include "economy/play_time_charge.h"
 #include "host/main_storage.h"
+#include "platform/display/node.h"
 #include "platform/time/scheduler.h"
+#include "shell/panels/out_of_coins.h"
+#include "shell/panels/pause_popup.h"
+#include "shell/panels/reward_box.h"
+#include "shell/screen_kit.h"
 #include "shell/shell_sound.h"
 
 namespace pelverine::shell {
@@ -21,65 +29,107 @@ struct HostedLevel {
   std::function<bool()> loaded;
   // The loaded level's controller step label; "" without a level.
   std::function<std::string()> stepLabel;
-  // The pause popup is up over the level.
-  std::function<bool()> pauseShown;
   // Rewrites the level HUD's coin counter from the balance.
   std::function<void()> refreshCoins;
+  // The pause popup was closed: the level's music comes back (`sounseting`).
+  std::function<void()> sounseting;
 };
 
-// The level timer's starts and stops, the completion (`shared_object`) and
-// the reward state, for the one level the game page hosts at a time.
+// What the panels ask of the rest of the shell.
+struct LevelPanelActions {
+  // Leaves the level (`MainMenu`).
+  std::function<void()> home;
+  // Puts the shell's panels back over everything on the stage.
+  std::function<void()> raise;
+};
+
+// The level timer's starts and stops, the pause popup, the completion
+// (`shared_object`) and its reward box, for the one level the game page
+// hosts at a time.
 class LevelPlay {
  public:
   // The level-complete music starts this long after the completion, once
-  // the level has stopped its own sounds.
+  // the level has stopped its own sounds; a claimed box closes this long
+  // after its coin reached the purse.
   static constexpr std::int64_t kCongratsDelayMs = 300;
+  static constexpr std::int64_t kBoxCloseDelayMs = 300;
 
   LevelPlay(time::Scheduler& scheduler, host::MainStorage& main, economy::Balances& balances,
             ShellSound& sound, HostedLevel level);
+  ~LevelPlay();
+  LevelPlay(const LevelPlay&) = delete;
+  LevelPlay& operator=(const LevelPlay&) = delete;
 
-  // The game page is entered for `level` (`Pause_promo_init`): timer off.
+  // Builds the pause popup, the out-of-coins popup and the reward box,
+  // hidden, into the shell's panel layer.
+  void buildPanels(ScreenParts parts, display::Node& layer, LevelPanelActions actions);
+
+  // The game page is entered for `level`: the pause popup is prepared
+  // (`Pause_promo_init`), the timer is off and the out-of-coins popup hidden.
   void enterPage(int level);
   // The level has been handed over (`loadComple`): timer on.
   void handedOver() { charge_.start(); }
-  // The pause popup's continue (`resetpause`): timer on.
-  void pauseClosed() { charge_.start(); }
-  // Leaving the level (`MainMenu`): timer off, the reward state and the
-  // level-complete music dropped.
+
+  // The level's pause button shows the pause popup; its continue
+  // (`resetpause`) hides it, gives the level its music back, clicks and
+  // starts the timer afresh.
+  void showPause();
+  void resetpause();
+  bool pauseShown() const;
+
+  // Leaving the level (`MainMenu`): timer off, every panel of the level
+  // hidden, the reward offer and the late music dropped.
   void leaving();
-  // Going to the background or an ad: timer off, no late music.
+  // Going to the background or an ad: timer off, the pause popup hidden, no
+  // late music.
   void background();
   // Back from the background while a level is loaded: timer on.
   void resumed();
 
   // The level reached its end (`shared_object`): records the completion and
-  // computes the reward, offered while the level's reward is untaken.
+  // computes the reward, shown in the reward box while the level's reward
+  // is untaken.
   void shared_object();
-
   // The reward box's claim (`newclaimrewardfun`): pays the offer once,
   // marks the level's reward taken and refreshes and saves. Nothing once
   // the offer is gone (taken, or the level left).
   void newclaimrewardfun();
+  // The reward box's close (`cls_fun1`): no reward now; it is offered again
+  // at the level's next completion.
+  void cls_fun1();
 
   // The reward state of the last completion.
   int level() const { return ssst; }
   std::int32_t rewardOffer() const { return RewardClmCoins; }
   bool rewardAvailable() const { return reward_available; }
+  bool rewardBoxShown() const;
+  bool outOfCoinsShown() const;
 
   economy::PlayTimeCharge& charge() { return charge_; }
 
  private:
+  void newrewardfun();
+  void Addnewreward();
+  void showOutOfCoins(bool shown);
+  void raise();
+
   time::Scheduler& scheduler_;
   host::MainStorage& main_;
   economy::Balances& balances_;
   ShellSound& sound_;
   HostedLevel hosted_;
+  economy::PaidPanels paid_;
   economy::PlayTimeCharge charge_;
+  LevelPanelActions actions_;
+  std::unique_ptr<PausePopup> pauseMc;
+  std::unique_ptr<OutOfCoinsPopup> timeout_popup;
+  std::unique_ptr<RewardBox> RewardBox_;
   int ssst = 0;                      // the level on the page
   std::int32_t _numRewards = 0;      // the reward computed at the last completion
   std::int32_t RewardClmCoins = 0;   // what the reward box offers and pays
   bool reward_available = false;     // the completed level's reward is still to take
   time::TimerHandle congratsLater_;  // the level-complete music after a completion
+  time::TimerHandle boxCloseLater_;  // a claimed box closing
 };
 
 }  // namespace pelverine::shell

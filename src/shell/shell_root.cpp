@@ -136,6 +136,10 @@ void ShellRoot::buildPanels() {
   exit_ = std::make_unique<ExitPanel>(parts, *panels_, std::move(exit));
   resume_ = std::make_unique<ResumePopup>(parts, *panels_, [this] { continueFun(); });
   buildSettingsPanels();
+  LevelPanelActions level;
+  level.home = [this] { MainMenu(false); };
+  level.raise = [this] { raisePanels(); };
+  play_.buildPanels(parts, *panels_, std::move(level));
 }
 
 void ShellRoot::logoFinished() {
@@ -195,6 +199,7 @@ void ShellRoot::enterSelect() {
   fields.levels_completed_totally = fields.completed.count();
   privacy_->hide();
   Credit_popup->hide();
+  sound_.bgSoundFun();
   select_->enter();
   host::levelUnlock(fields.LevelOpenedArr);
   services_.main.put("LevelOpenedArr", fields.LevelOpenedArr);
@@ -261,22 +266,27 @@ void ShellRoot::Llod() {
 }
 
 void ShellRoot::homebtn_fun() {
+  sound_.bgSoundFun();
   if (services_.levels.abandon) services_.levels.abandon();
   page_->stopLoader();
   homeDelay_ = services_.scheduler.after(kHomeLeaveMs, [this] { goTo(kSelectLabel); });
 }
 
 void ShellRoot::MainMenu(bool next) {
-  // The level timer and everything of the level's end stop at once; nothing
-  // of them may run into the next screen.
+  // Only a level on the game page is left: a panel that outlived it does
+  // not step the shell back from another screen.
+  if (screen() != kGamePageLabel) return;
+  services_.audio.stopAll();
+  // The level timer and every panel of the level stop at once; nothing of
+  // them may run into the next screen.
   play_.leaving();
-  // The level asks from inside its own button's handler, so it is taken off
-  // the stage once that handler has returned.
+  // The level asks from inside its own button's handler, which goes on after
+  // this returns, so it is taken off the stage once that handler is done.
   leaving_ = services_.scheduler.after(0, [this, next] {
-    services_.audio.stopAll();
     closeLevel();
     // What the level changed of the main record (coins, flags) is kept.
     services_.main.save();
+    sound_.bgSoundFun();
     goTo(kSelectLabel);
     const int following = ssst + 1;
     if (next && services_.levels.available && services_.levels.available(following)) {
@@ -286,9 +296,10 @@ void ShellRoot::MainMenu(bool next) {
 }
 
 void ShellRoot::shared_object() {
-  play_.shared_object();
-  // Every seventh level the follow-us popup is offered over the level-complete panel.
+  // The follow-us offer comes first (every seventh level); the reward box
+  // opens after it and stands over it.
   follow_->socialPop(ssst);
+  play_.shared_object();
 }
 
 void ShellRoot::NextLevell() {

@@ -170,6 +170,8 @@ class ShellRoot {
   // The level of the game page, 0 before any.
   int currentLevel() const { return ssst; }
   LevelPlay& levelPlay() { return play_; }
+  const LevelPlay& levelPlay() const { return play_; }
+  std::int32_t coins() const { return services_.balances.coins(); }
 
   // Rebuilds the support mail's texts in the current language; the language
   // lists call it on every tap.

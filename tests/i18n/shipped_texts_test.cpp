@@ -63,10 +63,12 @@ constexpr Box kNoteBox{560, 140, 3};
 // The shell's screens: the tagline, the load error, the slow notice and the
 // panels' bodies fill a panel (the download panels' a larger sheet), the rest sit on buttons,
 // boards and stones on one line. The support mail's texts are lines of a mail, held to a panel's
-// width. The exit panel's questions and the resume popup's notice are panel texts too.
+// width. The exit panel's questions, the resume popup's notice, the reward box's and the
+// out-of-coins popup's messages are panel texts too.
 bool shellPanelText(const std::string& key) {
   return key == "exit.quit" || key == "exit.leave" || key == "resume.message" ||
-         key == "beginner.welcome" || key == "privacy.contact";
+         key == "beginner.welcome" || key == "privacy.contact" || key == "reward.message" ||
+         key == "coins.out";
 }
 Box shellBox(const std::string& key) {
   if (key.starts_with("mail.") || shellPanelText(key)) return kPanelBox;

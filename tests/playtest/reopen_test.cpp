@@ -7,30 +7,13 @@
 
 #include "app/data_paths.h"
 #include "playtest/driver.h"
+#include "temp_saves.h"
 
 namespace pelverine::playtest {
 namespace {
 
 constexpr std::int64_t kLaunchLimitMs = 20000;
 constexpr std::int64_t kStepMs = 100;
-
-class TempSaves {
- public:
-  TempSaves() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "pelverine-reopen-XXXXXX");
-    if (mkdtemp(pattern.data()) != nullptr) path_ = pattern;
-  }
-  ~TempSaves() {
-    std::error_code ignored;
-    if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
-  }
-  TempSaves(const TempSaves&) = delete;
-  TempSaves& operator=(const TempSaves&) = delete;
-  const std::filesystem::path& path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
 
 TEST(LevelReopen, LeavesOneLevelOnTheStageAndPlays) {
   TempSaves saves;

@@ -297,7 +297,12 @@ void Driver::printState(std::ostream& out) {
                                    {"socialPopUps", shell.follow().shown()}}) {
     if (open) panels.push_back(name);
   }
+  const shell::LevelPlay& play = shell.levelPlay();
+  if (play.pauseShown()) panels.push_back("pauseMc");
+  if (play.rewardBoxShown()) panels.push_back("RewardBox");
+  if (play.outOfCoinsShown()) panels.push_back("timeout_popup");
   state["panels"] = panels;
+  state["coins"] = shell.coins();
   state["timeMs"] = host_->clock().nowMs();
   out << state.dump() << '\n';
 }

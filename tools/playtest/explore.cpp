@@ -25,13 +25,13 @@
 #include "framework/shared_ui/level_flow.h"
 #include "platform/display/clip.h"
 #include "platform/display/stage.h"
+#include "shell/panels/pause_popup.h"
 #include "shell/shell_root.h"
 
 namespace pelverine::playtest {
 namespace {
 
 using Point = Driver::Point;
-using framework::level_sound::PlayControls;
 
 // Each run's choices follow from the seed and the run's number alone.
 std::mt19937_64 engine(std::uint64_t seed, int number) {
@@ -640,9 +640,8 @@ class Run {
         if (!tapNamed(kMissionsClose)) throw Broke{"the missions panel cannot be closed"};
         continue;
       }
-      if (const auto* controls = flow()->playControls();
-          controls != nullptr && controls->paused()) {
-        if (!tapNamed(PlayControls::kResumeButton)) throw Broke{"the pause popup cannot be closed"};
+      if (driver_.game().shell().levelPlay().pauseShown()) {
+        if (!tapNamed(shell::kPauseContinueButton)) throw Broke{"the pause popup cannot be closed"};
         continue;
       }
       framework::hints::LevelHints* hints = driver_.game().levelHints();

@@ -86,8 +86,7 @@ LevelFlow::LevelFlow(Parts parts, FlowSettings settings, UiTexts texts, LevelHos
   if (parts_.sound != nullptr) {
     level_sound::PlayControls::Parts controls;
     controls.sound = parts_.sound;
-    controls.library = parts_.library;
-    controls.overlay = &clip;
+    controls.showPause = host_.pause;
     controls.settings = {host_.musicOn, host_.effectsOn};
     controls.showMusic = [](display::Node& hud, bool on) { HudView::showMusic(hud, on); };
     controls.showEffects = [](display::Node& hud, bool on) { HudView::showEffects(hud, on); };
@@ -350,6 +349,10 @@ void LevelFlow::resume() {
   if (!inPlay()) return;
   if (controls_) controls_->resume();
   if (parts_.parkInventory) parts_.parkInventory(false);
+}
+
+void LevelFlow::sounseting() {
+  if (controls_) controls_->sounseting();
 }
 
 void LevelFlow::showItemName(const std::optional<std::string>& key) {

@@ -91,6 +91,8 @@ class LevelFlow {
   // resumes; both act only while a play step shows.
   void removel();
   void resume();
+  // The shell's pause popup was closed: the level's music comes back.
+  void sounseting();
   // The item-name tooltip: the name under text key `key` in the player's
   // language, or hidden without a key.
   void showItemName(const std::optional<std::string>& key);

@@ -23,6 +23,8 @@ struct LevelHostInterface {
   // Buttons whose behaviour lives in the shell.
   std::function<void()> openStore;
   std::function<void()> hint;
+  // Shows the shell's pause popup over the level; the HUD's pause button
+  // first quiets the level.
   std::function<void()> pause;
   // Leaving the level to the shell's menu: it stores the level first. Every
   // Home (the HUD's, the complete panel's, one in a level's art) comes here.

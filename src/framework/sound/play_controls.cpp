@@ -1,25 +1,13 @@
 #include "framework/sound/play_controls.h"
 
-#include "platform/display/shape.h"
-#include "platform/display/stage.h"
-
 namespace pelverine::framework::level_sound {
-namespace {
-
-// The same dark veil as the level's other panels: it takes every tap, so the
-// level cannot be played under the popup.
-constexpr render::Color kVeil{0.02f, 0.02f, 0.05f, 0.62f};
-// The shell clicks when its popup closes.
-constexpr std::string_view kShellClickSound = "ClickSnd1";
-
-}  // namespace
 
 PlayControls::PlayControls(Parts parts) : parts_(std::move(parts)) {}
 
-PlayControls::~PlayControls() { dropPopup(); }
+PlayControls::~PlayControls() = default;
 
 void PlayControls::menuShown() {
-  dropPopup();
+  paused_ = false;
   attached_ = false;
   hud_ = display::NodeRef();
   parts_.sound->menuShown(parts_.settings.effects());
@@ -48,35 +36,24 @@ void PlayControls::effectsClicked(bool on) {
 }
 
 void PlayControls::pauseClicked() {
-  if (!attached_ || paused() || parts_.overlay == nullptr) return;
+  if (!attached_ || paused_ || !parts_.showPause) return;
   hideGlows();
-  auto popup = std::make_unique<display::Node>(kPopupName);
-  popup->addChild(std::make_unique<display::Shape>(
-      render::Rect{0, 0, display::Stage::kWidth, display::Stage::kHeight}, kVeil));
-  if (auto art = parts_.library->create(kPopupSymbol)) {
-    art->stop();
-    if (display::Node* button = art->child(kResumeButton)) {
-      button->setHandCursor(true);
-      button->on(display::EventType::Click, "pause", [this](display::Event&) { closePause(); });
-    }
-    popup->addChild(std::move(art));
-  }
-  popup_ = parts_.overlay->addChild(std::move(popup)).ref();
+  paused_ = true;
+  parts_.showPause();
   parts_.sound->stopAll();
   parts_.sound->playEffect(LevelSound::kButtonSound);
 }
 
-void PlayControls::closePause() {
-  if (!paused()) return;
-  dropPopup();
+void PlayControls::sounseting() {
+  if (!paused_) return;
+  paused_ = false;
   parts_.sound->applyMusicState(parts_.settings.music());
-  parts_.sound->playShellSound(kShellClickSound, parts_.settings.effects());
   showLooks();
 }
 
 void PlayControls::removel() {
-  // The resume popup takes the pause popup's place.
-  dropPopup();
+  // The shell hides its pause popup; the resume popup takes its place.
+  paused_ = false;
   parts_.sound->stopAll();
   attached_ = false;
 }
@@ -96,11 +73,6 @@ void PlayControls::showLooks() {
 
 void PlayControls::hideGlows() {
   if (parts_.hideHintGlows) parts_.hideHintGlows();
-}
-
-void PlayControls::dropPopup() {
-  if (display::Node* shown = popup_.get()) shown->destroy();
-  popup_ = display::NodeRef();
 }
 
 }  // namespace pelverine::framework::level_sound

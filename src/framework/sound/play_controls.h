@@ -6,7 +6,6 @@
 #include <string_view>
 
 #include "framework/sound/level_sound.h"
-#include "platform/display/clip_library.h"
 #include "platform/display/node.h"
 #include "platform/display/node_ref.h"
 
@@ -21,23 +20,19 @@ struct PlayerSoundSettings {
   bool effects() const { return effectsOn ? effectsOn() : true; }
 };
 
-// Routes the HUD's sound and pause buttons to the level's sound and shows
-// the pause popup over the level. The HUD's looks always follow the sound's
-// state. Going to the background parks the music and pause buttons until
+// Routes the HUD's sound and pause buttons to the level's sound and has the
+// shell show its pause popup over the level. The HUD's looks always follow
+// the sound's state. Going to the background parks the music and pause buttons until
 // play resumes; the resume always brings them back, whatever the shell saw.
 class PlayControls {
  public:
-  static constexpr const char* kPopupSymbol = "ui_pause";
-  static constexpr const char* kPopupName = "pauseMc";
-  static constexpr const char* kResumeButton = "resume_btn";
   // Shows a toggle's look: step "on" or "off" of the named HUD clip.
   using ShowToggle = std::function<void(display::Node& hud, bool on)>;
 
   struct Parts {
     LevelSound* sound = nullptr;
-    const display::ClipLibrary* library = nullptr;
-    // Where the popup goes: above the scenes and the HUD.
-    display::Node* overlay = nullptr;
+    // Shows the shell's pause popup; its continue comes back as sounseting().
+    std::function<void()> showPause;
     PlayerSoundSettings settings;
     ShowToggle showMusic;
     ShowToggle showEffects;
@@ -59,8 +54,10 @@ class PlayControls {
   void musicClicked(bool on);
   void effectsClicked(bool on);
   void pauseClicked();
-  // The popup's continue button.
-  void closePause();
+  // The pause popup's continue, from the shell: the music comes back from
+  // where it stopped, or stays off when the player's setting or the HUD's
+  // toggle has it off.
+  void sounseting();
 
   // The application went to the background, or an ad opened, during play.
   void removel();
@@ -71,7 +68,7 @@ class PlayControls {
   // Every sound stops: the level's end, a glitter rebuild, leaving.
   void stopAll() { parts_.sound->stopAll(); }
 
-  bool paused() const { return popup_.get() != nullptr; }
+  bool paused() const { return paused_; }
   // False between removel and the resume or the next start of play, when
   // the music and pause buttons, the slots and scroll arrows do nothing.
   bool handlersAttached() const { return attached_; }
@@ -79,11 +76,10 @@ class PlayControls {
  private:
   void showLooks();
   void hideGlows();
-  void dropPopup();
 
   Parts parts_;
   display::NodeRef hud_;
-  display::NodeRef popup_;
+  bool paused_ = false;
   bool attached_ = false;
 };
 

@@ -1,5 +1,5 @@
-// The pause popup, the background and resume, and the HUD's toggles bound
-// to the level's sound.
+// The pause button and the popup's continue, the background and resume, and
+// the HUD's toggles bound to the level's sound.
 
 #include "framework/sound/play_controls.h"
 
@@ -14,18 +14,11 @@ namespace {
 using testing::RecordingAudio;
 
 constexpr const char* kMusic = "level1";
-constexpr const char* kPopupArt = R"({
-  "symbols": {
-    "ui_pause": {"children": [{"name": "resume_btn", "rect": [850, 660, 220, 220]}]}
-  }})";
-
 struct Fixture {
   Fixture() {
-    library.loadText(kPopupArt, "ui");
     PlayControls::Parts parts;
     parts.sound = &sound;
-    parts.library = &library;
-    parts.overlay = &overlay;
+    parts.showPause = [this] { ++popupsShown; };
     parts.settings.musicOn = [this] { return musicSetting; };
     parts.settings.effectsOn = [this] { return effectsSetting; };
     parts.showMusic = [this](display::Node&, bool on) { musicLook = on; };
@@ -36,28 +29,15 @@ struct Fixture {
     controls->startPlay(&hud);
   }
 
-  display::Node* popup() const { return overlay.child(PlayControls::kPopupName); }
-  void clickResume() {
-    ASSERT_NE(popup(), nullptr);
-    display::Node* button = nullptr;
-    for (std::size_t i = 0; i < popup()->childCount() && button == nullptr; ++i) {
-      button = popup()->childAt(i)->child(PlayControls::kResumeButton);
-    }
-    ASSERT_NE(button, nullptr);
-    display::Event click(display::EventType::Click, button, 0, 0);
-    button->dispatchHere(click);
-  }
-
   bool musicSetting = true;
   bool effectsSetting = true;
   bool musicLook = false;
   bool effectsLook = false;
   int glowsHidden = 0;
+  int popupsShown = 0;
   RecordingAudio audio{{kMusic, "but1", "ClickSnd1_1"}};
   time::ManualClock clock{0};
   LevelSound sound{audio, clock, kMusic};
-  display::ClipLibrary library;
-  display::Node overlay{"controller"};
   display::Node hud{"hud"};
   std::unique_ptr<PlayControls> controls;
 };
@@ -78,16 +58,15 @@ TEST(PlayControls, PauseStopsEverythingUnderThePopupAndItsCloseKeepsThePlayersMu
     f.controls->pauseClicked();
     f.controls->pauseClicked();  // a second click does not stack a popup
     EXPECT_TRUE(f.controls->paused()) << c.what;
-    EXPECT_EQ(f.overlay.childCount(), 1u) << c.what;
+    EXPECT_EQ(f.popupsShown, 1) << c.what;
     EXPECT_EQ(f.audio.stopAllCalls, stopsBefore + 1) << c.what;
     EXPECT_EQ(f.audio.played.back().name, "but1") << c.what;  // clicks after the stop
     EXPECT_GE(f.glowsHidden, 1) << c.what;
 
-    f.clickResume();
+    f.controls->sounseting();
     EXPECT_FALSE(f.controls->paused()) << c.what;
     EXPECT_EQ(f.audio.playingCount(kMusic), c.musicAfterClose ? 1 : 0) << c.what;
     EXPECT_EQ(f.musicLook, c.musicAfterClose) << c.what;
-    EXPECT_EQ(f.audio.played.back().name, "ClickSnd1_1") << c.what;
     if (c.musicAfterClose) {
       EXPECT_EQ(f.audio.last(kMusic)->startMs, 0) << c.what;
     }

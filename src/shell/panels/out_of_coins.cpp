@@ -1,0 +1,51 @@
+#include "shell/panels/out_of_coins.h"
+
+#include "shell/panels/panel_layer.h"
+
+namespace pelverine::shell {
+namespace {
+
+constexpr TextBox kMessageBox{640, 262, 640, 220};
+constexpr TextBox kStoreBox{708, 690, 210, 106};
+constexpr TextBox kHomeBox{1088, 690, 210, 106};
+constexpr double kMessageSize = 36;
+constexpr double kButtonSize = 38;
+
+}  // namespace
+
+OutOfCoinsPopup::OutOfCoinsPopup(ScreenParts parts, display::Node& layer, Actions actions)
+    : parts_(parts), actions_(std::move(actions)) {
+  root_ = &addPanel(layer, parts_.library, kOutOfCoinsName, kOutOfCoinsSymbol);
+  display::Node* art = root_->childAt(1);
+  auto wire = [art](const char* name, const std::function<void()>& action) {
+    display::Node* button = art->child(name);
+    if (button == nullptr) return;
+    button->setHandCursor(true);
+    button->on(display::EventType::Press, "coins", [&action](display::Event&) {
+      if (action) action();
+    });
+  };
+  wire("storebtn", actions_.store);
+  wire("homebtn", actions_.home);
+  words_ = &root_->addChild(std::make_unique<display::Node>("words"));
+}
+
+void OutOfCoinsPopup::show() {
+  if (shown()) return;
+  while (words_->childCount() > 0) words_->removeChild(*words_->childAt(0));
+  const ShellTexts& texts = parts_.texts;
+  const std::string& language = texts.language();
+  addText(*words_,
+          texts.text("coins.out", "Your coins are spent. Earn more in the store, or go home."),
+          kMessageBox, Ink::Dark, kMessageSize, language)
+      .setName("txt1");
+  addText(*words_, texts.text("coins.store", "Store"), kStoreBox, Ink::Pale, kButtonSize, language);
+  addText(*words_, texts.text("coins.home", "Home"), kHomeBox, Ink::Pale, kButtonSize, language);
+  showOnTop(*root_);
+}
+
+void OutOfCoinsPopup::hide() { root_->setVisible(false); }
+
+bool OutOfCoinsPopup::shown() const { return root_->visible(); }
+
+}  // namespace pelverine::shell

@@ -1,0 +1,40 @@
+#pragma once
+// The out-of-coins popup `timeout_popup`: a notice with an empty purse,
+// shown over a level while the balance is 0, that offers the store
+// (`storebtn`) and the way home (`homebtn`).
+
+#include <functional>
+
+#include "platform/display/node.h"
+#include "shell/screen_kit.h"
+
+namespace pelverine::shell {
+
+inline constexpr const char* kOutOfCoinsSymbol = "shell_timeout";
+inline constexpr const char* kOutOfCoinsName = "timeout_popup";
+
+class OutOfCoinsPopup {
+ public:
+  struct Actions {
+    std::function<void()> store;  // `storeFun`
+    std::function<void()> home;   // `homeFun`
+  };
+
+  // Builds the popup, hidden, into `layer`; both buttons act on press.
+  OutOfCoinsPopup(ScreenParts parts, display::Node& layer, Actions actions);
+  OutOfCoinsPopup(const OutOfCoinsPopup&) = delete;
+  OutOfCoinsPopup& operator=(const OutOfCoinsPopup&) = delete;
+
+  // Shows it with its words in the current language.
+  void show();
+  void hide();
+  bool shown() const;
+
+ private:
+  ScreenParts parts_;
+  Actions actions_;
+  display::Node* root_ = nullptr;
+  display::Node* words_ = nullptr;
+};
+
+}  // namespace pelverine::shell

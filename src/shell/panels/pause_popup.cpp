@@ -1,0 +1,43 @@
+#include "shell/panels/pause_popup.h"
+
+#include "shell/panels/panel_layer.h"
+
+namespace pelverine::shell {
+namespace {
+
+constexpr const char* kButtonKey = "pause";
+// The heading sits on the parchment's top strip, between the candle flames.
+constexpr TextBox kHeadingBox{800, 232, 320, 64};
+constexpr double kHeadingSize = 40;
+
+}  // namespace
+
+PausePopup::PausePopup(ScreenParts parts, display::Node& layer, std::function<void()> resetpause)
+    : parts_(parts) {
+  root_ = &addPanel(layer, parts_.library, kPausePopupName, kPausePopupSymbol);
+  display::Node* art = root_->childAt(1);
+  if (display::Node* button = art->child(kPauseContinueButton)) {
+    button->setHandCursor(true);
+    button->on(display::EventType::Click, kButtonKey,
+               [resetpause = std::move(resetpause)](display::Event&) {
+                 if (resetpause) resetpause();
+               });
+  }
+}
+
+void PausePopup::Pause_promo_init() {
+  if (words_ == nullptr) {
+    words_ = &root_->addChild(std::make_unique<display::Node>("pause_text"));
+  }
+  while (words_->childCount() > 0) words_->removeChild(*words_->childAt(0));
+  addText(*words_, parts_.texts.text("pause.title", "Paused"), kHeadingBox, Ink::Dark, kHeadingSize,
+          parts_.texts.language());
+}
+
+void PausePopup::show() { showOnTop(*root_); }
+
+void PausePopup::hide() { root_->setVisible(false); }
+
+bool PausePopup::shown() const { return root_->visible(); }
+
+}  // namespace pelverine::shell

@@ -1,0 +1,35 @@
+#pragma once
+// The pause popup `pauseMc`: a parchment pinned to a dark board with a
+// settled hourglass between two candles, shown over a level by its pause
+// button; the iron play button `MC` under it goes back to the level.
+
+#include <functional>
+
+#include "platform/display/node.h"
+#include "shell/screen_kit.h"
+
+namespace pelverine::shell {
+
+inline constexpr const char* kPausePopupSymbol = "shell_pause";
+inline constexpr const char* kPausePopupName = "pauseMc";
+inline constexpr const char* kPauseContinueButton = "MC";
+
+class PausePopup {
+ public:
+  // Builds the popup, hidden, into `layer`; `resetpause` runs on a click of `MC`.
+  PausePopup(ScreenParts parts, display::Node& layer, std::function<void()> resetpause);
+
+  // The game page's preparation at every entry (`Pause_promo_init`): its
+  // words in the current language; the popup stays hidden.
+  void Pause_promo_init();
+  void show();
+  void hide();
+  bool shown() const;
+
+ private:
+  ScreenParts parts_;
+  display::Node* root_ = nullptr;
+  display::Node* words_ = nullptr;  // `pause_text`, set again at each preparation
+};
+
+}  // namespace pelverine::shell

@@ -1,0 +1,120 @@
+#include "shell/panels/reward_box.h"
+
+#include "shell/panels/panel_layer.h"
+
+namespace pelverine::shell {
+namespace {
+
+constexpr const char* kCoin = "coinB";
+constexpr TextBox kTitleBox{600, 184, 720, 62};
+constexpr TextBox kMessageBox{610, 250, 700, 104};
+constexpr TextBox kOfferBox{918, 566, 294, 82};
+constexpr TextBox kBalanceBox{720, 776, 244, 88};
+constexpr TextBox kClaimBox{1050, 770, 280, 102};
+constexpr double kTitleSize = 44;
+constexpr double kMessageSize = 28;
+constexpr double kOfferSize = 56;
+constexpr double kBalanceSize = 44;
+constexpr double kClaimSize = 40;
+// Where the coin flies, in stage units: from the heap to the purse.
+constexpr double kFlightDx = (690.0 - 792.0) / 1.5;
+constexpr double kFlightDy = (846.0 - 478.0) / 1.5;
+constexpr int kFlightFirstStep = 2;
+
+}  // namespace
+
+RewardBox::RewardBox(ScreenParts parts, display::Node& layer, Actions actions)
+    : parts_(parts), actions_(std::move(actions)) {
+  root_ = &addPanel(layer, parts_.library, kRewardBoxName, kRewardBoxSymbol);
+  art_ = root_->childAt(1);
+  coin_ = art_->child(kCoin);
+  if (coin_ != nullptr) {
+    coinRest_ = {coin_->x(), coin_->y()};
+    coin_->setVisible(false);
+  }
+  auto wire = [this](const char* name, const std::function<void()>& action) {
+    display::Node* button = art_->child(name);
+    if (button == nullptr) return;
+    button->setHandCursor(true);
+    button->on(display::EventType::Press, "reward", [this, &action](display::Event&) {
+      if (ready_ && action) action();
+    });
+  };
+  wire(kRewardClaimButton, actions_.claim);
+  wire(kRewardCloseButton, actions_.close);
+  words_ = &root_->addChild(std::make_unique<display::Node>("words"));
+}
+
+void RewardBox::writeWords() {
+  while (words_->childCount() > 0) words_->removeChild(*words_->childAt(0));
+  const ShellTexts& texts = parts_.texts;
+  const std::string& language = texts.language();
+  addText(*words_, texts.text("reward.title", "Level reward"), kTitleBox, Ink::Dark, kTitleSize,
+          language)
+      .setName("txt1");
+  addText(*words_,
+          texts.text("reward.message", "A share of the coins you spent in this level comes back."),
+          kMessageBox, Ink::Dark, kMessageSize, language)
+      .setName("txt2");
+  claimLabel_ = &addText(*words_, texts.text("reward.claim", "Claim"), kClaimBox, Ink::Pale,
+                         kClaimSize, language);
+  claimLabel_->setName("clm_txt");
+  r2 = &addText(*words_, "", kOfferBox, Ink::Pale, kOfferSize, language);
+  r2->setName("r2");
+  coinTxt = &addText(*words_, "", kBalanceBox, Ink::Pale, kBalanceSize, language);
+  coinTxt->setName("coinTxt");
+}
+
+void RewardBox::show(std::int32_t offer, std::int32_t balance) {
+  flight_.cancel();
+  landed_ = {};
+  writeWords();
+  r2->setText(std::to_string(offer));
+  coinTxt->setText(std::to_string(balance));
+  if (coin_ != nullptr) {
+    coin_->setVisible(false);
+    coin_->setPosition(coinRest_.first, coinRest_.second);
+  }
+  ready_ = true;
+  showOnTop(*root_);
+}
+
+void RewardBox::claimed(std::function<void()> landed) {
+  ready_ = false;
+  if (claimLabel_ != nullptr) claimLabel_->setText(parts_.texts.text("reward.claimed", "Claimed"));
+  landed_ = std::move(landed);
+  flightStep_ = kFlightFirstStep;
+  if (coin_ != nullptr) {
+    coin_->setPosition(coinRest_.first, coinRest_.second);
+    coin_->setVisible(true);
+  }
+  flight_ = parts_.scheduler.every(kStepMs, [this] { flightStep(); });
+}
+
+void RewardBox::flightStep() {
+  ++flightStep_;
+  const double along = static_cast<double>(flightStep_ - kFlightFirstStep) /
+                       static_cast<double>(kFlightLastStep - kFlightFirstStep);
+  if (coin_ != nullptr) {
+    coin_->setPosition(coinRest_.first + kFlightDx * along, coinRest_.second + kFlightDy * along);
+  }
+  if (flightStep_ < kFlightLastStep) return;
+  flight_.cancel();
+  if (coin_ != nullptr) coin_->setVisible(false);
+  if (auto landed = std::exchange(landed_, {})) landed();
+}
+
+void RewardBox::showBalance(std::int32_t balance) {
+  if (coinTxt != nullptr) coinTxt->setText(std::to_string(balance));
+}
+
+void RewardBox::hide() {
+  flight_.cancel();
+  landed_ = {};
+  ready_ = false;
+  root_->setVisible(false);
+}
+
+bool RewardBox::shown() const { return root_->visible(); }
+
+}  // namespace pelverine::shell

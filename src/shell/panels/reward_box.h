@@ -1,0 +1,70 @@
+#pragma once
+// The level-end reward box `RewardBox`: an open strongbox on a hanging board
+// that offers a share of the coins spent in the finished level, with the
+// player's coins in a purse beside its claim plaque `clm` and a close ring
+// `btnClose1` that leaves the reward for the level's next completion.
+
+#include <cstdint>
+#include <functional>
+#include <utility>
+
+#include "platform/display/node.h"
+#include "platform/display/text_field.h"
+#include "platform/time/scheduler.h"
+#include "shell/screen_kit.h"
+
+namespace pelverine::shell {
+
+inline constexpr const char* kRewardBoxSymbol = "shell_reward";
+inline constexpr const char* kRewardBoxName = "RewardBox";
+inline constexpr const char* kRewardClaimButton = "clm";
+inline constexpr const char* kRewardCloseButton = "btnClose1";
+
+class RewardBox {
+ public:
+  // The coin's flight from the heap to the purse: steps 2 to 28 of the
+  // coin animation `coinB` at the game's 24 steps a second.
+  static constexpr int kFlightLastStep = 28;
+  static constexpr std::int64_t kStepMs = 1000 / 24;
+
+  struct Actions {
+    std::function<void()> claim;  // a press on `clm` (`newclaimrewardfun`)
+    std::function<void()> close;  // a press on `btnClose1` (`cls_fun1`)
+  };
+
+  // Builds the box, hidden, into `layer`.
+  RewardBox(ScreenParts parts, display::Node& layer, Actions actions);
+  RewardBox(const RewardBox&) = delete;
+  RewardBox& operator=(const RewardBox&) = delete;
+
+  // `newrewardfun`: shows the box at rest with `offer` on its plate and the
+  // balance in its purse, its words in the current language, Claim ready.
+  void show(std::int32_t offer, std::int32_t balance);
+  // The claim was paid: Claim shows its claimed step and takes no more
+  // presses, and the coin flies to the purse; `landed` runs at its last step.
+  void claimed(std::function<void()> landed);
+  void showBalance(std::int32_t balance);
+  void hide();
+  bool shown() const;
+
+ private:
+  void writeWords();
+  void flightStep();
+
+  ScreenParts parts_;
+  Actions actions_;
+  display::Node* root_ = nullptr;
+  display::Node* art_ = nullptr;
+  display::Node* words_ = nullptr;
+  display::Node* coin_ = nullptr;  // `coinB`
+  std::pair<double, double> coinRest_{0, 0};
+  display::TextField* r2 = nullptr;       // the amount offered
+  display::TextField* coinTxt = nullptr;  // the balance
+  display::TextField* claimLabel_ = nullptr;
+  bool ready_ = false;  // Claim and close take presses
+  int flightStep_ = 0;
+  std::function<void()> landed_;
+  time::TimerHandle flight_;
+};
+
+}  // namespace pelverine::shell

@@ -1,0 +1,113 @@
+// Leaving a level on the real game: what the level's end and the
+// out-of-coins popup leave behind, and the level outliving the handler that
+// asked to leave.
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <variant>
+
+#include "app/data_paths.h"
+#include "playtest/driver.h"
+#include "playtest/script.h"
+#include "temp_saves.h"
+
+namespace pelverine::playtest {
+namespace {
+
+constexpr std::int64_t kLaunchLimitMs = 20000;
+constexpr std::int64_t kStepMs = 100;
+
+// The game with level 1 handed over and played in its first room.
+class LevelLeaving : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_FALSE(saves.path().empty());
+    app::GameOptions options;
+    options.paths.saves = saves.path();
+    options.paths.packages = app::packagesBesideProgram("");
+    driver = std::make_unique<Driver>(std::move(options));
+    std::string error;
+    ASSERT_TRUE(driver->start(error)) << error;
+    ASSERT_TRUE(driver->chooseLevel(1, error)) << error;
+    for (std::int64_t waited = 0; game().level() == nullptr && waited < kLaunchLimitMs;
+         waited += kStepMs) {
+      driver->advance(kStepMs);
+    }
+    ASSERT_NE(game().level(), nullptr);
+    run("wait 1000\ntap play_btn\nwait 1000");
+    ASSERT_EQ(game().level()->gameMc().currentLabel(), "main1");
+  }
+
+  void run(std::string_view script) {
+    auto parsed = parseScript(script);
+    ASSERT_TRUE(std::holds_alternative<std::vector<Command>>(parsed));
+    std::ostringstream out;
+    std::string error;
+    for (const Command& command : std::get<std::vector<Command>>(parsed)) {
+      ASSERT_TRUE(driver->run(command, out, error)) << error;
+    }
+  }
+
+  app::Game& game() { return driver->game(); }
+  shell::ShellRoot& shell() { return game().shell(); }
+  shell::LevelPlay& play() { return shell().levelPlay(); }
+
+  TempSaves saves;
+  std::unique_ptr<Driver> driver;
+};
+
+TEST_F(LevelLeaving, TheRewardBoxGoesWithTheLevelAndItsRewardWaitsForTheNextCompletion) {
+  shell().shared_object();
+  ASSERT_TRUE(play().rewardBoxShown());
+  const std::int32_t coins = shell().coins();
+
+  // Left under the box (as the exit panel leaves): the box goes at once, and
+  // nothing can pay a reward for a level no longer there.
+  shell().MainMenu(false);
+  EXPECT_FALSE(play().rewardBoxShown());
+  driver->advance(0);
+  EXPECT_EQ(shell().screen(), "gameselection");
+  play().newclaimrewardfun();
+  EXPECT_EQ(shell().coins(), coins);
+  EXPECT_FALSE(game().completedLevels().rewardTaken(1));
+
+  run("tap L1\nwait 4200\ntap play_btn\nwait 1000");
+  shell().shared_object();
+  EXPECT_TRUE(play().rewardBoxShown());
+  run("tap clm\nwait 1700");
+  EXPECT_GT(shell().coins(), coins);
+  EXPECT_TRUE(game().completedLevels().rewardTaken(1));
+}
+
+TEST_F(LevelLeaving, TheOutOfCoinsPopupGoesWithTheLevelAndLeavesNothingToStepBackFrom) {
+  game().balances().addCoins(-shell().coins());
+  run("wait 1000");
+  ASSERT_TRUE(play().outOfCoinsShown());
+
+  run("tap homebtn\nwait 300");
+  EXPECT_FALSE(play().outOfCoinsShown());
+  EXPECT_EQ(shell().screen(), "gameselection");
+  // A late Home from a panel that outlived its level does not step the
+  // shell back again.
+  shell().MainMenu(false);
+  driver->advance(0);
+  EXPECT_EQ(shell().screen(), "gameselection");
+}
+
+TEST_F(LevelLeaving, TheLevelOutlivesTheHandlerThatLeavesAndItsTimerStopsAtOnce) {
+  framework::LevelRoot* level = game().level();
+  shell().MainMenu(false);
+  // Still whole for the rest of the handler that asked.
+  EXPECT_EQ(game().level(), level);
+  EXPECT_EQ(level->gameMc().currentLabel(), "main1");
+  EXPECT_FALSE(play().charge().running());
+  driver->advance(0);
+  EXPECT_EQ(game().level(), nullptr);
+  const std::int32_t coins = shell().coins();
+  driver->advance(3000);
+  EXPECT_EQ(shell().coins(), coins);
+}
+
+}  // namespace
+}  // namespace pelverine::playtest
