@@ -124,12 +124,13 @@ LevelSelectScreen::LevelSelectScreen(ScreenParts parts, display::Node& parent,
     downloads_ = std::make_unique<DownloadSlotFlow>(parts_, *scene, main, *actions_.queue);
     actions_.queue->setChanged([this] { levelinitialState(); });
   }
-  if (actions_.bulk != nullptr) {
-    bulk_ = std::make_unique<BulkPopup>(parts_, *scene, main, *actions_.bulk,
-                                        [this] { levelinitialState(); });
-  }
   root_ = &parent.addChild(std::move(scene));
   root_->setVisible(false);
+  // The popup opens from the title too, so it lies over both screens.
+  if (actions_.bulk != nullptr) {
+    bulk_ = std::make_unique<BulkPopup>(parts_, parent, main, *actions_.bulk,
+                                        [this] { levelinitialState(); });
+  }
 }
 
 void LevelSelectScreen::enter() {
@@ -139,10 +140,7 @@ void LevelSelectScreen::enter() {
   if (bulk_) {
     // The popup's own click sound plays inside it.
     display::Node* bulkButton = root_->child(kBulkButton);
-    wireButton(bulkButton, display::EventType::Click, parts_.audio, [this] {
-      bulk_->Downloadlevelpopup();
-      levelinitialState();
-    });
+    wireButton(bulkButton, display::EventType::Click, parts_.audio, [this] { openBulk(); });
   } else if (display::Node* bulkButton = root_->child(kBulkButton)) {
     bulkButton->setVisible(false);
   }
@@ -159,6 +157,12 @@ void LevelSelectScreen::enter() {
 void LevelSelectScreen::hide() {
   root_->setVisible(false);
   if (bulk_) bulk_->hide();
+}
+
+void LevelSelectScreen::openBulk() {
+  if (!bulk_) return;
+  bulk_->Downloadlevelpopup();
+  levelinitialState();
 }
 
 void LevelSelectScreen::leave() {

@@ -49,6 +49,9 @@ class LevelSelectScreen {
   // Paints the download slots of the shown page from the stored packs and
   // the queue (the queue calls it at every change); nothing while hidden.
   void levelinitialState();
+  // Opens the bulk popup over whatever screen is shown (the title's download
+  // medallion and level select's download disc).
+  void openBulk();
 
   int page() const { return page_; }
 

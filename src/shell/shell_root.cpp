@@ -87,6 +87,7 @@ void ShellRoot::buildScreens() {
   title.play = [this] { goTo(kSelectLabel); };
   title.settings = [this] { settMC->settingmcfun(); };
   title.support = [this] { mailpop->contactfn(); };
+  title.downloads = [this] { select_->openBulk(); };
   LevelSelectScreen::Actions select;
   select.settings = title.settings;
   select.support = title.support;

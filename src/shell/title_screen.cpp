@@ -8,6 +8,7 @@ namespace {
 constexpr const char* kPlayButton = "play_mc";
 constexpr const char* kSettingsButton = "set_mc";
 constexpr const char* kSupportButton = "support";
+constexpr const char* kDownloadsButton = "downlolad_btn1";
 // Where the art leaves room for the words, in scene pixels.
 constexpr TextBox kNameBox{580, 96, 760, 132};
 constexpr TextBox kTaglineBox{600, 236, 720, 56};
@@ -40,6 +41,12 @@ void TitleScreen::enter() {
   // The panels click for themselves.
   wireControl(root_->child(kSettingsButton), display::EventType::Press, actions_.settings);
   wireControl(root_->child(kSupportButton), display::EventType::Press, actions_.support);
+  if (actions_.downloads) {
+    wireButton(root_->child(kDownloadsButton), display::EventType::Click, parts_.audio,
+               actions_.downloads);
+  } else if (display::Node* downloads = root_->child(kDownloadsButton)) {
+    downloads->setVisible(false);
+  }
 }
 
 void TitleScreen::hide() { root_->setVisible(false); }

@@ -15,9 +15,10 @@ inline constexpr const char* kTitleSymbol = "shell_title";
 class TitleScreen {
  public:
   struct Actions {
-    std::function<void()> play;      // the Play plaque
-    std::function<void()> settings;  // the settings medallion: settingmcfun
-    std::function<void()> support;   // the support medallion: contactfn
+    std::function<void()> play;       // the Play plaque
+    std::function<void()> settings;   // the settings medallion: settingmcfun
+    std::function<void()> support;    // the support medallion: contactfn
+    std::function<void()> downloads;  // the download medallion: the bulk popup
   };
 
   // Builds the screen, hidden, into `parent`.
