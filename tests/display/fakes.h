@@ -29,6 +29,7 @@ class RecordingRenderer : public render::Renderer {
     return nextTexture++;
   }
   void release(render::TextureId texture) override { released.push_back(texture); }
+  double pixelsPerUnit() const override { return 1.5; }
   void beginFrame(render::Color /*background*/) override { calls.clear(); }
   void setClip(const std::optional<render::Rect>& clip) override {
     calls.push_back({clip ? "clip" : "unclip", render::kNoTexture, {}, 1, {}, clip, {}});

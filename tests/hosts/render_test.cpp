@@ -8,6 +8,7 @@
 
 #include "platform/render/cairo_renderer.h"
 #include "platform/render/image_codec.h"
+#include "platform/render/image_scale.h"
 #include "platform/render/renderer.h"
 
 namespace pelverine::render {
@@ -151,6 +152,34 @@ TEST(CairoRenderer, DrawsTextureAtAffineAndAlpha) {
   expectNear(pixelAt(frame, 150, 220), {0, 0, 0, 255}, 0);
   expectNear(pixelAt(frame, 605, 305), {0, 255, 0, 255}, 0);
   EXPECT_EQ(renderer.framesDrawn(), 1);
+}
+
+// A picture shrunk to the screen averages premultiplied pixels by the area
+// each new pixel covers, and is drawn over the same area as the original.
+TEST(ImageScale, ShrinksByAreaAndDrawsOverTheSameArea) {
+  // Three columns: opaque red, transparent, opaque red; shrunk to two, each
+  // new pixel takes one and a half old ones.
+  Image stripes{3, 1, {255, 0, 0, 255, 0, 0, 0, 0, 255, 0, 0, 255}};
+  const Image two = shrunk(stripes, 2, 1);
+  ASSERT_EQ(two.width, 2);
+  EXPECT_DOUBLE_EQ(two.pixelSpanX, 1.5);
+  EXPECT_DOUBLE_EQ(two.pixelSpanY, 1.0);
+  // Two thirds red and opaque, one third clear: no dark fringe, just less cover.
+  expectNear(pixelAt(two, 0, 0), {170, 0, 0, 170}, 1);
+  expectNear(pixelAt(two, 1, 0), {170, 0, 0, 170}, 1);
+  EXPECT_EQ(shrunk(stripes, 4, 1).width, 3);  // never enlarged
+  EXPECT_EQ(shrunkToScale(stripes, 1.0).width, 3);
+
+  CairoRenderer renderer;
+  Image square{30, 30, std::vector<std::uint8_t>(30 * 30 * 4, 255)};
+  const TextureId small = renderer.upload(shrunkToScale(square, 2.0 / 3.0));
+  renderer.beginFrame({0, 0, 0, 1});
+  renderer.drawTexture(small, Affine::translation(100, 100), 1.0f, std::nullopt);
+  renderer.endFrame();
+  const Image frame = renderer.snapshot();
+  // Still 30 units wide although the texture holds 20 pixels.
+  expectNear(pixelAt(frame, 128, 128), {255, 255, 255, 255}, 0);
+  expectNear(pixelAt(frame, 131, 115), {0, 0, 0, 255}, 0);
 }
 
 TEST(CairoRenderer, ClipsAndGlows) {

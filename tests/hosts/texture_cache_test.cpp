@@ -14,7 +14,8 @@ namespace {
 // Records what was uploaded and released.
 class RecordingRenderer final : public render::Renderer {
  public:
-  render::TextureId upload(const render::Image&) override {
+  render::TextureId upload(const render::Image& image) override {
+    uploaded.push_back(image);
     live.insert(next);
     return next++;
   }
@@ -22,6 +23,7 @@ class RecordingRenderer final : public render::Renderer {
     released.push_back(texture);
     live.erase(texture);
   }
+  double pixelsPerUnit() const override { return detail; }
   void beginFrame(render::Color) override {}
   void setClip(const std::optional<render::Rect>&) override {}
   void drawTexture(render::TextureId, const render::Affine&, float,
@@ -29,6 +31,8 @@ class RecordingRenderer final : public render::Renderer {
   void fillRect(const render::Rect&, const render::Affine&, render::Color) override {}
   void endFrame() override {}
 
+  double detail = 1.5;  // the art's own detail: pictures stay as decoded
+  std::vector<render::Image> uploaded;
   render::TextureId next = 1;
   std::set<render::TextureId> live;
   std::vector<render::TextureId> released;
@@ -112,6 +116,22 @@ TEST(TextureCache, DropPackReleasesOnlyThatPackAndRetriesItsFailures) {
   f.cache.clear();
   EXPECT_TRUE(f.renderer.live.empty());
   EXPECT_EQ(f.cache.bytesInUse(), 0u);
+}
+
+TEST(TextureCache, KeepsPicturesAtTheOutputsDetailAndRedecodesWhenItChanges) {
+  Fixture f(100 * Fixture::kSpriteBytes);
+  f.renderer.detail = 1.0;  // a 1280x720 window: two thirds of the art's pixels
+  f.cache.texture("room/a");
+  ASSERT_EQ(f.renderer.uploaded.size(), 1u);
+  EXPECT_EQ(f.renderer.uploaded[0].width, 7);  // 10 pixels at two thirds
+  EXPECT_DOUBLE_EQ(f.renderer.uploaded[0].pixelSpanX, 10.0 / 7.0);
+  EXPECT_EQ(f.cache.bytesInUse(), std::size_t{7 * 7 * 4});
+
+  f.renderer.detail = 1.5;  // the window grew to the art's size
+  f.cache.texture("room/a");
+  EXPECT_EQ(f.loads["room/a"], 2);
+  EXPECT_EQ(f.renderer.uploaded.back().width, 10);
+  EXPECT_EQ(f.renderer.live.size(), 1u);
 }
 
 }  // namespace

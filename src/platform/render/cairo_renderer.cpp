@@ -22,6 +22,7 @@ TextureId CairoRenderer::upload(const Image& image) {
   texture.surface = std::move(surface);
   texture.width = image.width;
   texture.height = image.height;
+  texture.pixelMap = Affine::scaling(image.pixelSpanX, image.pixelSpanY);
   texture.mask = makeAlphaMask(image);
   textures_.emplace(id, std::move(texture));
   return id;
@@ -86,11 +87,12 @@ void CairoRenderer::drawHalo(Texture& texture, const Affine& map, float alpha, c
   cairo_restore(cr);
 }
 
-void CairoRenderer::drawTexture(TextureId id, const Affine& map, float alpha,
+void CairoRenderer::drawTexture(TextureId id, const Affine& pictureMap, float alpha,
                                 const std::optional<Glow>& glow) {
   auto found = textures_.find(id);
-  if (found == textures_.end() || alpha <= 0 || !drawable(map)) return;
+  if (found == textures_.end() || alpha <= 0 || !drawable(pictureMap)) return;
   Texture& texture = found->second;
+  const Affine map = pictureMap * texture.pixelMap;
   if (glow) drawHalo(texture, map, alpha, *glow);
   cairo_t* cr = context_.get();
   cairo_save(cr);

@@ -20,6 +20,7 @@ class CairoRenderer final : public Renderer {
 
   TextureId upload(const Image& image) override;
   void release(TextureId texture) override;
+  double pixelsPerUnit() const override { return pixelsPerUnit_; }
   void beginFrame(Color background) override;
   void setClip(const std::optional<Rect>& clip) override;
   void drawTexture(TextureId texture, const Affine& map, float alpha,
@@ -37,6 +38,7 @@ class CairoRenderer final : public Renderer {
     CairoSurfacePtr surface;
     int width = 0;
     int height = 0;
+    Affine pixelMap;  // from the texture's pixels to the picture's
     AlphaMask mask;
     std::map<int, CairoSurfacePtr> halos;  // by blur radius
   };

@@ -13,6 +13,11 @@ struct Image {
   int width = 0;
   int height = 0;
   std::vector<std::uint8_t> pixels;  // width * height * 4 bytes
+  // How many pixels of the picture as drawn one pixel of this image stands
+  // for on each axis: 1, unless it was shrunk to the screen after decoding.
+  // Renderers draw it over the picture's full size either way.
+  double pixelSpanX = 1.0;
+  double pixelSpanY = 1.0;
 
   bool empty() const { return width <= 0 || height <= 0; }
 };

@@ -58,12 +58,16 @@ class Renderer {
   // Uploads a picture and returns its handle; the picture may be dropped after.
   virtual TextureId upload(const Image& image) = 0;
   virtual void release(TextureId texture) = 0;
+  // The output's pixels per stage unit: pictures are worth keeping at no
+  // more detail than this.
+  virtual double pixelsPerUnit() const = 0;
 
   // Starts a frame on the 1280x720 stage, cleared to `background`.
   virtual void beginFrame(Color background) = 0;
   // Restricts drawing to `clip` (stage units) until the next call; nullopt lifts it.
   virtual void setClip(const std::optional<Rect>& clip) = 0;
-  // Draws `texture` (its pixel grid mapped by `map` into the stage) at `alpha`.
+  // Draws `texture` (the pixel grid of the picture it shows, mapped by `map`
+  // into the stage) at `alpha`. A texture shrunk on upload covers the same area.
   virtual void drawTexture(TextureId texture, const Affine& map, float alpha,
                            const std::optional<Glow>& glow) = 0;
   // Fills a rectangle given in local units, mapped by `map`.

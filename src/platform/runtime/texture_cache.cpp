@@ -4,6 +4,8 @@
 #include <spdlog/spdlog.h>
 
 #include "platform/render/image_codec.h"
+#include "platform/render/image_scale.h"
+#include "platform/render/stage_metrics.h"
 
 namespace pelverine::runtime {
 
@@ -30,6 +32,13 @@ TextureCache::TextureCache(render::Renderer& renderer, Loader loader, std::size_
 TextureCache::~TextureCache() { clear(); }
 
 render::TextureId TextureCache::texture(std::string_view spriteName) {
+  // Pictures are kept at the detail the output shows; when the output's size
+  // changes, they are decoded again at the new one.
+  const double scale = renderer_.pixelsPerUnit() / render::kArtPixelsPerUnit;
+  if (scale != scale_) {
+    clear();
+    scale_ = scale;
+  }
   if (auto found = entries_.find(spriteName); found != entries_.end()) {
     order_.splice(order_.begin(), order_, found->second);
     return found->second->texture;
@@ -42,6 +51,7 @@ render::TextureId TextureCache::texture(std::string_view spriteName) {
     return render::kNoTexture;
   }
   std::optional<render::Image> image = decoder_(*bytes);
+  if (image) image = render::shrunkToScale(std::move(*image), scale);
   const render::TextureId id = image ? renderer_.upload(*image) : render::kNoTexture;
   if (id == render::kNoTexture) {
     failed_.emplace(std::string(spriteName), bytes->pack);

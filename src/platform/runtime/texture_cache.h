@@ -1,6 +1,7 @@
 #pragma once
 // Keeps the pictures the stage draws as uploaded textures, decoding them from
-// their pack on first use and evicting the least recently used ones once the
+// their pack on first use, shrinking them to the output's detail when that is
+// below the art's, and evicting the least recently used ones once the
 // textures' total size passes a budget.
 
 #include <cstddef>
@@ -75,6 +76,7 @@ class TextureCache final : public display::TextureSource {
   Loader loader_;
   Decoder decoder_;
   std::size_t budgetBytes_;
+  double scale_ = 0;  // the output's detail over the art's, when last looked at
   std::size_t bytesInUse_ = 0;
   Order order_;
   std::unordered_map<std::string, Order::iterator, Hash, std::equal_to<>> entries_;

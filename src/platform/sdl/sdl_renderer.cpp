@@ -86,12 +86,22 @@ render::TextureId SdlRenderer::upload(const render::Image& image) {
   TexturePtr texture = makeTexture(image, overBlend_);
   if (!texture) return render::kNoTexture;
   const render::TextureId id = nextId_++;
-  textures_.emplace(
-      id, Texture{std::move(texture), image.width, image.height, render::makeAlphaMask(image), {}});
+  textures_.emplace(id, Texture{std::move(texture),
+                                image.width,
+                                image.height,
+                                render::Affine::scaling(image.pixelSpanX, image.pixelSpanY),
+                                render::makeAlphaMask(image),
+                                {}});
   return id;
 }
 
 void SdlRenderer::release(render::TextureId texture) { textures_.erase(texture); }
+
+double SdlRenderer::pixelsPerUnit() const {
+  // A stretched output keeps the detail of its longer axis.
+  const render::Affine toOutput = stageToOutput();
+  return std::max(toOutput.a, toOutput.d);
+}
 
 render::Affine SdlRenderer::stageToOutput() const {
   int width = 0;
@@ -172,11 +182,12 @@ void SdlRenderer::drawHalo(Texture& texture, const render::Affine& map, float al
   }
 }
 
-void SdlRenderer::drawTexture(render::TextureId id, const render::Affine& map, float alpha,
+void SdlRenderer::drawTexture(render::TextureId id, const render::Affine& pictureMap, float alpha,
                               const std::optional<render::Glow>& glow) {
   auto found = textures_.find(id);
   if (found == textures_.end() || alpha <= 0) return;
   Texture& texture = found->second;
+  const render::Affine map = pictureMap * texture.pixelMap;
   if (glow) drawHalo(texture, map, alpha, *glow);
   drawQuad(texture.texture.get(), texture.width, texture.height, map,
            modulation(1, 1, 1, std::min(alpha, 1.0f)));

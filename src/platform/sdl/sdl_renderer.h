@@ -25,6 +25,7 @@ class SdlRenderer final : public render::Renderer {
 
   render::TextureId upload(const render::Image& image) override;
   void release(render::TextureId texture) override;
+  double pixelsPerUnit() const override;
   void beginFrame(render::Color background) override;
   void setClip(const std::optional<render::Rect>& clip) override;
   void drawTexture(render::TextureId texture, const render::Affine& map, float alpha,
@@ -50,6 +51,7 @@ class SdlRenderer final : public render::Renderer {
     TexturePtr texture;
     int width = 0;
     int height = 0;
+    render::Affine pixelMap;  // from the texture's pixels to the picture's
     render::AlphaMask mask;
     std::map<int, TexturePtr> halos;  // by blur radius
   };
