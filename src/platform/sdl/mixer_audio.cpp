@@ -18,6 +18,15 @@ constexpr int kOutputChannels = 2;
 constexpr int kBufferFrames = 1024;
 constexpr int kMsPerSecond = 1000;
 constexpr int kGenerationShift = 8;
+// Sounds whose OGG bytes pass this are streamed: about ten seconds of music.
+constexpr std::size_t kStreamedBytes = 160 * 1024;
+constexpr int kSilenceFrames = kBufferFrames;
+
+// The mixer hands a streaming channel's buffer (its silence) to this effect,
+// which overwrites it with the stream's next samples.
+void streamEffect(int /*channel*/, void* buffer, int bytes, void* stream) {
+  static_cast<SoundStream*>(stream)->fill(static_cast<Uint8*>(buffer), bytes);
+}
 
 int mixerVolume(float volume) {
   return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
@@ -44,14 +53,21 @@ std::unique_ptr<MixerAudio> MixerAudio::open() {
   return std::unique_ptr<MixerAudio>(new MixerAudio(frequency, format, channels));
 }
 
-MixerAudio::MixerAudio(int frequency, Uint16 format, int channels) {
+MixerAudio::MixerAudio(int frequency, Uint16 format, int channels)
+    : device_{frequency, format, channels} {
   frameBytes_ = static_cast<int>(SDL_AUDIO_BITSIZE(format) / 8) * channels;
   bytesPerMs_ = frequency * frameBytes_ / kMsPerSecond;
+  silence_.assign(static_cast<std::size_t>(kSilenceFrames * frameBytes_), 0);
+  silenceChunk_.reset(Mix_QuickLoad_RAW(silence_.data(), static_cast<Uint32>(silence_.size())));
 }
 
 MixerAudio::~MixerAudio() {
   Mix_HaltChannel(-1);
-  for (Slot& slot : slots_) slot.offsetChunk.reset();
+  for (Slot& slot : slots_) {
+    slot.offsetChunk.reset();
+    slot.stream.reset();
+  }
+  silenceChunk_.reset();
   sounds_.clear();
   Mix_CloseAudio();
   Mix_Quit();
@@ -65,7 +81,8 @@ bool MixerAudio::registerSound(std::string_view name, std::span<const std::uint8
   }
   unregisterSound(name);
   Sound sound;
-  sound.encoded.assign(bytes.begin(), bytes.end());
+  sound.encoded = std::make_shared<const std::vector<std::uint8_t>>(bytes.begin(), bytes.end());
+  sound.streamed = isOggVorbis(bytes) && bytes.size() > kStreamedBytes;
   sounds_.emplace(std::string(name), std::move(sound));
   return true;
 }
@@ -73,13 +90,13 @@ bool MixerAudio::registerSound(std::string_view name, std::span<const std::uint8
 Mix_Chunk* MixerAudio::decoded(const std::string& name, Sound& sound) {
   if (!sound.chunk && !sound.undecodable) {
     SDL_RWops* stream =
-        SDL_RWFromConstMem(sound.encoded.data(), static_cast<int>(sound.encoded.size()));
+        SDL_RWFromConstMem(sound.encoded->data(), static_cast<int>(sound.encoded->size()));
     sound.chunk.reset(Mix_LoadWAV_RW(stream, 1));
     if (!sound.chunk) {
       spdlog::warn("sound {}: {}", name, Mix_GetError());
       sound.undecodable = true;
     }
-    sound.encoded = {};
+    sound.encoded.reset();
   }
   return sound.chunk.get();
 }
@@ -124,6 +141,9 @@ std::unique_ptr<MixerAudio::OffsetChunk> MixerAudio::makeOffsetChunk(const Mix_C
 Channel MixerAudio::play(std::string_view name, float volume, int loops, int startMs) {
   auto found = sounds_.find(name);
   if (found == sounds_.end()) return kNoChannel;
+  haltFinishedStreams();
+  if (found->second.streamed)
+    return playStreamed(found->first, found->second, volume, loops, startMs);
   std::unique_ptr<OffsetChunk> offsetChunk;
   Mix_Chunk* chunk = decoded(found->first, found->second);
   if (chunk == nullptr) return kNoChannel;
@@ -138,12 +158,51 @@ Channel MixerAudio::play(std::string_view name, float volume, int loops, int sta
   if (index < 0 || index >= kChannelCount) return kNoChannel;
   Mix_Volume(index, mixerVolume(volume));
   Slot& slot = slots_[static_cast<std::size_t>(index)];
-  // The channel was free, so its previous offset chunk is no longer read.
+  // The channel was free, so its previous offset chunk and stream are no longer read.
   slot.offsetChunk = std::move(offsetChunk);
+  slot.stream.reset();
+  return handleOf(index, name);
+}
+
+Channel MixerAudio::playStreamed(const std::string& name, Sound& sound, float volume, int loops,
+                                 int startMs) {
+  if (sound.undecodable || !silenceChunk_) return kNoChannel;
+  std::unique_ptr<SoundStream> stream =
+      SoundStream::open(sound.encoded, device_, loops < 0 ? -1 : loops, startMs);
+  if (!stream) {
+    spdlog::warn("sound {}: not a readable OGG Vorbis stream", name);
+    sound.undecodable = true;
+    return kNoChannel;
+  }
+  // The channel starts muted, so the silence it plays before the stream is
+  // attached is never heard as a gap before the music.
+  const int index = Mix_PlayChannel(-1, silenceChunk_.get(), -1);
+  if (index < 0 || index >= kChannelCount) return kNoChannel;
+  Mix_Volume(index, 0);
+  Slot& slot = slots_[static_cast<std::size_t>(index)];
+  slot.offsetChunk.reset();
+  slot.stream = std::move(stream);
+  if (Mix_RegisterEffect(index, streamEffect, nullptr, slot.stream.get()) == 0) {
+    Mix_HaltChannel(index);
+    return kNoChannel;
+  }
+  Mix_Volume(index, mixerVolume(volume));
+  return handleOf(index, name);
+}
+
+Channel MixerAudio::handleOf(int index, std::string_view name) {
+  Slot& slot = slots_[static_cast<std::size_t>(index)];
   slot.sound = std::string(name);
   ++slot.generation;
   return (static_cast<Channel>(slot.generation) << kGenerationShift) |
          static_cast<Channel>(index + 1);
+}
+
+void MixerAudio::haltFinishedStreams() const {
+  for (int index = 0; index < kChannelCount; ++index) {
+    const Slot& slot = slots_[static_cast<std::size_t>(index)];
+    if (slot.stream && slot.stream->finished() && Mix_Playing(index) != 0) Mix_HaltChannel(index);
+  }
 }
 
 int MixerAudio::slotOf(Channel channel) const {
@@ -166,7 +225,10 @@ void MixerAudio::setVolume(Channel channel, float volume) {
 
 bool MixerAudio::isPlaying(Channel channel) const {
   const int index = slotOf(channel);
-  return index >= 0 && Mix_Playing(index) != 0;
+  if (index < 0) return false;
+  const Slot& slot = slots_[static_cast<std::size_t>(index)];
+  if (slot.stream && slot.stream->finished()) return false;
+  return Mix_Playing(index) != 0;
 }
 
 std::unique_ptr<Audio> openAudio() {

@@ -29,6 +29,12 @@ bool hasAt(std::span<const std::uint8_t> bytes, std::size_t at,
                                               bytes.begin() + static_cast<std::ptrdiff_t>(at));
 }
 
+bool isWave(std::span<const std::uint8_t> bytes) {
+  return hasAt(bytes, 0, kWavMagic) && hasAt(bytes, kWaveFormAt, kWaveForm) &&
+         hasAt(bytes, kFormatChunkAt, kFormatChunk);
+}
+}  // namespace
+
 bool isOggVorbis(std::span<const std::uint8_t> bytes) {
   if (!hasAt(bytes, 0, kOggMagic) || bytes.size() < kOggPageHeaderBytes ||
       bytes[kOggVersionAt] != 0) {
@@ -37,12 +43,6 @@ bool isOggVorbis(std::span<const std::uint8_t> bytes) {
   const std::size_t firstPacket = kOggPageHeaderBytes + bytes[kOggSegmentCountAt];
   return hasAt(bytes, firstPacket, kVorbisIdentification);
 }
-
-bool isWave(std::span<const std::uint8_t> bytes) {
-  return hasAt(bytes, 0, kWavMagic) && hasAt(bytes, kWaveFormAt, kWaveForm) &&
-         hasAt(bytes, kFormatChunkAt, kFormatChunk);
-}
-}  // namespace
 
 bool looksLikeSoundFile(std::span<const std::uint8_t> bytes) {
   return isOggVorbis(bytes) || isWave(bytes);

@@ -30,5 +30,7 @@ class SilentAudio final : public Audio {
 // True if `bytes` start with the headers of an OGG Vorbis or a WAV file. Damage
 // past the headers is found when the sound is first decoded.
 bool looksLikeSoundFile(std::span<const std::uint8_t> bytes);
+// True if `bytes` start with the headers of an OGG Vorbis file.
+bool isOggVorbis(std::span<const std::uint8_t> bytes);
 
 }  // namespace pelverine::sound
