@@ -61,6 +61,9 @@ pack::Expected<pack::Done> PackShelf::add(const std::string& packName, pack::Pac
     }
   }
 
+  // Everything the game uses of the description is in the library and the
+  // tables above now.
+  entry.reader.forgetDocument();
   packs_.push_back(std::move(entry));
   spdlog::debug("pack {} added", packName);
   return pack::Done{};

@@ -1,7 +1,12 @@
 #include "platform/pack/pack_reader.h"
 
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
-#include <fstream>
+#include <span>
 #include <system_error>
 
 #include <fmt/format.h>
@@ -15,6 +20,26 @@ namespace {
 
 constexpr std::size_t kReadChunkBytes = 64 * 1024;
 
+// A pack file mapped read-only in place of being read whole: the pictures and
+// sounds are inflated from it one at a time, and the pages read for them are
+// handed back after each read, so a pack costs the process no memory of its
+// own between reads (the system's file cache keeps it for the next one).
+class MappedFile {
+ public:
+  MappedFile(void* data, std::size_t size) : data_(data), size_(size) {}
+  ~MappedFile() { munmap(data_, size_); }
+  MappedFile(const MappedFile&) = delete;
+  MappedFile& operator=(const MappedFile&) = delete;
+  std::span<const std::uint8_t> bytes() const {
+    return {static_cast<const std::uint8_t*>(data_), size_};
+  }
+  void dropPages() const { madvise(data_, size_, MADV_DONTNEED); }
+
+ private:
+  void* data_;
+  std::size_t size_;
+};
+
 struct Entry {
   std::string name;
   zip_uint64_t index = 0;
@@ -25,7 +50,9 @@ struct Entry {
 
 struct PackReader::State {
   std::string name;
-  std::vector<std::uint8_t> bytes;  // the archive; libzip reads from it in place
+  std::vector<std::uint8_t> bytes;     // an archive given as bytes
+  std::unique_ptr<MappedFile> mapped;  // or an archive file, mapped
+  std::span<const std::uint8_t> view;  // the archive, wherever it is; libzip reads it in place
   detail::ZipArchive archive;
   std::vector<Entry> entries;      // files only, archive order
   std::vector<std::string> names;  // entries[i].name, for entries()
@@ -51,9 +78,13 @@ Expected<PackReader> PackReader::openBytes(std::vector<std::uint8_t> bytes, std:
   auto state = std::make_unique<State>();
   state->name = std::move(displayName);
   state->bytes = std::move(bytes);
+  state->view = state->bytes;
+  return open(std::move(state), limits);
+}
 
+Expected<PackReader> PackReader::open(std::unique_ptr<State> state, const PackLimits& limits) {
   // Our own walk of the directory sees names byte for byte, NUL included.
-  const auto raw = detail::readZipDirectory(state->bytes);
+  const auto raw = detail::readZipDirectory(state->view);
   if (!raw) return state->error("not a zip archive or its directory is damaged");
   if (raw->size() > limits.maxEntries) {
     return state->error(
@@ -63,7 +94,7 @@ Expected<PackReader> PackReader::openBytes(std::vector<std::uint8_t> bytes, std:
   zip_error_t error;
   zip_error_init(&error);
   detail::ZipSource source(
-      zip_source_buffer_create(state->bytes.data(), state->bytes.size(), 0, &error));
+      zip_source_buffer_create(state->view.data(), state->view.size(), 0, &error));
   if (!source) return state->error(zip_error_strerror(&error));
   detail::ZipArchive archive(
       zip_open_from_source(source.get(), ZIP_RDONLY | ZIP_CHECKCONS, &error));
@@ -124,6 +155,7 @@ Expected<PackReader> PackReader::openBytes(std::vector<std::uint8_t> bytes, std:
   auto manifest = parseManifest(text.value(), reader.state_->name);
   if (!manifest) return PackError{manifest.error()};
   reader.state_->manifest = std::move(manifest).value();
+  if (reader.state_->mapped) reader.state_->mapped->dropPages();
   return reader;
 }
 
@@ -138,16 +170,22 @@ Expected<PackReader> PackReader::openFile(const std::filesystem::path& path,
   if (size > limits.maxTotalBytes + limits.maxEntries * kReadChunkBytes) {
     return PackError{fmt::format("{}: {} bytes is too large for a pack", name, size)};
   }
-  std::ifstream in(path, std::ios::binary);
-  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
-  if (!in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()))) {
-    return PackError{fmt::format("{}: cannot read", name)};
-  }
-  return openBytes(std::move(bytes), name, limits);
+  if (size == 0) return openBytes({}, name, limits);  // nothing to map; refused as bytes are
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return PackError{fmt::format("{}: cannot open", name)};
+  void* data = mmap(nullptr, static_cast<std::size_t>(size), PROT_READ, MAP_PRIVATE, fd, 0);
+  ::close(fd);  // the mapping keeps the file
+  if (data == MAP_FAILED) return PackError{fmt::format("{}: cannot read", name)};
+  auto state = std::make_unique<State>();
+  state->name = name;
+  state->mapped = std::make_unique<MappedFile>(data, static_cast<std::size_t>(size));
+  state->view = state->mapped->bytes();
+  return open(std::move(state), limits);
 }
 
 const std::string& PackReader::name() const { return state_->name; }
 const PackManifest& PackReader::manifest() const { return state_->manifest; }
+void PackReader::forgetDocument() { state_->manifest.document = nlohmann::json(); }
 const std::vector<std::string>& PackReader::entries() const { return state_->names; }
 bool PackReader::contains(std::string_view entry) const { return state_->find(entry) != nullptr; }
 
@@ -181,6 +219,7 @@ Expected<std::vector<std::uint8_t>> PackReader::read(std::string_view entryName)
     return state_->error(
         fmt::format("entry \"{}\" is shorter than its declared {} bytes", entryName, entry->size));
   }
+  if (state_->mapped) state_->mapped->dropPages();
   return out;
 }
 

@@ -40,6 +40,9 @@ class PackReader {
 
   const std::string& name() const;
   const PackManifest& manifest() const;
+  // Frees the manifest's whole parsed document (a large level's is several
+  // megabytes), once its sections have been taken; its fields stay.
+  void forgetDocument();
   // Entry names in archive order (the writer sorts them), directories left out.
   const std::vector<std::string>& entries() const;
   bool contains(std::string_view entry) const;
@@ -50,6 +53,8 @@ class PackReader {
  private:
   struct State;
   explicit PackReader(std::unique_ptr<State> state);
+  // Checks and opens the archive `state` views.
+  static Expected<PackReader> open(std::unique_ptr<State> state, const PackLimits& limits);
   std::unique_ptr<State> state_;
 };
 
