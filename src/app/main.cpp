@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "app/game.h"
+#include "platform/runtime/memory_policy.h"
 #include "platform/sdl/sdl_host.h"
 #include "platform/time/clock.h"
 
@@ -19,6 +20,7 @@ constexpr int kStartFailed = 1;
 int main(int argc, char** argv) {
   using namespace pelverine;
   const time::SteadyClock programClock;
+  runtime::returnLargeBlocksToTheSystem();
 
   CLI::App cli{"Pelverine: an escape-the-room game."};
   std::string dataDir;
