@@ -82,6 +82,24 @@ TEST(WebpDecode, PremultipliesPixels) {
   expectNear(pixelAt(decoded.image, 2, 1), {100, 50, 25, 128}, 1);
 }
 
+// Shrunk while decoding (opaque) or after it (with alpha), the picture keeps
+// its colours and says how much of the original each pixel stands for.
+TEST(WebpDecode, ShrinksToAScale) {
+  struct Case {
+    std::array<std::uint8_t, 4> rgba;
+    std::array<int, 4> premultiplied;
+  };
+  for (const Case& c : {Case{{200, 100, 50, 255}, {200, 100, 50, 255}},
+                        Case{{200, 100, 50, 128}, {100, 50, 25, 128}}}) {
+    const DecodedImage decoded = decodeWebp(encodeWebp(30, 12, c.rgba), "tile.webp", 2.0 / 3.0);
+    ASSERT_TRUE(decoded.ok()) << decoded.error;
+    EXPECT_EQ(decoded.image.width, 20);
+    EXPECT_EQ(decoded.image.height, 8);
+    EXPECT_DOUBLE_EQ(decoded.image.pixelSpanX, 1.5);
+    expectNear(pixelAt(decoded.image, 10, 4), c.premultiplied, 2);
+  }
+}
+
 TEST(WebpDecode, RefusesDamagedAndOversizedInput) {
   const std::vector<std::uint8_t> good = encodeWebp(16, 16, {10, 20, 30, 255});
   std::vector<std::uint8_t> truncated(good.begin(), good.begin() + std::ssize(good) / 2);

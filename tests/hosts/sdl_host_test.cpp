@@ -10,6 +10,7 @@
 
 #include "platform/display/shape.h"
 #include "platform/render/cairo_renderer.h"
+#include "platform/render/image_codec.h"
 #include "platform/sdl/sdl_host.h"
 
 namespace pelverine::sdl {
@@ -93,6 +94,41 @@ TEST_F(SdlHostTest, DrawsTheStageAndReadsItBack) {
   }
   for (int i = 0; i < 3; ++i) host_->turn(kTurnWaitMs);
   EXPECT_EQ(host_->loop().framesDrawn(), drawn);
+}
+
+// An opaque picture kept as its decoder's planes draws the colours its pixels
+// would, in the window and offscreen, over the same area.
+TEST_F(SdlHostTest, PlanarPicturesDrawTheirColours) {
+  SdlRenderer& renderer = host_->renderer();
+  if (!renderer.takesPlanes()) GTEST_SKIP() << "this renderer takes no planar textures";
+  render::Image planar;
+  planar.width = 40;
+  planar.height = 20;
+  // A warm brown, as Y'CbCr in the standard-definition studio range.
+  render::Planes& planes = planar.planes.emplace();
+  planes.chromaWidth = 20;
+  planes.chromaHeight = 10;
+  planes.luma.assign(800, 123);
+  planes.blue.assign(200, 91);
+  planes.red.assign(200, 175);
+  const render::Image pixels = render::withPixels(planar);
+  const std::uint8_t* expected = pixels.pixels.data();
+  EXPECT_NEAR(expected[0], 200, 3);
+  EXPECT_NEAR(expected[1], 100, 3);
+  EXPECT_NEAR(expected[2], 50, 3);
+
+  const render::TextureId texture = renderer.upload(planar);
+  ASSERT_NE(texture, render::kNoTexture);
+  renderer.beginFrame({0, 0, 0, 1});
+  renderer.drawTexture(texture, render::Affine::translation(100, 100), 1.0f, std::nullopt);
+  const render::Image frame = renderer.readPixels();
+  renderer.endFrame();
+  auto at = [&](int x, int y) {
+    return frame.pixels.data() +
+           (static_cast<std::size_t>(y) * 1280 + static_cast<std::size_t>(x)) * 4;
+  };
+  for (int c = 0; c < 3; ++c) EXPECT_NEAR(at(120, 110)[c], expected[c], 3) << "channel " << c;
+  EXPECT_EQ(at(145, 110)[0], 0);  // 40 wide, no more
 }
 
 TEST_F(SdlHostTest, ClicksReachNodesAndTheHandFollowsThePointer) {

@@ -38,10 +38,10 @@ class RecordingRenderer final : public render::Renderer {
   std::vector<render::TextureId> released;
 };
 
-// Sprites "<pack>/<name>" of 10x10 pixels (400 bytes); names starting with
+// Sprites "<pack>/<name>" of 10x10 pixels; names starting with
 // "bad" fail to decode and "missing" ones are in no pack.
 struct Fixture {
-  static constexpr std::size_t kSpriteBytes = 400;
+  static constexpr std::size_t kSpritePixels = 100;
 
   explicit Fixture(std::size_t budget)
       : cache(
@@ -53,9 +53,10 @@ struct Fixture {
               return TextureBytes{text.substr(0, text.find('/')), text, {1}};
             },
             budget,
-            [](const TextureBytes& bytes) -> std::optional<render::Image> {
+            [](const TextureBytes& bytes,
+               const TextureCache::Wanted&) -> std::optional<render::Image> {
               if (bytes.file.find("bad") != std::string::npos) return std::nullopt;
-              return render::Image{10, 10, std::vector<std::uint8_t>(kSpriteBytes)};
+              return render::Image{10, 10, std::vector<std::uint8_t>(4 * kSpritePixels)};
             }) {}
 
   RecordingRenderer renderer;
@@ -64,19 +65,19 @@ struct Fixture {
 };
 
 TEST(TextureCache, LoadsOnceAndEvictsLeastRecentlyUsed) {
-  Fixture f(3 * Fixture::kSpriteBytes);
+  Fixture f(3 * Fixture::kSpritePixels);
   const render::TextureId a = f.cache.texture("room/a");
   const render::TextureId b = f.cache.texture("room/b");
   f.cache.texture("room/c");
   EXPECT_EQ(f.cache.texture("room/a"), a);  // a is now the most recent
   EXPECT_EQ(f.loads["room/a"], 1);
-  EXPECT_EQ(f.cache.bytesInUse(), 3 * Fixture::kSpriteBytes);
+  EXPECT_EQ(f.cache.pixelsInUse(), 3 * Fixture::kSpritePixels);
 
   f.cache.texture("room/d");  // over budget: b, the least recent, goes
   EXPECT_FALSE(f.cache.contains("room/b"));
   EXPECT_TRUE(f.cache.contains("room/a"));
   EXPECT_EQ(f.renderer.released, std::vector<render::TextureId>{b});
-  EXPECT_EQ(f.cache.bytesInUse(), 3 * Fixture::kSpriteBytes);
+  EXPECT_EQ(f.cache.pixelsInUse(), 3 * Fixture::kSpritePixels);
 
   EXPECT_NE(f.cache.texture("room/b"), b);  // loaded and uploaded again
   EXPECT_EQ(f.loads["room/b"], 2);
@@ -84,7 +85,7 @@ TEST(TextureCache, LoadsOnceAndEvictsLeastRecentlyUsed) {
 }
 
 TEST(TextureCache, KeepsAPictureLargerThanTheWholeBudget) {
-  Fixture f(Fixture::kSpriteBytes / 2);
+  Fixture f(Fixture::kSpritePixels / 2);
   const render::TextureId a = f.cache.texture("room/a");
   EXPECT_NE(a, render::kNoTexture);
   EXPECT_EQ(f.cache.texture("room/a"), a);
@@ -94,7 +95,7 @@ TEST(TextureCache, KeepsAPictureLargerThanTheWholeBudget) {
 }
 
 TEST(TextureCache, DropPackReleasesOnlyThatPackAndRetriesItsFailures) {
-  Fixture f(100 * Fixture::kSpriteBytes);
+  Fixture f(100 * Fixture::kSpritePixels);
   f.cache.texture("hall/a");
   const render::TextureId kept = f.cache.texture("menu/a");
   EXPECT_EQ(f.cache.texture("hall/bad"), render::kNoTexture);
@@ -115,17 +116,17 @@ TEST(TextureCache, DropPackReleasesOnlyThatPackAndRetriesItsFailures) {
 
   f.cache.clear();
   EXPECT_TRUE(f.renderer.live.empty());
-  EXPECT_EQ(f.cache.bytesInUse(), 0u);
+  EXPECT_EQ(f.cache.pixelsInUse(), 0u);
 }
 
 TEST(TextureCache, KeepsPicturesAtTheOutputsDetailAndRedecodesWhenItChanges) {
-  Fixture f(100 * Fixture::kSpriteBytes);
+  Fixture f(100 * Fixture::kSpritePixels);
   f.renderer.detail = 1.0;  // a 1280x720 window: two thirds of the art's pixels
   f.cache.texture("room/a");
   ASSERT_EQ(f.renderer.uploaded.size(), 1u);
   EXPECT_EQ(f.renderer.uploaded[0].width, 7);  // 10 pixels at two thirds
   EXPECT_DOUBLE_EQ(f.renderer.uploaded[0].pixelSpanX, 10.0 / 7.0);
-  EXPECT_EQ(f.cache.bytesInUse(), std::size_t{7 * 7 * 4});
+  EXPECT_EQ(f.cache.pixelsInUse(), std::size_t{7 * 7});
 
   f.renderer.detail = 1.5;  // the window grew to the art's size
   f.cache.texture("room/a");

@@ -24,7 +24,7 @@ struct HeadlessOptions {
   double framePixelsPerUnit = 1.0;
   double frameRate = runtime::MainLoop::kDefaultFrameRate;
   runtime::TextureCache::Loader textureLoader;  // none: sprites draw nothing
-  std::size_t textureBudgetBytes = runtime::TextureCache::kDefaultBudgetBytes;
+  double textureBudgetScreens = runtime::TextureCache::kDefaultBudgetScreens;
   // Lays out text fields; none: the Pango rasterizer.
   std::unique_ptr<text::TextRasterizer> textRasterizer;
 };

@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "platform/render/image_codec.h"
 #include "platform/render/stage_metrics.h"
 
 namespace pelverine::render {
@@ -14,7 +15,9 @@ CairoRenderer::CairoRenderer(double pixelsPerUnit) : pixelsPerUnit_(pixelsPerUni
   context_.reset(cairo_create(target_.get()));
 }
 
-TextureId CairoRenderer::upload(const Image& image) {
+TextureId CairoRenderer::upload(const Image& given) {
+  const Image converted = given.planes ? withPixels(given) : Image{};
+  const Image& image = given.planes ? converted : given;
   CairoSurfacePtr surface = surfaceFromImage(image);
   if (!surface) return kNoTexture;
   const TextureId id = nextId_++;

@@ -38,8 +38,10 @@ AlphaMask makeAlphaMask(const Image& image) {
   if (image.empty()) return mask;
   mask.width = (image.width + kHaloStep - 1) / kHaloStep;
   mask.height = (image.height + kHaloStep - 1) / kHaloStep;
+  constexpr std::uint8_t kOpaque = 255;
   mask.alpha.assign(static_cast<std::size_t>(mask.width) * static_cast<std::size_t>(mask.height),
-                    0);
+                    image.planes ? kOpaque : 0);
+  if (image.planes) return mask;  // planes are opaque throughout
   for (int y = 0; y < mask.height; ++y) {
     for (int x = 0; x < mask.width; ++x) {
       int sum = 0;

@@ -26,7 +26,14 @@ struct DecodedImage {
 
 // Decodes WebP bytes into premultiplied RGBA. `sourceName` (e.g. the path in
 // the pack) is quoted in the error. Damaged or oversized input yields an error.
-DecodedImage decodeWebp(std::span<const std::uint8_t> bytes, std::string_view sourceName);
+// Below 1, `scale` shrinks the picture (see image_scale.h); an opaque one is
+// shrunk while it is decoded, so its full size is never held. With `planes`,
+// an opaque picture comes as planes (image.h) in place of pixels.
+DecodedImage decodeWebp(std::span<const std::uint8_t> bytes, std::string_view sourceName,
+                        double scale = 1.0, bool planes = false);
+
+// The pixels of a picture kept as planes (a copy of any other picture).
+Image withPixels(const Image& image);
 
 // Encodes an Image as PNG bytes; empty on failure.
 std::vector<std::uint8_t> encodePng(const Image& image);

@@ -43,8 +43,9 @@ std::uint8_t toByte(float value) {
 }  // namespace
 
 Image shrunk(const Image& image, int width, int height) {
-  if (width <= 0 || height <= 0 || (width >= image.width && height >= image.height) ||
-      width > image.width || height > image.height) {
+  if (image.planes || width <= 0 || height <= 0 ||
+      (width >= image.width && height >= image.height) || width > image.width ||
+      height > image.height) {
     return image;
   }
   const auto oldWidth = static_cast<std::size_t>(image.width);
@@ -82,7 +83,8 @@ Image shrunk(const Image& image, int width, int height) {
 }
 
 Image shrunkToScale(Image image, double scale) {
-  if (!(scale > 0 && scale < 1) || image.empty()) return image;
+  // Planes come shrunk from their decoder, or not at all.
+  if (!(scale > 0 && scale < 1) || image.empty() || image.planes) return image;
   const int width = std::max(1, static_cast<int>(std::lround(image.width * scale)));
   const int height = std::max(1, static_cast<int>(std::lround(image.height * scale)));
   if (width >= image.width && height >= image.height) return image;

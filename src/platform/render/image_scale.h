@@ -9,8 +9,8 @@ namespace pelverine::render {
 // `image` shrunk to width x height by averaging the area of the old pixels
 // each new pixel covers; premultiplied pixels average without dark fringes.
 // The result's pixel spans say how much of the picture each pixel stands for.
-// A size that is larger on either axis, equal on both, or not positive
-// returns a copy.
+// A size that is larger on either axis, equal on both, or not positive, and a
+// picture kept as planes, return a copy.
 Image shrunk(const Image& image, int width, int height);
 
 // `image` shrunk for drawing at `scale` of its size (0 < scale < 1), or

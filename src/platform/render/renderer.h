@@ -61,6 +61,9 @@ class Renderer {
   // The output's pixels per stage unit: pictures are worth keeping at no
   // more detail than this.
   virtual double pixelsPerUnit() const = 0;
+  // Whether upload() keeps an opaque picture's planes as they are; otherwise
+  // it needs pixels.
+  virtual bool takesPlanes() const { return false; }
 
   // Starts a frame on the 1280x720 stage, cleared to `background`.
   virtual void beginFrame(Color background) = 0;

@@ -10,10 +10,11 @@
 namespace pelverine::runtime {
 
 namespace {
-constexpr std::size_t kBytesPerPixel = 4;
 
-std::optional<render::Image> decodeWebpBytes(const TextureBytes& bytes) {
-  render::DecodedImage decoded = render::decodeWebp(bytes.bytes, bytes.pack + ":" + bytes.file);
+std::optional<render::Image> decodeWebpBytes(const TextureBytes& bytes,
+                                             const TextureCache::Wanted& wanted) {
+  render::DecodedImage decoded =
+      render::decodeWebp(bytes.bytes, bytes.pack + ":" + bytes.file, wanted.scale, wanted.planes);
   if (!decoded.ok()) {
     spdlog::error("{}", decoded.error);
     return std::nullopt;
@@ -22,14 +23,20 @@ std::optional<render::Image> decodeWebpBytes(const TextureBytes& bytes) {
 }
 }  // namespace
 
-TextureCache::TextureCache(render::Renderer& renderer, Loader loader, std::size_t budgetBytes,
+TextureCache::TextureCache(render::Renderer& renderer, Loader loader, std::size_t budgetPixels,
                            Decoder decoder)
     : renderer_(renderer),
       loader_(std::move(loader)),
       decoder_(decoder ? std::move(decoder) : Decoder(decodeWebpBytes)),
-      budgetBytes_(budgetBytes) {}
+      budgetPixels_(budgetPixels) {}
 
 TextureCache::~TextureCache() { clear(); }
+
+std::size_t TextureCache::screensPixels(const render::Renderer& renderer, double screens) {
+  const double detail = renderer.pixelsPerUnit();
+  return static_cast<std::size_t>(screens * render::kStageWidth * detail * render::kStageHeight *
+                                  detail);
+}
 
 render::TextureId TextureCache::texture(std::string_view spriteName) {
   // Pictures are kept at the detail the output shows; when the output's size
@@ -50,30 +57,33 @@ render::TextureId TextureCache::texture(std::string_view spriteName) {
     failed_.emplace(std::string(spriteName), std::string());
     return render::kNoTexture;
   }
-  std::optional<render::Image> image = decoder_(*bytes);
-  if (image) image = render::shrunkToScale(std::move(*image), scale);
+  std::optional<render::Image> image = decoder_(*bytes, Wanted{scale, renderer_.takesPlanes()});
+  // A decoder that gave the picture at its full size leaves the shrinking here.
+  if (image && image->pixelSpanX == 1.0 && image->pixelSpanY == 1.0) {
+    image = render::shrunkToScale(std::move(*image), scale);
+  }
   const render::TextureId id = image ? renderer_.upload(*image) : render::kNoTexture;
   if (id == render::kNoTexture) {
     failed_.emplace(std::string(spriteName), bytes->pack);
     return render::kNoTexture;
   }
-  const std::size_t size = static_cast<std::size_t>(image->width) *
-                           static_cast<std::size_t>(image->height) * kBytesPerPixel;
+  const std::size_t size =
+      static_cast<std::size_t>(image->width) * static_cast<std::size_t>(image->height);
   // Make room first, so the new texture itself is never the one evicted.
-  evictOver(budgetBytes_ > size ? budgetBytes_ - size : 0);
+  evictOver(budgetPixels_ > size ? budgetPixels_ - size : 0);
   order_.push_front(Entry{std::string(spriteName), std::move(bytes->pack), id, size});
   entries_.emplace(order_.front().name, order_.begin());
-  bytesInUse_ += size;
+  pixelsInUse_ += size;
   return id;
 }
 
 void TextureCache::evictOver(std::size_t budget) {
-  while (bytesInUse_ > budget && !order_.empty()) erase(std::prev(order_.end()));
+  while (pixelsInUse_ > budget && !order_.empty()) erase(std::prev(order_.end()));
 }
 
 void TextureCache::erase(Order::iterator entry) {
   renderer_.release(entry->texture);
-  bytesInUse_ -= entry->bytes;
+  pixelsInUse_ -= entry->pixels;
   entries_.erase(entry->name);
   order_.erase(entry);
 }

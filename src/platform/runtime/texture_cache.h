@@ -2,7 +2,9 @@
 // Keeps the pictures the stage draws as uploaded textures, decoding them from
 // their pack on first use, shrinking them to the output's detail when that is
 // below the art's, and evicting the least recently used ones once the
-// textures' total size passes a budget.
+// textures' pixels pass a budget. The budget counts pixels, not bytes, so that
+// every renderer keeps the same pictures however it stores them (the window
+// keeps opaque ones in less than half the memory).
 
 #include <cstddef>
 #include <cstdint>
@@ -31,13 +33,25 @@ class TextureCache final : public display::TextureSource {
  public:
   // Looks a sprite name up; nullopt when no loaded pack has it.
   using Loader = std::function<std::optional<TextureBytes>(std::string_view spriteName)>;
-  // Turns bytes into a picture; the default decodes WebP.
-  using Decoder = std::function<std::optional<render::Image>(const TextureBytes&)>;
+  // How the cache wants a picture: shrunk to `scale` of its size (below 1),
+  // and kept as planes if it is opaque and the renderer takes them.
+  struct Wanted {
+    double scale = 1.0;
+    bool planes = false;
+  };
+  // Turns bytes into a picture, as wanted or at its full size as pixels (the
+  // cache then shrinks it); the default decodes WebP.
+  using Decoder = std::function<std::optional<render::Image>(const TextureBytes&, const Wanted&)>;
 
-  static constexpr std::size_t kDefaultBudgetBytes = std::size_t{256} << 20;
+  // The hosts' budget: this many full screens of pictures at the output's
+  // detail, enough for a room, the close-ups around it and the interface, so
+  // that going back and forth between neighbouring scenes draws from memory.
+  static constexpr double kDefaultBudgetScreens = 12;
+  // The pixels of `screens` full screens of pictures on `renderer`'s output.
+  static std::size_t screensPixels(const render::Renderer& renderer, double screens);
 
-  TextureCache(render::Renderer& renderer, Loader loader,
-               std::size_t budgetBytes = kDefaultBudgetBytes, Decoder decoder = {});
+  TextureCache(render::Renderer& renderer, Loader loader, std::size_t budgetPixels,
+               Decoder decoder = {});
   ~TextureCache() override;
   TextureCache(const TextureCache&) = delete;
   TextureCache& operator=(const TextureCache&) = delete;
@@ -49,7 +63,7 @@ class TextureCache final : public display::TextureSource {
   void dropPack(std::string_view pack);
   void clear();
 
-  std::size_t bytesInUse() const { return bytesInUse_; }
+  std::size_t pixelsInUse() const { return pixelsInUse_; }
   std::size_t size() const { return entries_.size(); }
   bool contains(std::string_view spriteName) const;
 
@@ -58,7 +72,7 @@ class TextureCache final : public display::TextureSource {
     std::string name;
     std::string pack;
     render::TextureId texture = render::kNoTexture;
-    std::size_t bytes = 0;
+    std::size_t pixels = 0;
   };
   using Order = std::list<Entry>;  // most recently used first
 
@@ -75,9 +89,9 @@ class TextureCache final : public display::TextureSource {
   render::Renderer& renderer_;
   Loader loader_;
   Decoder decoder_;
-  std::size_t budgetBytes_;
+  std::size_t budgetPixels_;
   double scale_ = 0;  // the output's detail over the art's, when last looked at
-  std::size_t bytesInUse_ = 0;
+  std::size_t pixelsInUse_ = 0;
   Order order_;
   std::unordered_map<std::string, Order::iterator, Hash, std::equal_to<>> entries_;
   // Sprites whose picture failed, by pack, so a broken file is reported once

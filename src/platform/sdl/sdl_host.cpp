@@ -72,8 +72,9 @@ bool SdlHost::open(SdlHostOptions& options, std::string& error) {
   if (!rasterizer_) rasterizer_ = std::make_unique<text::PangoTextRasterizer>();
   runtime::TextureCache::Loader loader = std::move(options.textureLoader);
   if (!loader) loader = [](std::string_view) { return std::optional<runtime::TextureBytes>(); };
-  textures_ = std::make_unique<runtime::TextureCache>(*renderer_, std::move(loader),
-                                                      options.textureBudgetBytes);
+  textures_ = std::make_unique<runtime::TextureCache>(
+      *renderer_, std::move(loader),
+      runtime::TextureCache::screensPixels(*renderer_, options.textureBudgetScreens));
   stage_ = std::make_unique<display::Stage>();
   stage_->setTextureSource(textures_.get());
   stage_->setTextRasterizer(rasterizer_.get());

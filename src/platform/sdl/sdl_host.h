@@ -30,7 +30,7 @@ struct SdlHostOptions {
   bool softwareOnly = false;                    // skip the accelerated renderer
   bool openAudio = true;                        // false: silent
   runtime::TextureCache::Loader textureLoader;  // none: sprites draw nothing
-  std::size_t textureBudgetBytes = runtime::TextureCache::kDefaultBudgetBytes;
+  double textureBudgetScreens = runtime::TextureCache::kDefaultBudgetScreens;
   std::unique_ptr<text::TextRasterizer> textRasterizer;  // none: the Pango one
   // Started when the program started; the host logs how long after that the
   // first frame reached the window.

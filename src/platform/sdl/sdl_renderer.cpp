@@ -7,6 +7,7 @@
 #include <array>
 #include <cmath>
 
+#include "platform/render/image_codec.h"
 #include "platform/render/stage_metrics.h"
 
 namespace pelverine::sdl {
@@ -55,9 +56,16 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : renderer_(renderer) {
   }
   SDL_RendererInfo info;
   if (SDL_GetRendererInfo(renderer_, &info) == 0) {
-    spdlog::info("renderer {} ({} alpha)", info.name,
-                 premultiplied_ ? "premultiplied" : "straight");
+    for (Uint32 i = 0; i < info.num_texture_formats; ++i) {
+      takesPlanes_ = takesPlanes_ || info.texture_formats[i] == SDL_PIXELFORMAT_IYUV;
+    }
+    spdlog::info("renderer {} ({} alpha{})", info.name,
+                 premultiplied_ ? "premultiplied" : "straight",
+                 takesPlanes_ ? ", planar pictures" : "");
   }
+  // The pictures' decoder gives its planes in the standard-definition range,
+  // whatever their size.
+  SDL_SetYUVConversionMode(SDL_YUV_CONVERSION_BT601);
   toOutput_ = stageToOutput();
 }
 
@@ -81,9 +89,32 @@ SdlRenderer::TexturePtr SdlRenderer::makeTexture(const render::Image& image,
   return texture;
 }
 
-render::TextureId SdlRenderer::upload(const render::Image& image) {
-  if (image.empty()) return render::kNoTexture;
-  TexturePtr texture = makeTexture(image, overBlend_);
+SdlRenderer::TexturePtr SdlRenderer::makePlanarTexture(const render::Image& image) const {
+  const render::Planes& planes = *image.planes;
+  TexturePtr texture{SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_IYUV, SDL_TEXTUREACCESS_STATIC,
+                                       image.width, image.height)};
+  if (!texture || SDL_UpdateYUVTexture(texture.get(), nullptr, planes.luma.data(), image.width,
+                                       planes.blue.data(), planes.chromaWidth, planes.red.data(),
+                                       planes.chromaWidth) != 0) {
+    spdlog::error("planar texture {}x{}: {}", image.width, image.height, SDL_GetError());
+    return nullptr;
+  }
+  SDL_SetTextureBlendMode(texture.get(), overBlend_);
+  SDL_SetTextureScaleMode(texture.get(), SDL_ScaleModeLinear);
+  return texture;
+}
+
+render::TextureId SdlRenderer::upload(const render::Image& given) {
+  if (given.empty()) return render::kNoTexture;
+  TexturePtr texture;
+  render::Image converted;
+  if (given.planes && takesPlanes_) {
+    texture = makePlanarTexture(given);
+  } else if (given.planes) {
+    converted = render::withPixels(given);
+  }
+  const render::Image& image = converted.empty() ? given : converted;
+  if (!texture) texture = makeTexture(image, overBlend_);
   if (!texture) return render::kNoTexture;
   const render::TextureId id = nextId_++;
   textures_.emplace(id, Texture{std::move(texture),

@@ -26,6 +26,7 @@ class SdlRenderer final : public render::Renderer {
   render::TextureId upload(const render::Image& image) override;
   void release(render::TextureId texture) override;
   double pixelsPerUnit() const override;
+  bool takesPlanes() const override { return takesPlanes_; }
   void beginFrame(render::Color background) override;
   void setClip(const std::optional<render::Rect>& clip) override;
   void drawTexture(render::TextureId texture, const render::Affine& map, float alpha,
@@ -57,6 +58,7 @@ class SdlRenderer final : public render::Renderer {
   };
 
   TexturePtr makeTexture(const render::Image& image, SDL_BlendMode blend) const;
+  TexturePtr makePlanarTexture(const render::Image& image) const;
   void drawQuad(SDL_Texture* texture, double width, double height, const render::Affine& map,
                 SDL_Color color);
   void drawHalo(Texture& texture, const render::Affine& map, float alpha, const render::Glow& glow);
@@ -64,6 +66,7 @@ class SdlRenderer final : public render::Renderer {
 
   SDL_Renderer* renderer_;
   bool premultiplied_ = true;
+  bool takesPlanes_ = false;  // the renderer draws Y'CbCr textures
   SDL_BlendMode overBlend_ = SDL_BLENDMODE_BLEND;
   SDL_BlendMode addBlend_ = SDL_BLENDMODE_ADD;
   render::Affine toOutput_;
