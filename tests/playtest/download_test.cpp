@@ -204,5 +204,26 @@ TEST_F(LevelDownloadGame, ALevelsLanternDownloadsItAndThenDeletesIt) {
   EXPECT_EQ(driver->findShown("level_delete_popup"), nullptr);
 }
 
+TEST_F(LevelDownloadGame, TheBulkPopupDownloadsAGroupAndDeletesIt) {
+  for (int level = 11; level <= 20; ++level) {
+    serve("/main/Game" + std::to_string(level) + ".pvpack", packAs(level, keys.secretKey));
+  }
+  startGame(0);
+  ASSERT_TRUE(runUntil([&] { return driver->findShown("play_mc") != nullptr; }));
+  tap("play_mc");
+  driver->advance(200);
+  tap("downlolad_btn");
+  EXPECT_EQ(driver->findShown("delete_btn1"), nullptr);
+  tap("down_btn1");
+  const content::StoredPacks stored(saves);
+  ASSERT_TRUE(runUntil([&] { return driver->findShown("delete_btn1") != nullptr; }));
+  for (int level = 11; level <= 20; ++level) EXPECT_TRUE(stored.exists(level)) << level;
+  tap("delete_btn1");
+  ASSERT_NE(driver->findShown("level_delete_popup"), nullptr);
+  tap("yes_btn");
+  for (int level = 11; level <= 20; ++level) EXPECT_FALSE(stored.exists(level)) << level;
+  EXPECT_EQ(driver->findShown("delete_btn1"), nullptr);
+}
+
 }  // namespace
 }  // namespace pelverine::playtest
