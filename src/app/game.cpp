@@ -112,7 +112,9 @@ bool Game::start(HostParts host, std::string& error) {
                                  },
                                  [this] { return balances_->coins(); },
                                  [this] { shell_->levelPlay().showPause(); }};
+  pageParts.languages = [this] { shell_->main_langfun(); };
   page_ = std::make_unique<host::LevelPage>(std::move(pageParts));
+  page_->setLanguage(main_->fields().languge);
   stored_ = std::make_unique<content::StoredPacks>(options_.paths.saves);
   server_ = std::make_unique<host::downloads::LevelServer>(serverConfig(options_.settings),
                                                            host.http, *stored_, host.scheduler);
@@ -145,6 +147,8 @@ bool Game::start(HostParts host, std::string& error) {
   door.sleep = [this] { page_->sleep(); };
   door.wake = [this] { page_->wake(); };
   door.loadSharedInterface = [this] { return page_->openUiPack(); };
+  door.showLevel = [this](bool shown) { page_->setShown(shown); };
+  door.setLanguage = [this](const std::string& language) { page_->setLanguage(language); };
   runtime::MainLoop& loop = host.loop;
   stats_ = std::make_unique<services::StatsServer>(&host.http, statsConfig(options_.settings));
   shell_ = std::make_unique<shell::ShellRoot>(

@@ -22,8 +22,6 @@ constexpr const char* kPuzzleFile = framework::level_files::kPuzzles;
 constexpr const char* kProgressFile = framework::level_files::kProgress;
 // Level effects play a little below full volume, under the music.
 constexpr float kEffectVolume = 0.4f;
-// The language texts are shown in until the shell hands the player's choice over.
-constexpr const char* kLanguage = "english";
 // The shared in-level interface's pack.
 constexpr const char* kUiPack = "ui";
 constexpr const char* kUiPackFile = "ui.pvpack";
@@ -129,6 +127,7 @@ bool LevelPage::build(int number) {
     return false;
   }
   ++builds_;
+  number_ = number;
   parts_.stage.addChild(level_->takeControllerClip());
   buildFlow(number);
   flow_->openMenu(parts_.hosting.record());
@@ -156,6 +155,7 @@ void LevelPage::buildFlow(int number) {
   ui.levelCompleted = [this](int level) {
     if (parts_.completed) parts_.completed(level);
   };
+  ui.languages = parts_.languages;
   ui.reportProgress = [number](int percent) { logProgress(number, percent); };
   ui.playSound = [&audio = parts_.audio](std::string_view name) {
     audio.play(name, kEffectVolume, sound::kPlayOnce, 0);
@@ -194,6 +194,18 @@ void LevelPage::wake() {
   if (flow_) flow_->resume();
 }
 
+void LevelPage::setLanguage(const std::string& language) {
+  language_ = language;
+  if (!level_ || !texts_) return;
+  // The level's clips read through texts_, which stays the same object.
+  *texts_ = texts(packOf(number_));
+  if (flow_) flow_->setTexts(*texts_);
+}
+
+void LevelPage::setShown(bool shown) {
+  if (level_) level_->gameMc().clip().setVisible(shown);
+}
+
 void LevelPage::leave(bool next) {
   store();
   if (parts_.left) parts_.left(next);
@@ -202,7 +214,7 @@ void LevelPage::leave(bool next) {
 framework::shared_ui::UiTexts LevelPage::texts(const std::string& levelPack) const {
   // A catalogue that is missing or refused is logged and the English shown instead.
   auto read = [this](const std::string& packName) -> std::optional<i18n::Catalogue> {
-    const std::string file = std::string("data/") + kLanguage + ".po";
+    const std::string file = "data/" + language_ + ".po";
     auto text = parts_.packs.readText(packName, file);
     if (!text) {
       spdlog::warn("{}", text.error());
@@ -215,7 +227,7 @@ framework::shared_ui::UiTexts LevelPage::texts(const std::string& levelPack) con
     }
     return std::get<i18n::Catalogue>(std::move(parsed));
   };
-  return framework::shared_ui::UiTexts(kLanguage, read(levelPack), read(kUiPack));
+  return framework::shared_ui::UiTexts(language_, read(levelPack), read(kUiPack));
 }
 
 }  // namespace pelverine::host

@@ -43,6 +43,8 @@ struct LevelPageParts {
   std::function<std::int32_t()> coins = {};
   // The level's pause button shows the shell's pause popup.
   std::function<void()> pause = {};
+  // The HUD's language button: the shell's language list.
+  std::function<void()> languages = {};
 };
 
 class LevelPage {
@@ -76,6 +78,12 @@ class LevelPage {
   void sleep();
   // Back in front: the level's sound and buttons come back.
   void wake();
+  // The language key the level's texts are read in ("english" until the
+  // shell hands one over). An open level takes it at once: every text it
+  // shows from then on, its missions and item names among them, is in it.
+  void setLanguage(const std::string& language);
+  // Hides the open level's scene, HUD and all, under a shell panel, or shows it.
+  void setShown(bool shown);
 
   // How many levels this page has built: a new number is a new level
   // object, even where the old one's memory is reused.
@@ -95,6 +103,8 @@ class LevelPage {
   void buildFlow(int number);
 
   LevelPageParts parts_;
+  std::string language_ = "english";
+  int number_ = 0;  // the open level's number
   // The open level's texts and the interface's, in the player's language.
   std::unique_ptr<framework::shared_ui::UiTexts> texts_;
   std::unique_ptr<framework::LevelRoot> level_;

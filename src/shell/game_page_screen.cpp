@@ -32,21 +32,20 @@ constexpr double kRetrySize = 32;
 GamePageScreen::GamePageScreen(ScreenParts parts, display::Node& parent, Actions actions)
     : parts_(parts), actions_(std::move(actions)) {
   auto scene = sceneOrEmpty(parts_.library, kGamePageSymbol);
-  const std::string& language = parts_.texts.language();
   animation_ = dynamic_cast<display::Clip*>(scene->child(kAnimation));
   bar_ = scene->child(kBar);
   fill_ = scene->child(kBarFill);
   errorArt_ = scene->child(kErrorArt);
   slowArt_ = scene->child(kSlowArt);
-  loadText_ = &addText(*scene, parts_.texts.text("page.loading", "Loading…"), kLoadBox, Ink::Pale,
-                       kLoadSize, language);
-  errorText_ = &addText(*scene, parts_.texts.text("page.error", "The level could not be opened."),
-                        kErrorBox, Ink::Dark, kErrorSize, language);
-  retryText_ = &addText(*scene, parts_.texts.text("page.retry", "Retry"), kRetryBox, Ink::Pale,
-                        kRetrySize, language);
-  slowText_ = &addText(
-      *scene, parts_.texts.text("page.slow", "This is taking a while. The level is still opening."),
-      kSlowBox, Ink::Dark, kSlowSize, language);
+  loadText_ =
+      &addLabel(*scene, parts_.texts, "page.loading", "Loading…", kLoadBox, Ink::Pale, kLoadSize);
+  errorText_ = &addLabel(*scene, parts_.texts, "page.error", "The level could not be opened.",
+                         kErrorBox, Ink::Dark, kErrorSize);
+  retryText_ =
+      &addLabel(*scene, parts_.texts, "page.retry", "Retry", kRetryBox, Ink::Pale, kRetrySize);
+  slowText_ = &addLabel(*scene, parts_.texts, "page.slow",
+                        "This is taking a while. The level is still opening.", kSlowBox, Ink::Dark,
+                        kSlowSize);
   if (animation_ != nullptr) {
     animation_->gotoAndStop(1);
     animation_->setStepScript(animation_->totalSteps(), [this](display::Clip& self) {

@@ -72,8 +72,8 @@ LevelSelectScreen::LevelSelectScreen(ScreenParts parts, display::Node& parent,
     : parts_(parts), fields_(main.fields()), actions_(std::move(actions)) {
   auto scene = sceneOrEmpty(parts_.library, kSelectSymbol);
   const std::string& language = parts_.texts.language();
-  addText(*scene, parts_.texts.text("select.title", "Choose a level"), kHeaderBox, Ink::Pale,
-          kHeaderSize, language);
+  addLabel(*scene, parts_.texts, "select.title", "Choose a level", kHeaderBox, Ink::Pale,
+           kHeaderSize);
   auto grid = std::make_unique<display::Node>("TotalLevel");
   for (int slot = 0; slot < host::kLevelsPerPage; ++slot) {
     auto holder = std::make_unique<display::Node>();
@@ -90,8 +90,8 @@ LevelSelectScreen::LevelSelectScreen(ScreenParts parts, display::Node& parent,
     button.soon = art->child(kSoonMark);
     holder->addChild(std::move(art));
     button.number = &addText(*holder, "", kNumberBox, Ink::Dark, kNumberSize, language);
-    button.soonText = &addText(*holder, parts_.texts.text("select.soon", "Soon"), kSoonBox,
-                               Ink::Pale, kSoonSize, language);
+    button.soonText =
+        &addLabel(*holder, parts_.texts, "select.soon", "Soon", kSoonBox, Ink::Pale, kSoonSize);
     button.node = &grid->addChild(std::move(holder));
     // Every level button opens its level, the one its slot shows on the page;
     // one that cannot be played yet says so on the game page.

@@ -23,6 +23,15 @@ display::TextField& addText(display::Node& parent, std::string text, const TextB
   return display::addArtText(parent, std::move(text), box, std::move(style));
 }
 
+display::TextField& addLabel(display::Node& parent, const ShellTexts& texts, const std::string& key,
+                             const std::string& english, const TextBox& box, Ink ink,
+                             double sizeUnits) {
+  display::TextField& field =
+      addText(parent, texts.text(key, english), box, ink, sizeUnits, texts.language());
+  texts.remember(field, key, english);
+  return field;
+}
+
 void playClick(sound::Audio& audio) { audio.play(kClickSound, kClickVolume, sound::kPlayOnce, 0); }
 
 void wireButton(display::Node* node, display::EventType type, sound::Audio& audio,

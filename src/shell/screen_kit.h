@@ -32,6 +32,12 @@ enum class Ink { Pale, Dark };
 display::TextField& addText(display::Node& parent, std::string text, const TextBox& box, Ink ink,
                             double sizeUnits, const std::string& language);
 
+// Places the catalogue text `key` (`english` when the catalogue lacks it) in
+// the current language; it follows every later change of language.
+display::TextField& addLabel(display::Node& parent, const ShellTexts& texts, const std::string& key,
+                             const std::string& english, const TextBox& box, Ink ink,
+                             double sizeUnits);
+
 // Makes `node` a button: `action` runs after the click sound on `type`.
 void wireButton(display::Node* node, display::EventType type, sound::Audio& audio,
                 std::function<void()> action);

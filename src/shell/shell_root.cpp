@@ -62,6 +62,7 @@ bool ShellRoot::launch(std::string& error) {
   timeline_->setStepScript(kTitleLabel, [this](display::Clip&) { enterTitle(); });
   timeline_->setStepScript(kSelectLabel, [this](display::Clip&) { enterSelect(); });
   timeline_->setStepScript(kGamePageLabel, [this](display::Clip&) { enterGamePage(); });
+  timeline_->setStepScript(kLangLabel, [this](display::Clip&) { enterLang(); });
 
   animation->setStepScript(kLogoFirstStep, [this](display::Clip&) {
     services_.audio.play(kLogoSound, kFullVolume, sound::kPlayOnce, 0);
@@ -116,6 +117,7 @@ void ShellRoot::buildSettingsPanels() {
   settings.stopAllSounds = [this] { services_.audio.stopAll(); };
   settings.bgSoundFun = [this] { sound_.bgSoundFun(); };
   settings.privacyfun = [this] { privacy_->privacyfun(); };
+  settings.openLanguages = [this] { openLanguagePanel(); };
   settMC = std::make_unique<SettingsPanel>(parts, services_.main, *studio_, std::move(settings));
   privacy_ = std::make_unique<PrivacyPages>(parts, services_.tweener, *studio_,
                                             [this] { ContactDetails(); });
@@ -128,6 +130,8 @@ void ShellRoot::buildPanels() {
   // The panels lie over the screens and over a loaded level, which the host
   // adds to the stage later; each opening raises the layer to the top.
   panels_ = &services_.stage.addChild(std::make_unique<display::Node>("shell_panels"));
+  // The language list lies under the exit panel and the resume popup.
+  buildLanguageLists();
   const ScreenParts parts{services_.library, services_.scheduler, services_.audio, texts_};
   ExitPanel::Actions exit;
   exit.exit = [this] { quitFun22(); };
@@ -171,6 +175,8 @@ void ShellRoot::enterTitle() {
   dropLogo();
   select_->leave();
   page_->hide();
+  FirstStartLanguageList->hide();
+  languagePanel->hide();
   title_->enter();
   // The beginner's question comes a moment after the title shows; it belongs
   // to the title, so a player who has left it by then is asked on the next.
@@ -185,6 +191,7 @@ void ShellRoot::enterTitle() {
 void ShellRoot::enterSelect() {
   title_->hide();
   page_->hide();
+  FirstStartLanguageList->hide();
   host::MainFields& fields = services_.main.fields();
   // The first entry of the installation and of each run write the record,
   // with whatever other screens left in it unwritten.
@@ -225,6 +232,7 @@ void ShellRoot::setFframe() {
 void ShellRoot::enterGamePage() {
   title_->hide();
   select_->hide();
+  FirstStartLanguageList->hide();
   services_.audio.stopAll();
   page_->enter();
   play_.enterPage(ssst);

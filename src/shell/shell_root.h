@@ -25,6 +25,8 @@
 #include "platform/time/scheduler.h"
 #include "services/stats_server.h"
 #include "shell/game_page_screen.h"
+#include "shell/languages/language_panel.h"
+#include "shell/languages/language_screen.h"
 #include "shell/level_play.h"
 #include "shell/level_select_screen.h"
 #include "shell/panels/beginner_popup.h"
@@ -65,6 +67,10 @@ struct LevelDoor {
   std::function<bool()> loadSharedInterface;
   // The bulk popup's group downloads; without them there is no popup.
   host::downloads::BulkDownloads* bulk = nullptr;
+  // Hides the loaded level's scene under a shell panel, or shows it again.
+  std::function<void(bool shown)> showLevel;
+  // Hands the loaded level the player's new language key.
+  std::function<void(const std::string& language)> setLanguage;
 };
 
 // How the shell ends the application: the host saves as on deactivate, then
@@ -104,10 +110,10 @@ inline constexpr const char* kReleasedLabel = "released";
 inline constexpr const char* kNativeLabel = "native";
 
 // The screens' labels on the shell timeline.
-inline constexpr const char* kLangLabel = "lang";
 inline constexpr const char* kTitleLabel = "title1";
 inline constexpr const char* kSelectLabel = "gameselection";
 inline constexpr const char* kGamePageLabel = "game page";
+inline constexpr const char* kLangLabel = "lang";
 
 class ShellRoot {
  public:
@@ -156,6 +162,13 @@ class ShellRoot {
   void MainMenu(bool next);
   // The loaded level reached its end and shows its complete panel.
   void shared_object();
+
+  // The HUD's language button: the in-app language list over the level.
+  void main_langfun();
+  // The settings panel's language button: the in-app language list over
+  // the screen shown.
+  void openLanguagePanel();
+  bool languagePanelOpen() const { return languagePanel && languagePanel->isOpen(); }
 
   // The label of the screen shown (the timeline's current label).
   std::string screen() const;
@@ -220,6 +233,11 @@ class ShellRoot {
   void enterTitle();
   void enterSelect();
   void enterGamePage();
+  void enterLang();
+  void buildLanguageLists();
+  // The in-app list's confirm: every screen and a loaded level follow the
+  // player's language.
+  void Titlecontinuefun15();
   void Llod();
   void homebtn_fun();
   void NextLevell();
@@ -255,6 +273,12 @@ class ShellRoot {
   std::unique_ptr<CreditsPopup> Credit_popup;
   std::unique_ptr<FollowPopup> follow_;  // "socialPopUps"
   time::TimerHandle beginnerCheck_;
+  std::unique_ptr<LanguageScreen> FirstStartLanguageList;
+  std::unique_ptr<LanguagePanel> languagePanel;
+  // The language the in-app list opened with, put back when it is closed.
+  std::string panelLanguge_;
+  std::string panelStr3_;
+  bool timerHeld_ = false;  // the level timer ran when the language list hid the level
   time::TimerHandle homeDelay_;
   time::TimerHandle leaving_;
 };

@@ -5,6 +5,10 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "platform/display/node_ref.h"
+#include "platform/display/text_field.h"
 
 #include "platform/content/pack_shelf.h"
 #include "platform/i18n/catalogue.h"
@@ -23,9 +27,24 @@ class ShellTexts {
   const std::string& language() const { return language_; }
   std::string text(std::string_view key, std::string_view english) const;
 
+  // Remembers a field that shows `key`'s text, so that a change of language
+  // sets it again. The book of fields is not part of the texts' value, hence
+  // const; a field that is destroyed drops out of it.
+  void remember(display::TextField& field, std::string key, std::string english) const;
+  // Switches to `language`: reads its catalogue and shows every remembered
+  // field in it.
+  void setLanguage(const content::PackShelf& packs, const std::string& language);
+
  private:
+  struct Label {
+    display::NodeRef field;
+    std::string key;
+    std::string english;
+  };
+
   std::string language_ = "english";
   std::optional<i18n::Catalogue> catalogue_;
+  mutable std::vector<Label> labels_;
 };
 
 }  // namespace pelverine::shell

@@ -84,9 +84,6 @@ void ShellRoot::native() {
   goTo(kTitleLabel);
 }
 
-void ShellRoot::showLanguageScreen() {
-  // The language screen is not built yet: a first start goes to the title.
-  goTo(kTitleLabel);
-}
+void ShellRoot::showLanguageScreen() { goTo(kLangLabel); }
 
 }  // namespace pelverine::shell

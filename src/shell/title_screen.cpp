@@ -22,14 +22,11 @@ constexpr double kPlaySize = 40;
 TitleScreen::TitleScreen(ScreenParts parts, display::Node& parent, Actions actions)
     : parts_(parts), actions_(std::move(actions)) {
   auto scene = sceneOrEmpty(parts_.library, kTitleSymbol);
-  const std::string& language = parts_.texts.language();
-  addText(*scene, parts_.texts.text("title.name", "Pelverine"), kNameBox, Ink::Pale, kNameSize,
-          language);
-  addText(*scene, parts_.texts.text("title.tagline", "The witch's graveyard"), kTaglineBox,
-          Ink::Pale, kTaglineSize, language);
+  addLabel(*scene, parts_.texts, "title.name", "Pelverine", kNameBox, Ink::Pale, kNameSize);
+  addLabel(*scene, parts_.texts, "title.tagline", "The witch's graveyard", kTaglineBox, Ink::Pale,
+           kTaglineSize);
   // Over the plaque; texts take no taps, so a tap on the word is the plaque's.
-  addText(*scene, parts_.texts.text("title.play", "Play"), kPlayBox, Ink::Pale, kPlaySize,
-          language);
+  addLabel(*scene, parts_.texts, "title.play", "Play", kPlayBox, Ink::Pale, kPlaySize);
   root_ = &parent.addChild(std::move(scene));
   root_->setVisible(false);
 }

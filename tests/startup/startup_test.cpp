@@ -83,7 +83,7 @@ class Startup : public ::testing::Test {
 
   bool toLevelOne() {
     return advanceUntil([&] { return shell().screenShown(); }) &&
-           play("tap play_mc\nwait 200\ntap L1\n") &&
+           play("tap Titlecontinue\nwait 200\ntap play_mc\nwait 200\ntap L1\n") &&
            advanceUntil([&] { return shell().levelLoaded(); });
   }
 
@@ -93,7 +93,7 @@ class Startup : public ::testing::Test {
   std::unique_ptr<Driver> driver_;
 };
 
-TEST_F(Startup, ChainRunsItsStepsInOrderOnTimeAndEndsOnTheTitle) {
+TEST_F(Startup, ChainRunsItsStepsInOrderOnTimeAndEndsOnTheLanguageScreen) {
   // Each step and when it began, in virtual milliseconds.
   std::vector<std::pair<std::string, std::int64_t>> steps;
   ASSERT_TRUE(advanceUntil(
@@ -103,10 +103,11 @@ TEST_F(Startup, ChainRunsItsStepsInOrderOnTimeAndEndsOnTheTitle) {
         return shell().screenShown();
       },
       1));
-  // Launch, then the chain; "native" hands over to the first screen at once.
+  // Launch, then the chain; "native" hands over to the first screen at once,
+  // on a first start the language screen.
   const std::vector<std::pair<std::string, std::int64_t>> expected = {
-      {"declaration", 0}, {"purchase", 500},  {"signin", 1000},    {"stats", 1500},
-      {"promote", 2500},  {"released", 3500}, {"title1", kChainMs}};
+      {"declaration", 0}, {"purchase", 500},  {"signin", 1000},  {"stats", 1500},
+      {"promote", 2500},  {"released", 3500}, {"lang", kChainMs}};
   ASSERT_EQ(steps.size(), expected.size() + 1) << "launch, then the chain's steps";
   const std::int64_t declaration = steps[1].second;
   for (std::size_t i = 0; i < expected.size(); ++i) {
@@ -177,7 +178,8 @@ TEST_F(Startup, BackgroundInALevelStoresItAndWaitsForTheResumePopup) {
 
 TEST_F(Startup, BackgroundWhileTheLevelLoadsStoresNoLevelRecord) {
   ASSERT_TRUE(advanceUntil([&] { return shell().screenShown(); }));
-  ASSERT_TRUE(play("tap play_mc\nwait 200\ntap L1\nwait 500\nbackground\n"));
+  ASSERT_TRUE(
+      play("tap Titlecontinue\nwait 200\ntap play_mc\nwait 200\ntap L1\nwait 500\nbackground\n"));
   ASSERT_FALSE(shell().levelLoaded());
   EXPECT_FALSE(host::LevelRanges(saves_.path()).recordOf(1).has_value());
   EXPECT_TRUE(shell().resumePopupShown());

@@ -179,6 +179,11 @@ bool Driver::chooseLevel(int level, std::string& error) {
       error = "the title did not show";
       return false;
     }
+    // A first start asks for the language: English is kept.
+    if (game_->shell().screen() == shell::kLangLabel &&
+        !tap(Target{"Titlecontinue", 0, 0}, error)) {
+      return false;
+    }
     host_->advance(kStepMs);
   }
   return tap(Target{"play_mc", 0, 0}, error) &&

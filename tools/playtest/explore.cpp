@@ -233,7 +233,11 @@ class Run {
       if (waited > kOpenLimitMs) throw Broke{"the level's play did not start"};
       auto* shown = flow();
       const std::string screen = driver_.game().shell().screen();
-      if (level() == nullptr && screen == shell::kTitleLabel) {
+      if (level() == nullptr && screen == shell::kLangLabel) {
+        // A first start asks for the language: English is kept.
+        if (!tapNamed("Titlecontinue"))
+          throw Broke{"the language screen's confirm cannot be tapped"};
+      } else if (level() == nullptr && screen == shell::kTitleLabel) {
         // The shell's road into the level: the title's Play, then the level.
         if (!tapNamed(kTitlePlayButton)) throw Broke{"the title's Play cannot be tapped"};
       } else if (level() == nullptr && screen == shell::kSelectLabel) {
@@ -638,6 +642,11 @@ class Run {
       }
       if (flow()->missionsOpen()) {
         if (!tapNamed(kMissionsClose)) throw Broke{"the missions panel cannot be closed"};
+        continue;
+      }
+      // The HUD's language button hangs the shell's language list over the level.
+      if (driver_.game().shell().languagePanelOpen()) {
+        if (!tapNamed("Titlecontinue5")) throw Broke{"the language list cannot be confirmed"};
         continue;
       }
       if (driver_.game().shell().levelPlay().pauseShown()) {

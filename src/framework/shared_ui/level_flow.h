@@ -74,6 +74,9 @@ class LevelFlow {
   // Whether a play step shows (a scene, not the menu, set-up or end).
   bool inPlay() const;
 
+  // The player chose another language: the panels and names shown from now
+  // on use these texts.
+  void setTexts(UiTexts texts) { texts_ = std::move(texts); }
   // The HUD's language button: the shell's list of languages, then its click.
   void openLanguages();
 

@@ -44,6 +44,9 @@ class SettingsPanel {
   void settingmcfun();
   void hide() { overlay_.hide(); }
   bool shown() const { return overlay_.shown(); }
+  // Sets the panel's words again in the current language (a language was
+  // confirmed while the panel stayed open under the language list).
+  void relabel() { texts_.relabel(parts_.screen.texts); }
   // 1 on the settings page, 2 on the contact page.
   int step() const { return step_; }
 

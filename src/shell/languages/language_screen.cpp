@@ -1,0 +1,47 @@
+#include "shell/languages/language_screen.h"
+
+#include "platform/text/language.h"
+
+namespace pelverine::shell {
+namespace {
+
+constexpr const char* kConfirm = "Titlecontinue";
+constexpr const char* kBoard = "FirstStartLanguageList";
+// Where the art leaves room for the words, in scene pixels.
+constexpr TextBox kHeaderBox{560, 62, 800, 92};
+constexpr TextBox kConfirmBox{790, 926, 340, 84};
+constexpr double kHeaderSize = 40;
+constexpr double kConfirmSize = 38;
+
+}  // namespace
+
+LanguageScreen::LanguageScreen(const ScreenParts& parts, const content::PackShelf& packs,
+                               display::Node& parent, Actions actions)
+    : parts_(parts), packs_(packs), actions_(std::move(actions)) {
+  auto scene = sceneOrEmpty(parts_.library, kLanguageScreenSymbol);
+  addLabel(*scene, texts_, "lang.choose", "Choose your language", kHeaderBox, Ink::Pale,
+           kHeaderSize)
+      .setName("lang_btn");
+  addLabel(*scene, texts_, "lang.continue", "Continue", kConfirmBox, Ink::Pale, kConfirmSize);
+  auto& list = scene->addChild(std::make_unique<display::Node>(kBoard));
+  board_ = std::make_unique<LanguageBoard>(parts_, list, [this](int number) { tapped(number); });
+  root_ = &parent.addChild(std::move(scene));
+  root_->setVisible(false);
+}
+
+void LanguageScreen::enter(int marked, const std::string& language) {
+  board_->mark(marked);
+  texts_.setLanguage(packs_, language);
+  root_->setVisible(true);
+  wireButton(root_->child(kConfirm), display::EventType::Click, parts_.audio, actions_.confirm);
+}
+
+void LanguageScreen::hide() { root_->setVisible(false); }
+
+void LanguageScreen::tapped(int number) {
+  board_->mark(number);
+  if (actions_.select) actions_.select(number);
+  texts_.setLanguage(packs_, std::string(text::languageKey(number)));
+}
+
+}  // namespace pelverine::shell

@@ -1,0 +1,49 @@
+#pragma once
+// The language screen "lang" of the first start: the board of 25 language
+// plaques and the confirm plaque `Titlecontinue`, whose words follow the
+// language tapped.
+
+#include <functional>
+#include <memory>
+
+#include "platform/content/pack_shelf.h"
+#include "platform/display/node.h"
+#include "shell/languages/language_board.h"
+#include "shell/screen_kit.h"
+#include "shell/shell_texts.h"
+
+namespace pelverine::shell {
+
+inline constexpr const char* kLanguageScreenSymbol = "shell_lang";
+
+class LanguageScreen {
+ public:
+  struct Actions {
+    // Language N was tapped; the player's language is N from now on.
+    std::function<void(int number)> select;
+    // The confirm plaque: the language is stored and the title follows.
+    std::function<void()> confirm;
+  };
+
+  // Builds the screen, hidden, into `parent`.
+  LanguageScreen(const ScreenParts& parts, const content::PackShelf& packs, display::Node& parent,
+                 Actions actions);
+
+  // Every arrival: shows the screen with language `marked` marked and the
+  // words in `language`, and wires the confirm.
+  void enter(int marked, const std::string& language);
+  void hide();
+
+ private:
+  void tapped(int number);
+
+  ScreenParts parts_;
+  const content::PackShelf& packs_;
+  Actions actions_;
+  // The screen's own words, in the language tapped last.
+  ShellTexts texts_;
+  display::Node* root_ = nullptr;
+  std::unique_ptr<LanguageBoard> board_;
+};
+
+}  // namespace pelverine::shell
