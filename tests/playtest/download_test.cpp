@@ -189,6 +189,9 @@ TEST_F(LevelDownloadGame, AStoredPackThatFailsItsCheckIsDeletedByHome) {
 TEST_F(LevelDownloadGame, ALevelsLanternDownloadsItAndThenDeletesIt) {
   serve("/main/Game12.pvpack", packAs(12, keys.secretKey));
   startGame(0);
+  // A first start asks for the language: English is kept.
+  ASSERT_TRUE(runUntil([&] { return driver->findShown("Titlecontinue") != nullptr; }));
+  tap("Titlecontinue");
   ASSERT_TRUE(runUntil([&] { return driver->findShown("play_mc") != nullptr; }));
   tap("play_mc");
   driver->advance(200);

@@ -55,6 +55,8 @@ class ShellPanels : public ::testing::Test {
     std::string error;
     ASSERT_TRUE(driver_->start(error)) << error;
     driver_->advance(kToTitleMs);
+    // A first start asks for the language: English is kept.
+    if (driver_->game().shell().screen() == shell::kLangLabel) tap("Titlecontinue");
     ASSERT_EQ(driver_->game().shell().screen(), shell::kTitleLabel);
   }
   void tap(const char* name) {
@@ -81,6 +83,8 @@ class ShellPanels : public ::testing::Test {
   void writeRecord(const char* key, storage::Value value) const {
     storage::Map record;
     record.set("tcoin", storage::Value::integer(host::kStartingCoins));
+    // A player who has been past the language screen.
+    record.set("LangEnter", storage::Value::boolean(true));
     record.set(key, std::move(value));
     ASSERT_TRUE(storage::RecordFile(saves_.path(), host::kMainStorageFile).write(record));
   }
