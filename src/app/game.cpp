@@ -30,8 +30,8 @@ host::downloads::ServerConfig serverConfig(const settings::Settings& settings) {
   config.primary = settings.levelServer.primary.value_or("");
   config.fallback = settings.levelServer.fallback.value_or("");
   if (settings.packs.publicKey) {
-    config.publicKey = pack::PublicKey::fromText(*settings.packs.publicKey);
-    if (!config.publicKey) spdlog::warn("the pack key is not 64 hex digits: no level downloads");
+    config.publicKey = pack::PublicKey::fromSetting(*settings.packs.publicKey);
+    if (!config.publicKey) spdlog::warn("the pack key cannot be read: no level downloads");
   }
   return config;
 }

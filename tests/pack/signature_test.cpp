@@ -83,5 +83,18 @@ TEST(PackKeys, TextFormRoundTripsAndRejectsJunk) {
   }
 }
 
+TEST(PackKeys, TheSettingsKeyReadsAsHexOrBase64) {
+  const auto zero = PublicKey::fromText(std::string(64, '0'));
+  ASSERT_TRUE(zero);
+  const std::string padded = std::string(43, 'A') + "=";
+  EXPECT_EQ(PublicKey::fromSetting(std::string(64, '0')), zero);
+  EXPECT_EQ(PublicKey::fromSetting(padded), zero);
+  EXPECT_EQ(PublicKey::fromSetting(std::string(43, 'A')), zero);
+  for (const std::string& junk :
+       {std::string(40, 'A'), padded + "AAAA", std::string("A*") + padded}) {
+    EXPECT_FALSE(PublicKey::fromSetting(junk)) << junk;
+  }
+}
+
 }  // namespace
 }  // namespace pelverine::pack

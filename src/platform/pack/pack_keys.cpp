@@ -38,6 +38,25 @@ std::optional<std::array<std::uint8_t, N>> fromHex(std::string_view text) {
   return out;
 }
 
+// Exactly N bytes of base64, padded or not, or nothing.
+template <std::size_t N>
+std::optional<std::array<std::uint8_t, N>> fromBase64(std::string_view text) {
+  text = trim(text);
+  std::array<std::uint8_t, N> out{};
+  for (const int variant :
+       {sodium_base64_VARIANT_ORIGINAL, sodium_base64_VARIANT_ORIGINAL_NO_PADDING}) {
+    std::size_t length = 0;
+    const char* end = nullptr;
+    if (sodium_base642bin(out.data(), out.size(), text.data(), text.size(), nullptr, &length, &end,
+                          variant) == 0 &&
+        length == N && end == text.data() + text.size()) {
+      return out;
+    }
+  }
+  sodium_memzero(out.data(), out.size());
+  return std::nullopt;
+}
+
 std::string toHex(const std::uint8_t* bytes, std::size_t size) {
   std::string out(2 * size + 1, '\0');
   sodium_bin2hex(out.data(), out.size(), bytes, size);
@@ -49,6 +68,15 @@ std::string toHex(const std::uint8_t* bytes, std::size_t size) {
 
 std::optional<PublicKey> PublicKey::fromText(std::string_view hex) {
   const auto bytes = fromHex<kBytes>(hex);
+  if (!bytes) return std::nullopt;
+  PublicKey key;
+  key.bytes_ = *bytes;
+  return key;
+}
+
+std::optional<PublicKey> PublicKey::fromSetting(std::string_view text) {
+  auto bytes = fromHex<kBytes>(text);
+  if (!bytes) bytes = fromBase64<kBytes>(text);
   if (!bytes) return std::nullopt;
   PublicKey key;
   key.bytes_ = *bytes;

@@ -21,6 +21,8 @@ class PublicKey {
   static constexpr std::size_t kBytes = 32;
   // 64 hex digits; surrounding whitespace is ignored. Nothing for anything else.
   static std::optional<PublicKey> fromText(std::string_view hex);
+  // As the settings file gives it: 64 hex digits or base64 of the 32 bytes.
+  static std::optional<PublicKey> fromSetting(std::string_view text);
   std::string toText() const;
   const std::array<std::uint8_t, kBytes>& bytes() const { return bytes_; }
   bool operator==(const PublicKey&) const = default;
