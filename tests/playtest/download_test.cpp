@@ -125,6 +125,13 @@ class LevelDownloadGame : public ::testing::Test {
     }
     return true;
   }
+  // Past the language screen of a first start (English kept) to the title.
+  bool toTitle() {
+    return runUntil([&] {
+      if (driver->findShown("Titlecontinue") != nullptr) tap("Titlecontinue");
+      return driver->findShown("play_mc") != nullptr;
+    });
+  }
   bool errorShown() const { return driver->findShown("refresBtn") != nullptr; }
 
   pack::KeyPair keys;
@@ -192,7 +199,7 @@ TEST_F(LevelDownloadGame, ALevelsLanternDownloadsItAndThenDeletesIt) {
   // A first start asks for the language: English is kept.
   ASSERT_TRUE(runUntil([&] { return driver->findShown("Titlecontinue") != nullptr; }));
   tap("Titlecontinue");
-  ASSERT_TRUE(runUntil([&] { return driver->findShown("play_mc") != nullptr; }));
+  ASSERT_TRUE(toTitle());
   tap("play_mc");
   driver->advance(200);
   tap("d12");
@@ -212,7 +219,7 @@ TEST_F(LevelDownloadGame, TheBulkPopupDownloadsAGroupAndDeletesIt) {
     serve("/main/Game" + std::to_string(level) + ".pvpack", packAs(level, keys.secretKey));
   }
   startGame(0);
-  ASSERT_TRUE(runUntil([&] { return driver->findShown("play_mc") != nullptr; }));
+  ASSERT_TRUE(toTitle());
   tap("play_mc");
   driver->advance(200);
   tap("downlolad_btn");
