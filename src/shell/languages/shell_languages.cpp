@@ -17,7 +17,10 @@ void ShellRoot::buildLanguageLists() {
   first.select = [this](int number) { selectlanguge(services_.main, number); };
   first.confirm = [this] {
     confirmFirstLanguage(services_.main);
-    texts_.setLanguage(services_.packs, services_.main.fields().languge);
+    const std::string& languge = services_.main.fields().languge;
+    texts_.setLanguage(services_.packs, languge);
+    // Levels opened from now on are read in it.
+    if (services_.levels.setLanguage) services_.levels.setLanguage(languge);
     goTo(kTitleLabel);
   };
   FirstStartLanguageList =
