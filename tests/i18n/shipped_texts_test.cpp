@@ -1,10 +1,12 @@
-// The shipped catalogues, one per game language for level 1, the shared
-// in-level interface and the shell's screens: each is read by the game's own reader, carries
-// exactly the texts of its English one, translated, and lays out in its language with every glyph
-// present and inside its box.
+// The shipped catalogues, one per game language for every level that has
+// texts, the shared in-level interface and the shell's screens: each is read by the game's own
+// reader, carries exactly the texts of its English one, translated, and lays out in its language
+// with every glyph present and inside its box.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <ostream>
@@ -41,7 +43,7 @@ struct Box {
   double height;
   int maxLines;
 };
-// Level 1's item names show on one line of a tooltip; its missions, prompt and
+// A level's item names show on one line of a tooltip; its missions, prompt and
 // title on at most two lines of a panel.
 constexpr Box kItemNameBox{300, 60, 1};
 constexpr Box kPanelBox{500, 120, 2};
@@ -51,7 +53,7 @@ constexpr Box kSheetBox{500, 130, 3};
 // The interface's texts sit on buttons and panel titles, one line each.
 constexpr Box kInterfaceBox{300, 60, 1};
 
-Box level01Box(const std::string& key) {
+Box levelBox(const std::string& key) {
   return key.rfind("item.", 0) == 0 ? kItemNameBox : kPanelBox;
 }
 Box interfaceBox(const std::string&) { return kInterfaceBox; }
@@ -87,17 +89,44 @@ Box shellBox(const std::string& key) {
 
 // One folder of catalogues, one file per language, and the box each text fills.
 struct CatalogueSet {
-  std::string_view name;    // names the set in test names
-  std::string_view root;    // the source folder the set lies under
-  std::string_view folder;  // the catalogues' folder under root
+  std::string name;    // names the set in test names
+  std::string root;    // the source folder the set lies under
+  std::string folder;  // the catalogues' folder under root
   Box (*boxFor)(const std::string& key);
 };
 
-const CatalogueSet kSets[] = {
-    {"level01", PELVERINE_LEVELS_DIR, "level01/texts", level01Box},
-    {"interface", PELVERINE_ASSETS_DIR, "ui/texts", interfaceBox},
-    {"shell", PELVERINE_ASSETS_DIR, "shell/texts", shellBox},
-};
+// The interface's and the shell's catalogues, and those of every level
+// folder ("level" and its number) that has texts, so a level added later is
+// checked as soon as its catalogues exist.
+std::vector<CatalogueSet> catalogueSets() {
+  std::vector<CatalogueSet> sets = {
+      {"interface", PELVERINE_ASSETS_DIR, "ui/texts", interfaceBox},
+      {"shell", PELVERINE_ASSETS_DIR, "shell/texts", shellBox},
+  };
+  std::vector<std::string> levels;
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(PELVERINE_LEVELS_DIR, error)) {
+    const std::string name = entry.path().filename().string();
+    if (name.rfind("level", 0) == 0 &&
+        std::filesystem::exists(entry.path() / "texts" / "english.po", error)) {
+      levels.push_back(name);
+    }
+  }
+  std::sort(levels.begin(), levels.end());
+  for (const std::string& level : levels) {
+    sets.push_back({level, PELVERINE_LEVELS_DIR, level + "/texts", levelBox});
+  }
+  return sets;
+}
+
+// The keys of `english` that `catalogue` lacks, in English's order.
+std::vector<std::string> missingKeys(const Catalogue& english, const Catalogue& catalogue) {
+  std::vector<std::string> missing;
+  for (const CatalogueEntry& source : english.entries()) {
+    if (catalogue.find(source.key) == nullptr) missing.push_back(source.key);
+  }
+  return missing;
+}
 
 // Names the set in a failed test's parameters, in place of its bytes.
 void PrintTo(const CatalogueSet& set, std::ostream* out) { *out << set.folder; }
@@ -163,7 +192,9 @@ std::unique_ptr<text::PangoTextRasterizer> ShippedTexts::rasterizer_;
 
 TEST(ShippedTextsSet, EnglishRepeatsItsOwnTexts) {
   ASSERT_EQ(text::languages().size(), kLanguageCount);
-  for (const CatalogueSet& set : kSets) {
+  const std::vector<CatalogueSet> sets = catalogueSets();
+  ASSERT_GE(sets.size(), 3u) << "no level's catalogues were found";
+  for (const CatalogueSet& set : sets) {
     SCOPED_TRACE(set.folder);
     const std::unique_ptr<Catalogue> english = load(set, "english");
     ASSERT_NE(english, nullptr);
@@ -174,6 +205,22 @@ TEST(ShippedTextsSet, EnglishRepeatsItsOwnTexts) {
   }
 }
 
+// A key added to English but forgotten in a language is reported, whatever
+// else that language holds.
+TEST(ShippedTextsSet, AKeyMissingFromALanguageIsReported) {
+  constexpr std::string_view kEnglish =
+      "msgctxt \"a.one\"\nmsgid \"One\"\nmsgstr \"One\"\n\n"
+      "msgctxt \"a.two\"\nmsgid \"Two\"\nmsgstr \"Two\"\n";
+  constexpr std::string_view kGerman = "msgctxt \"a.one\"\nmsgid \"One\"\nmsgstr \"Eins\"\n";
+  auto english = Catalogue::parse(kEnglish, "english.po");
+  auto german = Catalogue::parse(kGerman, "german.po");
+  ASSERT_TRUE(std::holds_alternative<Catalogue>(english));
+  ASSERT_TRUE(std::holds_alternative<Catalogue>(german));
+  EXPECT_EQ(missingKeys(std::get<Catalogue>(english), std::get<Catalogue>(german)),
+            std::vector<std::string>{"a.two"});
+  EXPECT_TRUE(missingKeys(std::get<Catalogue>(english), std::get<Catalogue>(english)).empty());
+}
+
 TEST_P(ShippedTexts, TranslatesEveryEnglishTextAndLaysItOut) {
   const auto& [set, language] = GetParam();
   const std::unique_ptr<Catalogue> english = load(set, "english");
@@ -181,8 +228,8 @@ TEST_P(ShippedTexts, TranslatesEveryEnglishTextAndLaysItOut) {
   ASSERT_NE(english, nullptr);
   ASSERT_NE(catalogue, nullptr);
 
-  for (const CatalogueEntry& source : english->entries()) {
-    EXPECT_NE(catalogue->find(source.key), nullptr) << language << ": missing " << source.key;
+  for (const std::string& key : missingKeys(*english, *catalogue)) {
+    ADD_FAILURE() << language << ": missing " << key;
   }
   text::TextStyle style;
   style.sizePx = kTextSizePx;
@@ -212,11 +259,10 @@ TEST_P(ShippedTexts, TranslatesEveryEnglishTextAndLaysItOut) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, ShippedTexts,
-                         ::testing::Combine(::testing::ValuesIn(kSets),
+                         ::testing::Combine(::testing::ValuesIn(catalogueSets()),
                                             ::testing::ValuesIn(languageKeys())),
                          [](const ::testing::TestParamInfo<ShippedTexts::ParamType>& param) {
-                           return std::string(std::get<0>(param.param).name) + "_" +
-                                  std::get<1>(param.param);
+                           return std::get<0>(param.param).name + "_" + std::get<1>(param.param);
                          });
 
 }  // namespace

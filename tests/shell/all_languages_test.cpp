@@ -1,0 +1,150 @@
+// The game's screens and panels walked in each of the 25 languages by real
+// taps: every text shown lays out in the box it is given there, with every
+// glyph found and at a readable size.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/data_paths.h"
+#include "host/main_storage.h"
+#include "platform/display/text_field.h"
+#include "platform/storage/record_file.h"
+#include "platform/text/language.h"
+#include "platform/text/pango_text_rasterizer.h"
+#include "playtest/driver.h"
+#include "shell/shell_root.h"
+
+// Fontconfig keeps a small cache for the whole process and never frees it;
+// the leak checker of sanitizer builds is told not to count it.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+
+namespace pelverine::shell {
+namespace {
+
+// The logo and the start-up chain after it.
+constexpr std::int64_t kLogoMs = 7100;
+constexpr std::int64_t kLoadLimitMs = 20000;
+constexpr std::int64_t kStepMs = 100;
+// Below this many stage units a text that had to shrink is too small to read.
+constexpr double kReadableSize = 11.0;
+
+class TempDir {
+ public:
+  TempDir() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "pelverine-texts-XXXXXX");
+    if (mkdtemp(pattern.data()) != nullptr) path_ = pattern;
+  }
+  ~TempDir() {
+    std::error_code ignored;
+    if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
+  }
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+class AllLanguages : public ::testing::TestWithParam<int> {
+ protected:
+  static void SetUpTestSuite() { rasterizer_ = std::make_unique<text::PangoTextRasterizer>(); }
+  static void TearDownTestSuite() { rasterizer_.reset(); }
+
+  void SetUp() override {
+    ASSERT_FALSE(saves_.path().empty());
+    // A player who tapped this language on the language screen and then left.
+    storage::Map record;
+    record.set("tcoin", storage::Value::integer(host::kStartingCoins));
+    record.set("languge", storage::Value::text(std::string(text::languageKey(GetParam()))));
+    record.set("str3", storage::Value::text(std::to_string(GetParam())));
+    ASSERT_TRUE(storage::RecordFile(saves_.path(), host::kMainStorageFile).write(record));
+    app::GameOptions options;
+    options.paths.saves = saves_.path();
+    options.paths.packages = app::packagesBesideProgram("");
+    driver_ = std::make_unique<playtest::Driver>(std::move(options));
+    std::string error;
+    ASSERT_TRUE(driver_->start(error)) << error;
+    driver_->advance(kLogoMs);
+  }
+
+  void tap(const std::string& name) {
+    std::string error;
+    std::ostringstream out;
+    const playtest::Command command{0, "tap " + name, playtest::Tap{playtest::Target{name, 0, 0}}};
+    ASSERT_TRUE(driver_->run(command, out, error)) << error;
+    driver_->advance(kStepMs);
+  }
+
+  // Checks every text field drawn under `node`; `where` names the screen.
+  void checkShown(const display::Node& node, const std::string& where) {
+    if (!node.visible()) return;
+    if (const auto* field = dynamic_cast<const display::TextField*>(&node);
+        field != nullptr && !field->text().empty()) {
+      const text::TextLayoutReport report = rasterizer_->inspect(
+          field->text(), field->style(), field->boxWidth(), field->boxHeight());
+      SCOPED_TRACE(where + ": '" + field->text() + "'");
+      EXPECT_EQ(report.unknownGlyphs, 0);
+      EXPECT_TRUE(report.fits);
+      EXPECT_GE(report.fittedSizePx, kReadableSize);
+      ++checked_;
+    }
+    for (std::size_t index = 0; index < node.childCount(); ++index) {
+      checkShown(*node.childAt(index), where);
+    }
+  }
+  void checkScreen(const std::string& where) { checkShown(driver_->stage(), where); }
+
+  static std::unique_ptr<text::PangoTextRasterizer> rasterizer_;
+  TempDir saves_;
+  std::unique_ptr<playtest::Driver> driver_;
+  int checked_ = 0;
+};
+
+std::unique_ptr<text::PangoTextRasterizer> AllLanguages::rasterizer_;
+
+TEST_P(AllLanguages, EveryTextShownFitsItsBoxWithEveryGlyph) {
+  ASSERT_EQ(driver_->game().shell().screen(), kLangLabel);
+  checkScreen("language screen");
+  tap("Titlecontinue");
+  driver_->advance(1000);
+  checkScreen("title with the beginner popup");
+  tap("beginer");
+  tap("set_mc");
+  checkScreen("settings");
+  tap("languag");
+  checkScreen("language list");
+  tap("mcClose");
+  tap("clos");
+  tap("play_mc");
+  checkScreen("level select");
+  tap("L1");
+  for (std::int64_t waited = 0; driver_->game().level() == nullptr && waited < kLoadLimitMs;
+       waited += kStepMs) {
+    driver_->advance(kStepMs);
+  }
+  ASSERT_NE(driver_->game().level(), nullptr);
+  driver_->advance(1000);
+  checkScreen("level menu");
+  tap("play_btn");
+  driver_->advance(500);
+  checkScreen("level");
+  tap("task_mc");
+  driver_->advance(500);
+  checkScreen("missions");
+  // Every screen had words to check.
+  EXPECT_GT(checked_, 40);
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, AllLanguages, ::testing::Range(1, 26),
+                         [](const ::testing::TestParamInfo<int>& param) {
+                           return std::string(text::languageKey(param.param));
+                         });
+
+}  // namespace
+}  // namespace pelverine::shell
