@@ -120,6 +120,20 @@ TEST_F(Startup, ChainRunsItsStepsInOrderOnTimeAndEndsOnTheLanguageScreen) {
   EXPECT_TRUE(reread.record().has("tcoin"));
 }
 
+TEST_F(Startup, OnlyAConfirmedLanguageLetsTheNextStartEndOnTheTitle) {
+  // Each start is a kill and a fresh start: nothing is saved on the way out.
+  auto nextStart = [&] {
+    return play("restart\n") && advanceUntil([&] { return shell().screenShown(); });
+  };
+  ASSERT_TRUE(advanceUntil([&] { return shell().screenShown(); }));
+  ASSERT_EQ(shell().screen(), shell::kLangLabel);
+  ASSERT_TRUE(nextStart());
+  EXPECT_EQ(shell().screen(), shell::kLangLabel) << "left without confirming: asked again";
+  ASSERT_TRUE(play("tap Titlecontinue\nwait 200\n"));
+  ASSERT_TRUE(nextStart());
+  EXPECT_EQ(shell().screen(), shell::kTitleLabel);
+}
+
 TEST_F(Startup, BackKeyIsTheShellsFromPurchaseOnAndTogglesTheExitPanel) {
   ASSERT_TRUE(advanceUntil([&] { return shell().screen() == shell::kDeclarationLabel; }));
   ASSERT_TRUE(play("back\n"));
