@@ -136,6 +136,12 @@ TEST_F(LanguageLists, FirstStartStoresTheLanguageTappedAtTheConfirmAndLeadsToThe
   EXPECT_EQ(next.str3, "19");
   EXPECT_EQ(next.dummyLang, "chineseT");
   EXPECT_TRUE(showsText(driver_->stage(), shellText("Chinesetraditional", "title.play")));
+  // Panels made at launch, before the choice, follow it too: the offline note
+  // of a download lantern (no level server is set).
+  tap("play_mc");
+  tap("nextBtn");
+  tap("d16");
+  EXPECT_TRUE(showsText(driver_->stage(), shellText("Chinesetraditional", "dl.offline.body")));
 }
 
 TEST_F(LanguageLists, ConfirmWithoutATapKeepsEnglishAndTheTitleComesNextTime) {

@@ -45,14 +45,12 @@ BulkPopup::BulkPopup(ScreenParts parts, display::Node& parent, host::MainStorage
   scene->setName("download_popup");
   const ShellTexts& texts = parts_.texts;
   const std::string& language = texts.language();
-  addText(*scene, texts.text("bulk.title", "Download levels"), kHeadingBox, Ink::Dark, kHeadingSize,
-          language);
-  addText(
-      *scene,
-      texts.text("bulk.option.body", "Delete a finished level's download once you finish another"),
-      kOptionBox, Ink::Dark, kOptionSize, language);
-  offline_ = &addText(*scene, texts.text("bulk.offline", "No connection"), kOfflineBox, Ink::Dark,
-                      kOptionSize, language);
+  addLabel(*scene, texts, "bulk.title", "Download levels", kHeadingBox, Ink::Dark, kHeadingSize);
+  addLabel(*scene, texts, "bulk.option.body",
+           "Delete a finished level's download once you finish another", kOptionBox, Ink::Dark,
+           kOptionSize);
+  offline_ = &addLabel(*scene, texts, "bulk.offline", "No connection", kOfflineBox, Ink::Dark,
+                       kOptionSize);
   for (int group = 1; group <= host::downloads::kBulkGroupCount; ++group) {
     Row& row = rows_.at(static_cast<std::size_t>(group - 1));
     const host::downloads::BulkGroup& range =

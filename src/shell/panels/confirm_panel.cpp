@@ -26,17 +26,14 @@ ConfirmPanel::ConfirmPanel(ScreenParts parts, display::Node& parent, const char*
   auto scene = sceneOrEmpty(parts_.library, kConfirmSymbol);
   scene->setName(name);
   const ShellTexts& texts = parts_.texts;
-  const std::string& language = texts.language();
-  body_ =
-      &addText(*scene, texts.text(keys.body, keys.body), kBodyBox, Ink::Dark, kBodySize, language);
+  body_ = &addLabel(*scene, texts, keys.body, keys.body, kBodyBox, Ink::Dark, kBodySize);
   if (keys.groupBody != nullptr) {
-    groupBody_ = &addText(*scene, texts.text(keys.groupBody, keys.groupBody), kBodyBox, Ink::Dark,
-                          kBodySize, language);
+    groupBody_ =
+        &addLabel(*scene, texts, keys.groupBody, keys.groupBody, kBodyBox, Ink::Dark, kBodySize);
   }
-  addText(*scene, texts.text("dl.dontask", "Don't ask again"), kDontAskBox, Ink::Dark, kDontAskSize,
-          language);
-  addText(*scene, texts.text(keys.yes, keys.yes), kYesBox, Ink::Pale, kButtonSize, language);
-  addText(*scene, texts.text(keys.no, keys.no), kNoBox, Ink::Pale, kButtonSize, language);
+  addLabel(*scene, texts, "dl.dontask", "Don't ask again", kDontAskBox, Ink::Dark, kDontAskSize);
+  addLabel(*scene, texts, keys.yes, keys.yes, kYesBox, Ink::Pale, kButtonSize);
+  addLabel(*scene, texts, keys.no, keys.no, kNoBox, Ink::Pale, kButtonSize);
   box_ = dynamic_cast<display::Clip*>(scene->child(kBox));
   root_ = &parent.addChild(std::move(scene));
   root_->setVisible(false);

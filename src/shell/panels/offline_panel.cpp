@@ -14,10 +14,9 @@ constexpr double kBodySize = 30;
 OfflinePanel::OfflinePanel(ScreenParts parts, display::Node& parent) {
   auto scene = sceneOrEmpty(parts.library, kOfflineSymbol);
   scene->setName(kName);
-  addText(*scene,
-          parts.texts.text("dl.offline.body",
-                           "No connection. Connect to the internet to download levels."),
-          kBodyBox, Ink::Dark, kBodySize, parts.texts.language());
+  addLabel(*scene, parts.texts, "dl.offline.body",
+           "No connection. Connect to the internet to download levels.", kBodyBox, Ink::Dark,
+           kBodySize);
   root_ = &parent.addChild(std::move(scene));
   root_->setVisible(false);
   wireButton(root_->child(kClose), display::EventType::Click, parts.audio, [this] { hide(); });
