@@ -104,7 +104,7 @@ bool LevelPage::build(int number) {
   };
   sources.puzzles = optionalSource("data/" + std::string(kPuzzleFile), kPuzzleFile);
   sources.progress = optionalSource("data/" + std::string(kProgressFile), kProgressFile);
-  sources.packManifest = optionalSource("pack.json", "pack.json");
+  sources.clipPack = pack;
 
   if (errors.empty()) {
     framework::LevelHostServices services;

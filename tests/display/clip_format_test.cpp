@@ -127,6 +127,26 @@ TEST(ClipFormatTest, SymbolsMayUseThoseOfPacksLoadedEarlierAndLiveClipsKeepTheir
   EXPECT_EQ(library.create("missing"), nullptr);
 }
 
+TEST(ClipFormatTest, EachPackListsTheSymbolsItLastDefined) {
+  ClipLibrary library;
+  const auto names = [&library](std::string_view pack) {
+    std::vector<std::string> found;
+    for (const ClipDef* def : library.packSymbols(pack)) found.push_back(def->name);
+    return found;
+  };
+  library.loadText(R"({ "symbols": { "b": {}, "a": {}, "shared": {} } })", "one");
+  library.loadText(R"({ "symbols": { "shared": { "steps": 3 }, "c": {} } })", "two");
+  EXPECT_EQ(names("one"), (std::vector<std::string>{"a", "b"})) << "'shared' moved to two";
+  EXPECT_EQ(names("two"), (std::vector<std::string>{"c", "shared"}));
+  EXPECT_EQ(library.packSymbols("two")[1]->steps, 3);
+
+  EXPECT_FALSE(errorOf(library, R"({ "symbols": { "d": { "steps": 0 } } })").empty());
+  EXPECT_TRUE(names("lvl").empty()) << "a faulty pack is not listed";
+  library.loadText(R"({ "symbols": { "d": {} } })", "one");
+  EXPECT_EQ(names("one"), (std::vector<std::string>{"d"})) << "a pack loaded again is listed anew";
+  EXPECT_EQ(names("two"), (std::vector<std::string>{"c", "shared"}));
+}
+
 TEST(ClipFormatTest, ParsesColours) {
   EXPECT_FALSE(parseColor("ffffff"));
   EXPECT_FALSE(parseColor("#fffff"));

@@ -78,10 +78,10 @@ display::InstanceHook ClipKindRegistry::hook(ContentHost& host) const {
 }
 
 std::vector<std::string> ClipKindRegistry::check(
-    const nlohmann::json& pack, std::string_view packName, const display::ClipLibrary& library,
+    std::string_view packName, const display::ClipLibrary& library,
     const std::function<bool(std::string_view)>& isFlag) const {
   std::vector<std::string> errors;
-  for (const KindFault& fault : faults(pack, packName, library, isFlag)) {
+  for (const KindFault& fault : faults(packName, library, isFlag)) {
     errors.push_back(fmt::format("pack {}: symbol {}, child '{}' (#{}), kind {}: {}", packName,
                                  fault.symbol, fault.child, fault.index, fault.kind,
                                  fault.message));
@@ -90,12 +90,13 @@ std::vector<std::string> ClipKindRegistry::check(
 }
 
 std::vector<KindFault> ClipKindRegistry::faults(
-    const nlohmann::json& pack, std::string_view packName, const display::ClipLibrary& library,
+    std::string_view packName, const display::ClipLibrary& library,
     const std::function<bool(std::string_view)>& isFlag,
     const std::function<void(std::string_view)>& writes) const {
   std::vector<KindFault> faults;
-  const display::PackDefs defs = display::parsePackDefs(pack, packName);
-  for (const auto& [symbolName, symbol] : defs.symbols) {
+  for (const display::ClipDef* symbolDef : library.packSymbols(packName)) {
+    const display::ClipDef& symbol = *symbolDef;
+    const std::string& symbolName = symbol.name;
     ParamContext context{isFlag, [&library](std::string_view name) { return library.symbol(name); },
                          &symbol, writes};
     for (std::size_t i = 0; i < symbol.children.size(); ++i) {

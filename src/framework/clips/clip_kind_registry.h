@@ -9,8 +9,6 @@
 #include <string_view>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "framework/clips/content_clip.h"
 #include "framework/clips/content_host.h"
 #include "framework/clips/params.h"
@@ -67,16 +65,15 @@ class ClipKindRegistry {
   // outlive every clip the library builds while the hook is set.
   display::InstanceHook hook(ContentHost& host) const;
 
-  // Checks every child with a kind in a pack's symbols, resolving nested
-  // symbols through `library` (which has the pack loaded). Each error names
-  // the pack, the symbol, the child and the parameter. `isFlag` may be empty.
-  std::vector<std::string> check(const nlohmann::json& pack, std::string_view packName,
-                                 const display::ClipLibrary& library,
+  // Checks every child with a kind in the symbols of pack `packName`, as
+  // `library` holds them (ClipLibrary::packSymbols), resolving nested symbols
+  // through it too. Each error names the pack, the symbol, the child and the
+  // parameter. `isFlag` may be empty.
+  std::vector<std::string> check(std::string_view packName, const display::ClipLibrary& library,
                                  const std::function<bool(std::string_view)>& isFlag) const;
   // The same check, each fault as its parts, for a caller that places it;
   // `writes` (may be empty) is told of every flag the checked clips set.
-  std::vector<KindFault> faults(const nlohmann::json& pack, std::string_view packName,
-                                const display::ClipLibrary& library,
+  std::vector<KindFault> faults(std::string_view packName, const display::ClipLibrary& library,
                                 const std::function<bool(std::string_view)>& isFlag,
                                 const std::function<void(std::string_view)>& writes = {}) const;
 

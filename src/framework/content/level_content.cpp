@@ -1,8 +1,6 @@
 // Wiring a level's clip behaviour into its scenes.
 #include "framework/content/level_content.h"
 
-#include <nlohmann/json.hpp>
-
 #include "framework/content/puzzle_clip.h"
 
 namespace pelverine::framework::content {
@@ -24,13 +22,10 @@ LevelContent::LevelContent(display::ClipLibrary& library, std::unique_ptr<LevelC
 
 LevelContent::~LevelContent() { library_.setInstanceHook({}); }
 
-std::vector<std::string> LevelContent::checkPack(std::string_view packJson,
-                                                 std::string_view packName) const {
-  const nlohmann::json pack = nlohmann::json::parse(packJson, nullptr, false);
-  if (pack.is_discarded()) return {std::string(packName) + ": pack.json does not parse"};
+std::vector<std::string> LevelContent::checkPack(std::string_view packName) const {
   Data& data = host_->data();
   try {
-    return kinds_.check(pack, packName, library_,
+    return kinds_.check(packName, library_,
                         [&data](std::string_view name) { return data.isFlag(name); });
   } catch (const std::exception& error) {
     return {std::string(packName) + ": " + error.what()};

@@ -29,9 +29,9 @@ class LevelContent {
   LevelContent(const LevelContent&) = delete;
   LevelContent& operator=(const LevelContent&) = delete;
 
-  // Checks the kinds and params of every clip in a pack's pack.json text (the
-  // pack loaded into the library); each fault names pack, symbol and child.
-  std::vector<std::string> checkPack(std::string_view packJson, std::string_view packName) const;
+  // Checks the kinds and params of every clip of pack `packName`, as loaded
+  // into the library; each fault names pack, symbol and child.
+  std::vector<std::string> checkPack(std::string_view packName) const;
 
   const puzzles::PuzzlesBySymbol& puzzles() const { return puzzles_; }
   clips::ContentHost& host() { return *host_; }

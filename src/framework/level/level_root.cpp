@@ -79,10 +79,8 @@ void LevelRoot::attachContent(const LevelSources& sources, display::ClipLibrary&
       std::make_unique<content::LevelContentHost>(*data_, *inventory_, *inputLock_, scheduler,
                                                   tweener, std::move(services)),
       sources.puzzles, faults);
-  if (sources.packManifest) {
-    const std::string& file = sources.packManifest->file;
-    const std::string pack = file.substr(0, file.find('/'));
-    for (std::string& fault : content_->checkPack(sources.packManifest->text, pack)) {
+  if (!sources.clipPack.empty()) {
+    for (std::string& fault : content_->checkPack(sources.clipPack)) {
       faults.push_back(std::move(fault));
     }
   }

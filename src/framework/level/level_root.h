@@ -29,10 +29,11 @@ namespace pelverine::framework {
 struct LevelSources {
   rules::RuleSource profile;
   std::vector<rules::RuleSource> rules;
-  // The puzzle table (clip symbol -> puzzle) and the pack's pack.json, whose
-  // clip kinds and params are checked at load; either may be absent.
+  // The puzzle table (clip symbol -> puzzle); it may be absent.
   std::optional<rules::RuleSource> puzzles;
-  std::optional<rules::RuleSource> packManifest;
+  // The pack in the clip library whose clips' kinds and params are checked
+  // at load; none when empty.
+  std::string clipPack;
   // The progress milestones; a level without them always shows 0.
   std::optional<rules::RuleSource> progress;
 };

@@ -5,6 +5,8 @@
 #include <fmt/ranges.h>
 #include <spdlog/spdlog.h>
 
+#include <ranges>
+
 namespace pelverine::display {
 
 namespace {
@@ -73,9 +75,16 @@ void ClipLibrary::load(const nlohmann::json& pack, std::string_view packName) {
   // Build the next state aside, so a faulty pack leaves the library as it was.
   auto next = std::make_shared<detail::LibraryState>(*state_);
   for (auto& [name, info] : added.sprites) next->sprites.insert_or_assign(name, info);
+  std::vector<std::string> names;
   for (auto& [name, def] : added.symbols) {
     next->symbols.insert_or_assign(name, std::make_shared<const ClipDef>(def));
+    names.push_back(name);
   }
+  for (std::vector<std::string>& owned : next->packSymbols | std::views::values) {
+    std::erase_if(owned,
+                  [&added](const std::string& name) { return added.symbols.contains(name); });
+  }
+  next->packSymbols.insert_or_assign(std::string(packName), std::move(names));
   checkReferences(*next, added, packName);
   std::map<std::string, Mark, std::less<>> marks;
   std::vector<std::string> trail;
@@ -104,6 +113,14 @@ const ClipDef* ClipLibrary::symbol(std::string_view name) const {
 const SpriteInfo* ClipLibrary::sprite(std::string_view name) const {
   const auto it = state_->sprites.find(name);
   return it == state_->sprites.end() ? nullptr : &it->second;
+}
+
+std::vector<const ClipDef*> ClipLibrary::packSymbols(std::string_view packName) const {
+  std::vector<const ClipDef*> defs;
+  const auto owned = state_->packSymbols.find(packName);
+  if (owned == state_->packSymbols.end()) return defs;
+  for (const std::string& name : owned->second) defs.push_back(symbol(name));
+  return defs;
 }
 
 void ClipLibrary::setInstanceHook(InstanceHook hook) {

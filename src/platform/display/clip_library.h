@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <string_view>
+#include <vector>
 
 #include "platform/display/clip.h"
 #include "platform/display/clip_def.h"
@@ -20,6 +21,8 @@ namespace detail {
 // Replaced, never changed, when packs load, so live clips keep a consistent view.
 struct LibraryState {
   std::map<std::string, std::shared_ptr<const ClipDef>, std::less<>> symbols;
+  // The names each pack defines, sorted; a name a later pack redefines moves to it.
+  std::map<std::string, std::vector<std::string>, std::less<>> packSymbols;
   std::map<std::string, SpriteInfo, std::less<>> sprites;
   InstanceHook hook;
 };
@@ -40,6 +43,10 @@ class ClipLibrary {
 
   const ClipDef* symbol(std::string_view name) const;
   const SpriteInfo* sprite(std::string_view name) const;
+  // The symbols that `packName`, as last loaded, defines and no later pack
+  // redefined, in name order (none for a pack never loaded). Valid as long as
+  // symbol() would return them.
+  std::vector<const ClipDef*> packSymbols(std::string_view packName) const;
 
   // Applies to children of clips created after the call.
   void setInstanceHook(InstanceHook hook);

@@ -39,7 +39,7 @@ class ClipParams : public ::testing::Test {
     const nlohmann::json pack = packWith(child);
     display::ClipLibrary library;
     library.load(pack, "level9");
-    return registry.check(pack, "level9", library,
+    return registry.check("level9", library,
                           [this](std::string_view name) { return data.isFlag(name); });
   }
 

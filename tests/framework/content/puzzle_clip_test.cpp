@@ -144,8 +144,8 @@ TEST_F(PuzzleClipTest, PackCheckNamesTheChildAndTheFault) {
            {"name": "mc", "rect": [0, 0, 9, 9]}]},
            "scene": {"children": [)") +
         c.child + "]}}}");
-    library.load(pack, "check");
-    const std::vector<std::string> errors = registry.check(pack, "level1", library, {});
+    library.load(pack, "level1");
+    const std::vector<std::string> errors = registry.check("level1", library, {});
     ASSERT_EQ(errors.size(), 1u) << c.child;
     EXPECT_NE(errors[0].find("pack level1: symbol scene, child 'Lock' (#1), kind PuzzleClip"),
               std::string::npos)

@@ -45,9 +45,10 @@ int lineOfChild(const BakedScene& scene, const std::string& child) {
   return 0;
 }
 
-// Checks every clip's kind and parameters as the game does when it builds
-// them, and adds the flags the clips set to the flags something sets.
-std::vector<SourceError> checkClipKinds(const PackPictures& pictures, const std::string& packName,
+// Checks every clip's kind and parameters of pack `packName`, loaded into
+// `library`, as the game does when it builds them, and adds the flags the
+// clips set to the flags something sets.
+std::vector<SourceError> checkClipKinds(const std::string& packName,
                                         const display::ClipLibrary& library,
                                         const framework::LevelProfile& profile,
                                         const framework::puzzles::PuzzlesBySymbol& puzzles,
@@ -63,9 +64,8 @@ std::vector<SourceError> checkClipKinds(const PackPictures& pictures, const std:
   const auto writes = [&vocabulary](std::string_view name) {
     vocabulary.settableFlags.emplace(name);
   };
-  const nlohmann::json pack = {{"sprites", pictures.sprites}, {"symbols", pictures.symbols}};
   std::vector<SourceError> errors;
-  for (const clips::KindFault& fault : kinds.faults(pack, packName, library, isFlag, writes)) {
+  for (const clips::KindFault& fault : kinds.faults(packName, library, isFlag, writes)) {
     const std::string scene = fault.symbol.substr(0, fault.symbol.find('/'));
     const auto found = scenes.find(scene);
     if (found == scenes.end()) {
@@ -153,8 +153,8 @@ std::vector<SourceError> checkLevel(const PackDescription& description,
   for (const SoundEntry& sound : description.sounds) sounds.push_back(sound.name);
   rules::LevelVocabulary vocabulary =
       gatherVocabulary(library, profile, tables.puzzles, sounds, tables.rules);
-  for (SourceError& error : checkClipKinds(pictures, packName, library, profile, tables.puzzles,
-                                           byName, description.file, vocabulary)) {
+  for (SourceError& error : checkClipKinds(packName, library, profile, tables.puzzles, byName,
+                                           description.file, vocabulary)) {
     errors.push_back(std::move(error));
   }
   for (const rules::RuleError& error : rules::validateRules(tables.rules, vocabulary)) {
