@@ -174,6 +174,17 @@ TEST_F(ShellPanels, ContactPageAndPrivacyLinkOpenTheSameMailInThePlayersLanguage
   EXPECT_EQ(uri.find_first_of(" \n"), std::string::npos) << uri;
 }
 
+TEST_F(ShellPanels, ALanguageTapRebuildsTheMailBeforeAnyConfirm) {
+  std::string error;
+  ASSERT_TRUE(driver_->start(error)) << error;
+  driver_->advance(kToTitleMs);
+  ASSERT_EQ(driver_->game().shell().screen(), shell::kLangLabel);
+  tap("l5");  // the fifth language, German
+  const shell::SupportMail& mail = driver_->game().shell().studio().mail();
+  EXPECT_EQ(mail.subj, "Pelverine: ein Problem oder Feedback");
+  EXPECT_EQ(mail.MySpecs.substr(0, mail.MySpecs.find('\n')), "Gerätesystem:");
+}
+
 TEST_F(ShellPanels, PrivacyPagesTurnOnceAndReopenOnTheFirstPage) {
   startToTitle();
   answerBeginner();

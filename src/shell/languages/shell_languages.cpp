@@ -14,22 +14,33 @@ constexpr int kLastListedLevel = 200;
 void ShellRoot::buildLanguageLists() {
   const ScreenParts parts{services_.library, services_.scheduler, services_.audio, texts_};
   LanguageScreen::Actions first;
-  first.select = [this](int number) { selectlanguge(services_.main, number); };
+  // The support mail follows every tap, before any confirm.
+  first.select = [this](int number) {
+    selectlanguge(services_.main, number);
+    ContactDetails();
+  };
   first.confirm = [this] {
     confirmFirstLanguage(services_.main);
     const std::string& languge = services_.main.fields().languge;
     texts_.setLanguage(services_.packs, languge);
     // Levels opened from now on are read in it.
     if (services_.levels.setLanguage) services_.levels.setLanguage(languge);
+    ContactDetails();
     goTo(kTitleLabel);
   };
   FirstStartLanguageList =
       std::make_unique<LanguageScreen>(parts, services_.packs, *timeline_, std::move(first));
 
   LanguagePanel::Actions inApp;
-  inApp.select = [this](int number) { selectlanguge(services_.main, number); };
+  inApp.select = [this](int number) {
+    selectlanguge(services_.main, number);
+    ContactDetails();
+  };
   inApp.confirm = [this] { Titlecontinuefun15(); };
-  inApp.cancel = [this] { restoreLanguage(services_.main, panelLanguge_, panelStr3_); };
+  inApp.cancel = [this] {
+    restoreLanguage(services_.main, panelLanguge_, panelStr3_);
+    ContactDetails();
+  };
   inApp.showLevel = [this](bool shown) {
     if (services_.levels.showLevel) services_.levels.showLevel(shown);
   };
@@ -57,6 +68,7 @@ void ShellRoot::enterLang() {
   page_->hide();
   const host::MainFields& fields = services_.main.fields();
   FirstStartLanguageList->enter(markedLanguage(fields), fields.languge);
+  privacy_->hide();
 }
 
 void ShellRoot::main_langfun() {
@@ -86,6 +98,7 @@ void ShellRoot::Titlecontinuefun15() {
     if (services_.levels.setLanguage) services_.levels.setLanguage(languge);
   }
   texts_.setLanguage(services_.packs, languge);
+  ContactDetails();
   if (settMC && settMC->shown()) settMC->relabel();
 }
 

@@ -23,17 +23,19 @@ BeginnerPopup::BeginnerPopup(PanelParts parts, host::MainStorage& main)
       main_(main),
       overlay_(parts.screen.library, parts.layer, kBeginnerSymbol, "beginner_pop") {
   display::Node& art = overlay_.art();
-  texts_.add(art, "beginner.welcome", "Welcome to Pelverine!", kWelcomeBox, Ink::Dark,
-             kWelcomeSize);
-  texts_.add(art, "beginner.question", "Is this your first escape game?", kQuestionBox, Ink::Dark,
-             kQuestionSize);
-  texts_.add(art, "beginner.note", "Newcomers get the walkthrough of level 1 for free.", kNoteBox,
-             Ink::Dark, kNoteSize);
+  texts_.add(parts_.screen.texts, art, "beginner.welcome", "Welcome to Pelverine!", kWelcomeBox,
+             Ink::Dark, kWelcomeSize);
+  texts_.add(parts_.screen.texts, art, "beginner.question", "Is this your first escape game?",
+             kQuestionBox, Ink::Dark, kQuestionSize);
+  texts_.add(parts_.screen.texts, art, "beginner.note",
+             "Newcomers get the walkthrough of level 1 for free.", kNoteBox, Ink::Dark, kNoteSize);
   if (display::Node* beginner = art.child("beginer")) {
-    texts_.add(*beginner, "beginner.beginner", "I am new", kBeginnerBox, Ink::Pale, kButtonSize);
+    texts_.add(parts_.screen.texts, *beginner, "beginner.beginner", "I am new", kBeginnerBox,
+               Ink::Pale, kButtonSize);
   }
   if (display::Node* expert = art.child("expert")) {
-    texts_.add(*expert, "beginner.expert", "I have played", kExpertBox, Ink::Pale, kButtonSize);
+    texts_.add(parts_.screen.texts, *expert, "beginner.expert", "I have played", kExpertBox,
+               Ink::Pale, kButtonSize);
   }
 }
 

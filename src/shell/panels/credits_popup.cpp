@@ -18,18 +18,19 @@ constexpr double kLibrariesSize = 24;
 CreditsPopup::CreditsPopup(PanelParts parts)
     : parts_(parts), overlay_(parts.screen.library, parts.layer, kCreditsSymbol, "Credit_popup") {
   display::Node& art = overlay_.art();
-  texts_.add(art, "credits.title", "Credits", kTitleBox, Ink::Dark, kTitleSize);
-  texts_.add(art, "credits.made",
+  texts_.add(parts_.screen.texts, art, "credits.title", "Credits", kTitleBox, Ink::Dark,
+             kTitleSize);
+  texts_.add(parts_.screen.texts, art, "credits.made",
              "Pelverine is made by the Pelverine team: its design, pictures, music, code and "
              "words.",
              kMadeBox, Ink::Dark, kLineSize);
-  texts_.add(art, "credits.fonts",
+  texts_.add(parts_.screen.texts, art, "credits.fonts",
              "Lettering: the Noto fonts (fonts-noto), under the SIL Open "
              "Font License.",
              kFontsBox, Ink::Dark, kLineSize);
-  texts_.add(art, "credits.built", "Built with these free libraries:", kBuiltBox, Ink::Dark,
-             kLineSize);
-  texts_.add(art, "credits.libraries",
+  texts_.add(parts_.screen.texts, art, "credits.built",
+             "Built with these free libraries:", kBuiltBox, Ink::Dark, kLineSize);
+  texts_.add(parts_.screen.texts, art, "credits.libraries",
              "SDL2, SDL2_mixer, Cairo, Pango, HarfBuzz, FreeType, Fontconfig, libcurl, libzip, "
              "zlib, libsodium, libwebp, libvorbis, yaml-cpp, nlohmann-json, spdlog, fmt, "
              "fluid-soundfont-gm",

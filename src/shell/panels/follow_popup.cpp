@@ -18,9 +18,10 @@ FollowPopup::FollowPopup(PanelParts parts, host::MainStorage& main, const Studio
       studio_(studio),
       overlay_(parts.screen.library, parts.layer, kFollowSymbol, "socialPopUps") {
   display::Node& art = overlay_.art();
-  texts_.add(art, "follow.heading", "Follow us", kHeadingBox, Ink::Dark, kHeadingSize);
-  texts_.add(art, "follow.invite", "Hear first when new levels come out", kInviteBox, Ink::Dark,
-             kInviteSize);
+  texts_.add(parts_.screen.texts, art, "follow.heading", "Follow us", kHeadingBox, Ink::Dark,
+             kHeadingSize);
+  texts_.add(parts_.screen.texts, art, "follow.invite", "Hear first when new levels come out",
+             kInviteBox, Ink::Dark, kInviteSize);
   // The popup's first step: hidden, its buttons wired once.
   wireControl(art.child("mcClose"), EventType::Click, [this] { closeBTNFun(); });
   wireControl(art.child("fbBtn"), EventType::Click, [this] { fbClick(); });

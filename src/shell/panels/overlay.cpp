@@ -40,9 +40,10 @@ void Overlay::show() {
 }
 
 void Overlay::hide() { root_->setVisible(false); }
-display::TextField& PanelTexts::add(display::Node& parent, const char* key, const char* english,
-                                    const TextBox& box, Ink ink, double sizeUnits) {
-  display::TextField& field = addText(parent, english, box, ink, sizeUnits, "english");
+display::TextField& PanelTexts::add(const ShellTexts& texts, display::Node& parent, const char* key,
+                                    const char* english, const TextBox& box, Ink ink,
+                                    double sizeUnits) {
+  display::TextField& field = addLabel(parent, texts, key, english, box, ink, sizeUnits);
   // A picture of the art stands where it was drawn; the word is moved back by as much.
   field.setPosition(field.x() - parent.x(), field.y() - parent.y());
   entries_.push_back({&field, key, english});

@@ -42,8 +42,9 @@ class PanelTexts {
  public:
   // `box` is in the scene pixels of the panel's art, also when `parent` is
   // one of the art's pictures, so that the word shows and hides with it.
-  display::TextField& add(display::Node& parent, const char* key, const char* english,
-                          const TextBox& box, Ink ink, double sizeUnits);
+  // The text follows every later change of language by itself too.
+  display::TextField& add(const ShellTexts& texts, display::Node& parent, const char* key,
+                          const char* english, const TextBox& box, Ink ink, double sizeUnits);
   // Sets every text from `texts`, in its language.
   void relabel(const ShellTexts& texts);
 

@@ -38,29 +38,30 @@ PrivacyPages::PrivacyPages(PanelParts parts, display::Tweener& tweener, const St
       rebuildMail_(std::move(rebuildMail)),
       overlay_(parts.screen.library, parts.layer, kPrivacySymbol, "privacy") {
   display::Node& art = overlay_.art();
-  texts_.add(art, "privacy.title", "Privacy", kHeading, Ink::Dark, kHeadingSize);
+  texts_.add(parts_.screen.texts, art, "privacy.title", "Privacy", kHeading, Ink::Dark,
+             kHeadingSize);
   if (display::Node* next = art.child("nxt")) {
-    texts_.add(*next, "privacy.next", "Next", kNextWord, Ink::Pale, kTurnSize);
+    texts_.add(parts_.screen.texts, *next, "privacy.next", "Next", kNextWord, Ink::Pale, kTurnSize);
   }
   if (display::Node* back = art.child("prev")) {
-    texts_.add(*back, "privacy.back", "Back", kBackWord, Ink::Pale, kTurnSize);
+    texts_.add(parts_.screen.texts, *back, "privacy.back", "Back", kBackWord, Ink::Pale, kTurnSize);
   }
 
   auto holder = std::make_unique<display::Node>("pages");
   holder->setX(kHolderX);
   auto& window = holder->emplaceChild<display::Shape>(kWindow, render::Color{0, 0, 0, 1});
   auto strip = std::make_unique<display::Node>("mc");
-  texts_.add(*strip, "privacy.page1",
+  texts_.add(parts_.screen.texts, *strip, "privacy.page1",
              "Pelverine keeps your progress, coins, settings and language in its own files on "
              "this device. They stay here, and the game reads none of your other files.",
              kPageOne, Ink::Dark, kPageSize);
-  texts_.add(*strip, "privacy.page2",
+  texts_.add(parts_.screen.texts, *strip, "privacy.page2",
              "Where the game's servers are set up, it fetches new levels from them and may report "
              "the levels you start and finish, with your country and an id of this device. It "
              "never sends your name or your files.",
              kPageTwo, Ink::Dark, kPageSize);
-  ct_ =
-      &texts_.add(*strip, "privacy.contact", "Questions? Write to us", kLink, Ink::Dark, kLinkSize);
+  ct_ = &texts_.add(parts_.screen.texts, *strip, "privacy.contact", "Questions? Write to us", kLink,
+                    Ink::Dark, kLinkSize);
   ct_->setName("ct");
   // Texts take no taps; the link is the one that does.
   ct_->setMouseEnabled(true);

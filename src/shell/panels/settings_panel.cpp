@@ -51,32 +51,36 @@ SettingsPanel::SettingsPanel(PanelParts parts, host::MainStorage& main, const St
   btnMute = dynamic_cast<display::Clip*>(art.child("btnMute"));
   btnSound = dynamic_cast<display::Clip*>(art.child("btnSound"));
   gloweffect = dynamic_cast<display::Clip*>(art.child("gloweffect"));
-  texts_.add(art, "settings.title", "Settings", kTitleBox, Ink::Dark, kTitleSize);
-  texts_.add(art, "settings.effects", "Sound effects", switchBox(kRowsPx[0]), Ink::Pale,
-             kLabelSize);
-  texts_.add(art, "settings.music", "Music", switchBox(kRowsPx[1]), Ink::Pale, kLabelSize);
-  texts_.add(art, "settings.glitter", "Glitter", switchBox(kRowsPx[2]), Ink::Pale, kLabelSize);
-  texts_.add(art, "settings.privacy", "Privacy", plaqueBox(kLeftColumnPx, kRowsPx[3]), Ink::Pale,
-             kLabelSize);
-  texts_.add(art, "settings.language", "Language", plaqueBox(kRightColumnPx, kRowsPx[0]), Ink::Pale,
-             kLabelSize);
-  texts_.add(art, "settings.rate", "Rate the game", plaqueBox(kRightColumnPx, kRowsPx[1]),
+  texts_.add(parts_.screen.texts, art, "settings.title", "Settings", kTitleBox, Ink::Dark,
+             kTitleSize);
+  texts_.add(parts_.screen.texts, art, "settings.effects", "Sound effects", switchBox(kRowsPx[0]),
              Ink::Pale, kLabelSize);
-  texts_.add(art, "settings.contact", "Contact us", plaqueBox(kRightColumnPx, kRowsPx[2]),
-             Ink::Pale, kLabelSize);
-  texts_.add(art, "settings.help", "Help", plaqueBox(kRightColumnPx, kRowsPx[3]), Ink::Pale,
+  texts_.add(parts_.screen.texts, art, "settings.music", "Music", switchBox(kRowsPx[1]), Ink::Pale,
              kLabelSize);
-  texts_.add(art, "settings.online", "Online", kOnlineBox, Ink::Pale, kOnlineSize);
-  texts_.add(art, "settings.cloud", "Load saved game", plaqueBox(kCloudColumnPx, kOnlineRowPx),
+  texts_.add(parts_.screen.texts, art, "settings.glitter", "Glitter", switchBox(kRowsPx[2]),
              Ink::Pale, kLabelSize);
+  texts_.add(parts_.screen.texts, art, "settings.privacy", "Privacy",
+             plaqueBox(kLeftColumnPx, kRowsPx[3]), Ink::Pale, kLabelSize);
+  texts_.add(parts_.screen.texts, art, "settings.language", "Language",
+             plaqueBox(kRightColumnPx, kRowsPx[0]), Ink::Pale, kLabelSize);
+  texts_.add(parts_.screen.texts, art, "settings.rate", "Rate the game",
+             plaqueBox(kRightColumnPx, kRowsPx[1]), Ink::Pale, kLabelSize);
+  texts_.add(parts_.screen.texts, art, "settings.contact", "Contact us",
+             plaqueBox(kRightColumnPx, kRowsPx[2]), Ink::Pale, kLabelSize);
+  texts_.add(parts_.screen.texts, art, "settings.help", "Help",
+             plaqueBox(kRightColumnPx, kRowsPx[3]), Ink::Pale, kLabelSize);
+  texts_.add(parts_.screen.texts, art, "settings.online", "Online", kOnlineBox, Ink::Pale,
+             kOnlineSize);
+  texts_.add(parts_.screen.texts, art, "settings.cloud", "Load saved game",
+             plaqueBox(kCloudColumnPx, kOnlineRowPx), Ink::Pale, kLabelSize);
   // The sign-in and account plaques share a spot; each word goes with its
   // own plaque, so it shows and hides with it.
   if (display::Node* signIn = art.child("gplayLogin")) {
-    texts_.add(*signIn, "settings.signin", "Sign in", plaqueBox(kSignInColumnPx, kOnlineRowPx),
-               Ink::Pale, kLabelSize);
+    texts_.add(parts_.screen.texts, *signIn, "settings.signin", "Sign in",
+               plaqueBox(kSignInColumnPx, kOnlineRowPx), Ink::Pale, kLabelSize);
   }
   if (display::Node* account = art.child("switchAcc")) {
-    texts_.add(*account, "settings.switch", "Switch account",
+    texts_.add(parts_.screen.texts, *account, "settings.switch", "Switch account",
                plaqueBox(kSignInColumnPx, kOnlineRowPx), Ink::Pale, kLabelSize);
   }
 
