@@ -3,13 +3,9 @@
 
 #include <gtest/gtest.h>
 
-#include "framework/clips/input_lock.h"
+#include "../tiny_level.h"
 #include "framework/hints/display_hint_view.h"
 #include "framework/inventory_view/inventory_view.h"
-#include "framework/level/level_controller.h"
-#include "framework/level/profile.h"
-#include "platform/display/stage.h"
-#include "platform/time/clock.h"
 
 namespace pelverine::framework::hints {
 namespace {
@@ -30,25 +26,11 @@ constexpr const char* kScenes = R"({
     "iner1": {"children": [{"name": "closeBtn1", "rect": [1100, 40, 100, 100]}]}
   }})";
 
-class DisplayHintViewTest : public ::testing::Test {
+class DisplayHintViewTest : public testing::TinyLevel {
  protected:
   DisplayHintViewTest() {
-    auto read = readProfile(kProfile, "level.yaml");
-    EXPECT_TRUE(read.errors.empty()) << (read.errors.empty() ? "" : read.errors.front().text());
-    profile_ = std::move(read.profile);
-    data_ = std::make_unique<Data>(profile_.data);
-    data_->useRecord(record_);
-    library_.loadText(kScenes, "test");
-    InventoryRules inventoryRules;
-    inventoryRules.iconCount = 1;
-    inventory_ = std::make_unique<Inventory>(*data_, scheduler_, lock_, inventoryRules);
-    inventory_->rebuild();
-    ControllerServices services;
-    services.scheduler = &scheduler_;
-    controller_ = std::make_unique<LevelController>(profile_, rules_, library_, *data_, *inventory_,
-                                                    services);
+    build(kProfile, kScenes);
     strip_ = std::make_unique<InventoryView>(*inventory_, *controller_, rules_, library_, tweener_);
-    stage_.addChild(controller_->takeClip());
     view_ = std::make_unique<DisplayHintView>(*controller_, *strip_, &rules_);
   }
 
@@ -59,19 +41,7 @@ class DisplayHintViewTest : public ::testing::Test {
     return names;
   }
 
-  storage::Map record_;
-  LevelProfile profile_;
-  rules::LevelRules rules_;
-  std::unique_ptr<Data> data_;
-  display::ClipLibrary library_;
-  time::ManualClock clock_;
-  time::Scheduler scheduler_{clock_};
-  display::Tweener tweener_{clock_};
-  clips::InputLock lock_;
-  std::unique_ptr<Inventory> inventory_;
-  std::unique_ptr<LevelController> controller_;
   std::unique_ptr<InventoryView> strip_;
-  display::Stage stage_;
   std::unique_ptr<DisplayHintView> view_;
 };
 

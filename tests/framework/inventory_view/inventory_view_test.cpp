@@ -6,13 +6,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "framework/clips/input_lock.h"
+#include "../tiny_level.h"
 #include "framework/inventory_view/inventory_view.h"
-#include "framework/level/level_controller.h"
-#include "framework/level/profile.h"
-#include "framework/rules/loader.h"
-#include "platform/display/stage.h"
-#include "platform/time/clock.h"
 
 namespace pelverine::framework {
 namespace {
@@ -23,6 +18,8 @@ icons: 8
 families:
   - {name: "obj_taken{}", last: 8}
   - {name: "obj_hit{}", last: 4}
+inspectViews:
+  3: {view: iner1}
 )";
 
 // A room with two collectables and a drop target, an empty room, and the
@@ -46,19 +43,9 @@ constexpr const char* kDrops = R"(drops:
 constexpr double kTargetX = 175;  // the middle of zm1
 constexpr double kTargetY = 475;
 
-class InventoryViewTest : public ::testing::Test {
+class InventoryViewTest : public testing::TinyLevel {
  protected:
   InventoryViewTest() {
-    auto read = readProfile(kProfile, "level.yaml");
-    EXPECT_TRUE(read.errors.empty()) << (read.errors.empty() ? "" : read.errors.front().text());
-    profile_ = std::move(read.profile);
-    auto loaded = rules::loadRules({{"drops.yaml", kDrops}});
-    EXPECT_TRUE(loaded.errors.empty())
-        << (loaded.errors.empty() ? "" : loaded.errors.front().text());
-    rules_ = std::move(loaded.rules);
-    data_ = std::make_unique<Data>(profile_.data);
-    data_->useRecord(record_);
-    library_.loadText(kScenes, "test");
     // Item icons the size of a window, centred on their origin.
     nlohmann::json icons = {{"sprites", nlohmann::json::object()}};
     for (int icon = 1; icon <= 8; ++icon) {
@@ -66,31 +53,9 @@ class InventoryViewTest : public ::testing::Test {
           {"file", "icon.webp"}, {"ox", -40}, {"oy", -40}, {"width", 80}, {"height", 80}};
     }
     library_.load(icons, "icons");
-    InventoryRules inventoryRules;
-    inventoryRules.iconCount = 8;
-    inventoryRules.inspectViews = {{3, "iner1"}};
-    inventory_ = std::make_unique<Inventory>(*data_, scheduler_, lock_, inventoryRules);
-    inventory_->rebuild();
-    ControllerServices services;
-    services.scheduler = &scheduler_;
-    services.playSound = [this](std::string_view name) { sounds_.emplace_back(name); };
-    controller_ = std::make_unique<LevelController>(profile_, rules_, library_, *data_, *inventory_,
-                                                    services);
+    build(kProfile, kScenes, {{"drops.yaml", kDrops}});
     view_ = std::make_unique<InventoryView>(*inventory_, *controller_, rules_, library_, tweener_);
-    stage_.addChild(controller_->takeClip());
     controller_->show("main1");
-  }
-
-  void advance(std::int64_t ms) {
-    clock_.advance(ms);
-    scheduler_.runDue(clock_.nowMs());
-    tweener_.update(clock_.nowMs());
-    stage_.collectGarbage();
-  }
-  void tapAt(double x, double y) {
-    stage_.pointerDown(x, y, 0);
-    stage_.pointerUp(x, y, 0);
-    stage_.collectGarbage();
   }
   void tapNode(const display::Node& node) {
     const render::Rect box = node.stageBounds();
@@ -131,20 +96,7 @@ class InventoryViewTest : public ::testing::Test {
     return hit != nullptr ? hit->name() : std::string();
   }
 
-  storage::Map record_;
-  LevelProfile profile_;
-  rules::LevelRules rules_;
-  std::unique_ptr<Data> data_;
-  display::ClipLibrary library_;
-  time::ManualClock clock_;
-  time::Scheduler scheduler_{clock_};
-  display::Tweener tweener_{clock_};
-  clips::InputLock lock_;
-  std::unique_ptr<Inventory> inventory_;
-  std::unique_ptr<LevelController> controller_;
-  display::Stage stage_;
   std::unique_ptr<InventoryView> view_;
-  std::vector<std::string> sounds_;
 };
 
 TEST_F(InventoryViewTest, APickedItemFliesFromTheTapIntoItsSlotAndShowsOnLanding) {

@@ -3,11 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "framework/clips/input_lock.h"
-#include "framework/level/level_controller.h"
-#include "framework/level/profile.h"
-#include "platform/display/stage.h"
-#include "platform/time/clock.h"
+#include "../tiny_level.h"
 
 namespace pelverine::framework {
 namespace {
@@ -40,32 +36,9 @@ constexpr const char* kScenes = R"({
     "zoom1": {"children": [{"name": "backbtn", "rect": [0, 600, 120, 120]}]}
   }})";
 
-class LevelControllerTest : public ::testing::Test {
+class LevelControllerTest : public testing::TinyLevel {
  protected:
-  LevelControllerTest() {
-    auto read = readProfile(kProfile, "level.yaml");
-    EXPECT_TRUE(read.errors.empty()) << (read.errors.empty() ? "" : read.errors.front().text());
-    profile_ = std::move(read.profile);
-    data_ = std::make_unique<Data>(profile_.data);
-    data_->useRecord(record_);
-    library_.loadText(kScenes, "test");
-    InventoryRules inventoryRules;
-    inventoryRules.iconCount = 5;
-    inventory_ = std::make_unique<Inventory>(*data_, scheduler_, lock_, inventoryRules);
-    inventory_->rebuild();
-    ControllerServices services;
-    services.scheduler = &scheduler_;
-    services.playSound = [this](std::string_view name) { sounds_.emplace_back(name); };
-    controller_ = std::make_unique<LevelController>(profile_, rules_, library_, *data_, *inventory_,
-                                                    services);
-    stage_.addChild(controller_->takeClip());
-  }
-
-  void tapAt(double x, double y) {
-    stage_.pointerDown(x, y, 0);
-    stage_.pointerUp(x, y, 0);
-    stage_.collectGarbage();
-  }
+  LevelControllerTest() { build(kProfile, kScenes); }
 
   bool shown(std::string_view name) {
     display::Node* node = controller_->sceneNode()->find(name);
@@ -75,19 +48,6 @@ class LevelControllerTest : public ::testing::Test {
     display::Node* node = controller_->sceneNode()->find(name);
     return node != nullptr && node->visible() && node->inputEnabled();
   }
-
-  storage::Map record_;
-  LevelProfile profile_;
-  rules::LevelRules rules_;
-  std::unique_ptr<Data> data_;
-  display::ClipLibrary library_;
-  time::ManualClock clock_;
-  time::Scheduler scheduler_{clock_};
-  clips::InputLock lock_;
-  std::unique_ptr<Inventory> inventory_;
-  std::unique_ptr<LevelController> controller_;
-  display::Stage stage_;
-  std::vector<std::string> sounds_;
 };
 
 TEST_F(LevelControllerTest, TapsMoveBetweenScenesAndEntryScriptsRecordThem) {
