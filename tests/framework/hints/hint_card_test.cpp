@@ -11,6 +11,7 @@
 #include <map>
 #include <sstream>
 
+#include "../puzzles/three_branch_board.h"
 #include "framework/puzzles/dial_lock.h"
 #include "platform/display/shape.h"
 #include "platform/display/stage.h"
@@ -177,20 +178,7 @@ TEST(HintCard, PressSequenceShowsTheEmblemsInOrderJoinedByArrows) {
 }
 
 TEST(HintCard, TokenBoardShowsItsTargetTokensAndEmptyCells) {
-  const auto puzzles = loadPuzzles(R"(
-tray:
-  kind: TokenSwapPuzzle
-  flag: 13
-  steps: 4
-  sockets: [obj_hit14, obj_hit15, obj_hit16]
-  cells: 8
-  tokens: 5
-  empty_look: 6
-  joins: [[1, 2], [2, 3], [3, 4], [4, 5], [2, 7], [3, 6], [4, 8]]
-  start: [2, 1, 0, 5, 0, 3, 0, 4]
-  target: {1: 1, 2: 2, 3: 3, 4: 4, 5: 5}
-)",
-                                   "tray.yaml");
+  const auto puzzles = loadPuzzles(puzzles::threeBranchBoardFile("tray"), "tray.yaml");
   const puzzles::PuzzleDefinition* tray = puzzleOfCard(puzzles, 13);
   ASSERT_NE(tray, nullptr);
   std::vector<std::string> looks;

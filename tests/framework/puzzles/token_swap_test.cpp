@@ -4,52 +4,32 @@
 
 #include <gtest/gtest.h>
 
-#include "framework/puzzles/token_swap_puzzle.h"
-#include "puzzle_fixture.h"
+#include "three_branch_board.h"
 
 namespace pelverine::framework::puzzles {
 namespace {
 
-// Cells 1-5 in a chain, with 7 hanging off 2, 6 off 3 and 8 off 4; five
-// tokens that must end on cells 1 to 5 in order. The start is nine moves away.
-constexpr const char* kBoard = R"(
-kind: TokenSwapPuzzle
-flag: 13
-steps: 4
-sockets: [obj_hit14, obj_hit15, obj_hit16]
-cells: 8
-tokens: 5
-empty_look: 6
-joins: [[1, 2], [2, 3], [3, 4], [4, 5], [2, 7], [3, 6], [4, 8]]
-start: [2, 1, 0, 5, 0, 3, 0, 4]
-target: {1: 1, 2: 2, 3: 3, 4: 4, 5: 5}
-reveals: [19]
-)";
-
-const std::vector<TokenMove> kJoins = {{1, 2}, {2, 3}, {3, 4}, {4, 5}, {2, 7}, {3, 6}, {4, 8}};
-const Layout kTarget = {1, 2, 3, 4, 5, 0, 0, 0};
-
 TEST(TokenBoard, EveryLayoutIsReachableAndNoneIsFartherThan38Moves) {
-  const TokenBoard board(8, kJoins, kTarget);
+  const TokenBoard board = threeBranchTokenBoard();
   // Moves can always be undone, so what the target reaches reaches the target.
-  const BoardSurvey survey = surveyBoard(board, kTarget);
+  const BoardSurvey survey = surveyBoard(board, kThreeBranchTarget);
   EXPECT_TRUE(survey.complete);
   EXPECT_EQ(survey.layouts, 6720u) << "8 cells hold 5 distinct tokens in 8!/3! ways";
   EXPECT_EQ(survey.farthest, 38);
 
-  const std::optional<std::vector<TokenMove>> path = solveBoard(board, {2, 1, 0, 5, 0, 3, 0, 4});
+  const std::optional<std::vector<TokenMove>> path = solveBoard(board, kThreeBranchStart);
   ASSERT_TRUE(path);
   EXPECT_EQ(path->size(), 9u);
 
   // A bound smaller than the board stops the search and says so.
-  EXPECT_FALSE(surveyBoard(board, kTarget, 100).complete);
-  EXPECT_FALSE(solveBoard(board, {2, 1, 0, 5, 0, 3, 0, 4}, 5));
+  EXPECT_FALSE(surveyBoard(board, kThreeBranchTarget, 100).complete);
+  EXPECT_FALSE(solveBoard(board, kThreeBranchStart, 5));
 }
 
 TEST(TokenBoard, CheckerRefusesSolvedAndUnsolvableStarts) {
-  const TokenBoard board(8, kJoins, kTarget);
-  EXPECT_TRUE(checkBoard(board, {2, 1, 0, 5, 0, 3, 0, 4}).empty());
-  EXPECT_EQ(checkBoard(board, kTarget),
+  const TokenBoard board = threeBranchTokenBoard();
+  EXPECT_TRUE(checkBoard(board, kThreeBranchStart).empty());
+  EXPECT_EQ(checkBoard(board, kThreeBranchTarget),
             (std::vector<std::string>{"the start layout already meets the target"}));
   EXPECT_EQ(checkBoard(board, {1, 2, 3}).size(), 1u);
 
@@ -60,28 +40,6 @@ TEST(TokenBoard, CheckerRefusesSolvedAndUnsolvableStarts) {
   EXPECT_NE(problems[0].find("no sequence of moves reaches the target"), std::string::npos);
 }
 
-// A board shown with all its sockets filled.
-struct Board {
-  std::unique_ptr<PuzzleDefinition> definition = loadPuzzle(kBoard);
-  Data data{puzzleLayout()};
-  std::unique_ptr<Puzzle> puzzle;
-
-  Board() {
-    for (const char* flag : {"obj_hit14", "obj_hit15", "obj_hit16"}) data.setFlag(flag);
-    puzzle = definition->create(data);
-  }
-  TokenSwapPuzzle& tokens() { return dynamic_cast<TokenSwapPuzzle&>(*puzzle); }
-  // Presses each cell in turn, finishing any move the press starts.
-  std::optional<Success> presses(const std::vector<int>& cells) {
-    std::optional<Success> success;
-    for (const int cell : cells) {
-      puzzle->input(press("a" + std::to_string(cell)), data);
-      if (tokens().moving()) success = tokens().finishMove().success;
-    }
-    return success;
-  }
-};
-
 TEST(TokenSwapPuzzle, PressesSelectAndMoveOnlyIntoEmptyNeighbours) {
   struct Case {
     const char* name;
@@ -89,7 +47,7 @@ TEST(TokenSwapPuzzle, PressesSelectAndMoveOnlyIntoEmptyNeighbours) {
     Layout layout;
     std::optional<int> selected;
   };
-  const Layout start = {2, 1, 0, 5, 0, 3, 0, 4};
+  const Layout& start = kThreeBranchStart;
   const std::vector<Case> cases = {
       {"a token is selected", {1}, start, 1},
       {"an empty cell is not", {3}, start, std::nullopt},
@@ -104,7 +62,7 @@ TEST(TokenSwapPuzzle, PressesSelectAndMoveOnlyIntoEmptyNeighbours) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Board board;
+    ThreeBranchBoard board;
     board.presses(c.presses);
     EXPECT_EQ(board.tokens().layout(), c.layout);
     EXPECT_EQ(board.tokens().selected(), c.selected);
@@ -112,7 +70,7 @@ TEST(TokenSwapPuzzle, PressesSelectAndMoveOnlyIntoEmptyNeighbours) {
 }
 
 TEST(TokenSwapPuzzle, PressesDuringAMoveReachNoCell) {
-  Board board;
+  ThreeBranchBoard board;
   EXPECT_TRUE(board.puzzle->input(press("a2"), board.data).reached);
   board.puzzle->input(press("a3"), board.data);
   ASSERT_EQ(board.tokens().moving(), (TokenMove{2, 3}));
@@ -126,14 +84,14 @@ TEST(TokenSwapPuzzle, PressesDuringAMoveReachNoCell) {
 }
 
 TEST(TokenSwapPuzzle, SolvingWaitsThenWritesItsFlagWithoutLockingInput) {
-  Board board;
+  ThreeBranchBoard board;
   std::vector<int> cells;
   for (const PointerInput& input : board.definition->solvingInputs()) {
     cells.push_back(elementNumber(input.element, "a"));
   }
   EXPECT_EQ(cells.size(), 18u) << "two presses for each of nine moves";
   const std::optional<Success> success = board.presses(cells);
-  EXPECT_EQ(board.tokens().layout(), kTarget);
+  EXPECT_EQ(board.tokens().layout(), kThreeBranchTarget);
   ASSERT_TRUE(success);
   EXPECT_FALSE(success->lockInput);
   EXPECT_EQ(success->shieldDelay, Milliseconds{300});
@@ -141,15 +99,15 @@ TEST(TokenSwapPuzzle, SolvingWaitsThenWritesItsFlagWithoutLockingInput) {
   EXPECT_EQ(success->openingDelay, Milliseconds{800});
   EXPECT_EQ(success->openingStep, 3);
   EXPECT_FALSE(board.puzzle->input(press("a1"), board.data).reached);
-  EXPECT_EQ(board.definition->solution(), kTarget);
+  EXPECT_EQ(board.definition->solution(), kThreeBranchTarget);
 }
 
 TEST(TokenSwapPuzzle, SocketsMustAllBeFilledBeforeTheBoardIsLaidOut) {
-  const auto definition = loadPuzzle(kBoard);
-  ASSERT_NE(definition, nullptr);
-  Data data(puzzleLayout());
-  data.setFlag("obj_hit15");
-  auto puzzle = definition->create(data);
+  ThreeBranchBoard board({"obj_hit15"});
+  ASSERT_NE(board.definition, nullptr);
+  const auto& definition = board.definition;
+  Data& data = board.data;
+  auto& puzzle = board.puzzle;
   EXPECT_EQ(puzzle->phase(), Phase::kWaiting);
   EXPECT_EQ(puzzle->step(), 1);
   EXPECT_FALSE(puzzle->socketFilled(0));
@@ -170,31 +128,31 @@ TEST(TokenSwapPuzzle, SocketsMustAllBeFilledBeforeTheBoardIsLaidOut) {
   // Every later showing lays the start layout out again until solved.
   puzzle = definition->create(data);
   EXPECT_EQ(puzzle->phase(), Phase::kPlaying);
-  EXPECT_EQ(dynamic_cast<TokenSwapPuzzle&>(*puzzle).layout(), (Layout{2, 1, 0, 5, 0, 3, 0, 4}));
+  EXPECT_EQ(dynamic_cast<TokenSwapPuzzle&>(*puzzle).layout(), kThreeBranchStart);
   data.setFlag("puzzlesolved13");
   EXPECT_EQ(definition->create(data)->phase(), Phase::kSolved);
 }
 
 TEST(TokenSwapPuzzle, DataFaultsNameLineAndProblem) {
-  std::string solved = kBoard;
+  std::string solved = kThreeBranchBoard;
   solved.replace(solved.find("start: [2, 1, 0, 5, 0, 3, 0, 4]"), 31,
                  "start: [1, 2, 3, 4, 5, 0, 0, 0]");
   EXPECT_NE(loadFaults(solved).find("puzzles.yaml:10: the start layout already meets the target"),
             std::string::npos);
 
-  std::string blocked = kBoard;
+  std::string blocked = kThreeBranchBoard;
   blocked.replace(blocked.find("[[1, 2], [2, 3], [3, 4], [4, 5], [2, 7], [3, 6], [4, 8]]"), 56,
                   "[[1, 2], [2, 3], [3, 4], [4, 5], [5, 6], [6, 7], [7, 8]]");
   EXPECT_NE(loadFaults(blocked).find("puzzles.yaml:10: no sequence of moves reaches the target"),
             std::string::npos)
       << loadFaults(blocked);
 
-  std::string badJoin = kBoard;
+  std::string badJoin = kThreeBranchBoard;
   badJoin.replace(badJoin.find("[4, 8]]"), 7, "[4, 9]]");
   EXPECT_NE(loadFaults(badJoin).find("puzzles.yaml:9: the join [4, 9] must join two cells"),
             std::string::npos);
 
-  std::string shortStart = kBoard;
+  std::string shortStart = kThreeBranchBoard;
   shortStart.replace(shortStart.find("start: [2, 1, 0, 5, 0, 3, 0, 4]"), 31, "start: [2, 0, 1]");
   EXPECT_NE(loadFaults(shortStart).find("puzzles.yaml:10: 'start' lists 3 cells, the board has 8"),
             std::string::npos);
