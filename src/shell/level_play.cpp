@@ -30,9 +30,14 @@ LevelPlay::LevelPlay(time::Scheduler& scheduler, host::MainStorage& main,
           if (hosted_.refreshCoins) hosted_.refreshCoins();
         };
         return view;
-      }()) {}
+      }()) {
+  // The shell's screens carry no coin counter yet: a refresh reaches the level's.
+  balances_.setCounters([this](std::int32_t, double) {
+    if (hosted_.refreshCoins) hosted_.refreshCoins();
+  });
+}
 
-LevelPlay::~LevelPlay() = default;
+LevelPlay::~LevelPlay() { balances_.setCounters({}); }
 
 void LevelPlay::buildPanels(ScreenParts parts, display::Node& layer, LevelPanelActions actions) {
   actions_ = std::move(actions);

@@ -68,9 +68,6 @@ class ShellSound {
 
  private:
   void startMusic(const char* name, float volume, sound::Channel& channel);
-  // The library's name for `name`: itself, or the sound that stands in for
-  // it while its own is not in the pack yet; empty when there is neither.
-  std::string soundName(std::string_view name) const;
 
   sound::Audio& audio_;
   const display::ClipLibrary& library_;

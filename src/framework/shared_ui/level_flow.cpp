@@ -6,6 +6,7 @@
 #include "framework/shared_ui/missions_rules.h"
 #include "platform/display/shape.h"
 #include "platform/display/stage.h"
+#include "platform/display/text_field.h"
 
 namespace pelverine::framework::shared_ui {
 namespace {
@@ -281,9 +282,13 @@ void LevelFlow::openLanguages() {
 }
 
 void LevelFlow::updateCoins() {
-  display::Node* hud = hud_.get();
-  if (hud == nullptr) return;
-  HudView::showCoins(*hud, host_.coinBalance ? host_.coinBalance() : 0);
+  const int coins = host_.coinBalance ? host_.coinBalance() : 0;
+  // At the end the complete panel's counter shows the balance, else the HUD's.
+  if (auto* counter = dynamic_cast<display::TextField*>(completeCoins_.get())) {
+    counter->setText(std::to_string(coins));
+    return;
+  }
+  if (display::Node* hud = hud_.get()) HudView::showCoins(*hud, coins);
 }
 
 void LevelFlow::showProgress() {
@@ -306,9 +311,10 @@ void LevelFlow::endFrame() {
     addText(*art, withNumber(texts_.text("complete.level", "Level {n}"), settings_.levelNumber),
             kCompleteLevelBox, Ink::OnParchment, kPanelTitleSize, language)
         .setName("leveltxt");
-    addText(*art, std::to_string(host_.coinBalance ? host_.coinBalance() : 0), kCompleteCoinBox,
-            Ink::OnWood, kPanelTitleSize, language)
-        .setName("txtCoins");
+    auto& coins = addText(*art, std::to_string(host_.coinBalance ? host_.coinBalance() : 0),
+                          kCompleteCoinBox, Ink::OnWood, kPanelTitleSize, language);
+    coins.setName("txtCoins");
+    completeCoins_ = coins.ref();
     wire(art->child("CongHome"), display::EventType::Press, [this] {
       if (host_.home) host_.home();
     });

@@ -80,7 +80,8 @@ class LevelFlow {
   // The HUD's language button: the shell's list of languages, then its click.
   void openLanguages();
 
-  // Refreshes the HUD's coin counter and progress gauge.
+  // Refreshes the coin counter: the complete panel's while it shows, else
+  // the HUD's.
   void updateCoins();
   void showProgress();
 
@@ -124,6 +125,7 @@ class LevelFlow {
   display::NodeRef hud_;
   display::NodeRef missions_;
   display::NodeRef complete_;
+  display::NodeRef completeCoins_;  // the complete panel's "txtCoins"
   time::TimerHandle startTimer_;
   time::TimerHandle coinTimer_;
   std::unique_ptr<level_sound::PlayControls> controls_;
