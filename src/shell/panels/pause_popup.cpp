@@ -7,8 +7,8 @@ namespace {
 
 constexpr const char* kButtonKey = "pause";
 // The heading sits on the parchment's top strip, between the candle flames.
-constexpr TextBox kHeadingBox{800, 232, 320, 64};
-constexpr double kHeadingSize = 40;
+constexpr TextBox kHeadingBox{796, 236, 328, 96};
+constexpr double kHeadingSize = 44;
 
 }  // namespace
 

@@ -6,8 +6,8 @@ namespace pelverine::shell {
 namespace {
 
 constexpr const char* kCoin = "coinB";
-constexpr TextBox kTitleBox{600, 184, 720, 62};
-constexpr TextBox kMessageBox{610, 250, 700, 104};
+constexpr TextBox kTitleBox{600, 178, 720, 80};
+constexpr TextBox kMessageBox{610, 258, 700, 98};
 constexpr TextBox kOfferBox{918, 566, 294, 82};
 constexpr TextBox kBalanceBox{720, 776, 244, 88};
 constexpr TextBox kClaimBox{1050, 770, 280, 102};
@@ -20,6 +20,8 @@ constexpr double kClaimSize = 40;
 constexpr double kFlightDx = (690.0 - 792.0) / 1.5;
 constexpr double kFlightDy = (846.0 - 478.0) / 1.5;
 constexpr int kFlightFirstStep = 2;
+// The amounts are Western digits in every language, set in the Latin face.
+constexpr const char* kNumberLanguage = "english";
 
 }  // namespace
 
@@ -59,9 +61,9 @@ void RewardBox::writeWords() {
   claimLabel_ = &addText(*words_, texts.text("reward.claim", "Claim"), kClaimBox, Ink::Pale,
                          kClaimSize, language);
   claimLabel_->setName("clm_txt");
-  r2 = &addText(*words_, "", kOfferBox, Ink::Pale, kOfferSize, language);
+  r2 = &addText(*words_, "", kOfferBox, Ink::Pale, kOfferSize, kNumberLanguage);
   r2->setName("r2");
-  coinTxt = &addText(*words_, "", kBalanceBox, Ink::Pale, kBalanceSize, language);
+  coinTxt = &addText(*words_, "", kBalanceBox, Ink::Pale, kBalanceSize, kNumberLanguage);
   coinTxt->setName("coinTxt");
 }
 
