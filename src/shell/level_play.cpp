@@ -37,7 +37,8 @@ LevelPlay::LevelPlay(time::Scheduler& scheduler, host::MainStorage& main,
   });
 }
 
-LevelPlay::~LevelPlay() { balances_.setCounters({}); }
+// The balances may already be gone: the game takes them down before the shell.
+LevelPlay::~LevelPlay() = default;
 
 void LevelPlay::buildPanels(ScreenParts parts, display::Node& layer, LevelPanelActions actions) {
   actions_ = std::move(actions);
