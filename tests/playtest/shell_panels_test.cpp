@@ -47,6 +47,7 @@ class ShellPanels : public ::testing::Test {
     options.settings.links.supportCopies = {"studio@example.com", "lead@example.org"};
     options.settings.links.photoPage = "https://photos.example.net/studio";
     options.settings.links.socialPage = "https://social.example.com/studio";
+    options.settings.links.storePage = "https://store.example.com/pelverine";
     driver_ = std::make_unique<Driver>(std::move(options));
   }
 
@@ -127,6 +128,15 @@ TEST_F(ShellPanels, SoundSwitchesWriteTheirInvertedFlagsAtOnceAndGlitterOnlyInto
   EXPECT_EQ(look("btnMute"), "on");
   EXPECT_EQ(look("btnSound"), "off");
   EXPECT_EQ(look("gloweffect"), "on");
+
+  // Without the game services their buttons do nothing; help only clicks;
+  // rating opens the store page. The panel stays open through all of them.
+  for (const char* name : {"LoadcloudSave", "gplayLogin", "leader_mc", "playbtn", "rateus"}) {
+    tap(name);
+  }
+  EXPECT_TRUE(driver_->game().shell().settings().shown());
+  EXPECT_EQ(driver_->openedLinks(),
+            std::vector<std::string>{"https://store.example.com/pelverine"});
 }
 
 TEST_F(ShellPanels, BeginnerAnswerIsKeptAndThePopupComesOncePerInstallation) {
