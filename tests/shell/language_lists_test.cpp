@@ -161,6 +161,20 @@ TEST_F(LanguageLists, ConfirmWithoutATapKeepsEnglishAndTheTitleComesNextTime) {
   EXPECT_EQ(shell().screen(), kTitleLabel);
 }
 
+TEST_F(LanguageLists, ATapKeptThroughTheBackgroundIsOfferedAgainAtTheNextStart) {
+  tap("l5");
+  std::string error;
+  std::ostringstream out;
+  ASSERT_TRUE(driver_->run(playtest::Command{0, "background", playtest::Background{}}, out, error))
+      << error;
+  ASSERT_TRUE(driver_->run(playtest::Command{0, "restart", playtest::Restart{}}, out, error))
+      << error;
+  driver_->advance(kLogoMs);
+  EXPECT_EQ(shell().screen(), kLangLabel);
+  EXPECT_TRUE(marked(5));
+  EXPECT_TRUE(showsText(driver_->stage(), shellText("german", "lang.continue")));
+}
+
 TEST_F(LanguageLists, InAppListOverALevelSwitchesTheShellAndTheLevel) {
   std::string error;
   ASSERT_TRUE(driver_->chooseLevel(1, error)) << error;

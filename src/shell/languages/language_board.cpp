@@ -18,7 +18,7 @@ constexpr double kPlaqueTopPx = 206;
 constexpr double kPlaqueWidthPx = 300;
 constexpr double kPlaqueHeightPx = 120;
 // The name sits inside the plaque's inner panel, clear of its brass corners.
-constexpr TextBox kNameBox{176, 226, 248, 80};
+constexpr TextBox kNameBox{176, 224, 248, 88};
 constexpr double kNameSize = 30;
 constexpr const char* kMark = "mark";
 
