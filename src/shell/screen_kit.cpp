@@ -7,8 +7,6 @@ namespace {
 
 constexpr render::Color kPaleInk{0.97f, 0.91f, 0.76f, 1.0f};
 constexpr render::Color kDarkInk{0.18f, 0.11f, 0.05f, 1.0f};
-constexpr const char* kClickSound = "click";
-constexpr float kClickVolume = 0.6f;
 constexpr const char* kButtonKey = "shell";
 
 }  // namespace
@@ -32,9 +30,9 @@ display::TextField& addLabel(display::Node& parent, const ShellTexts& texts, con
   return field;
 }
 
-void playClick(sound::Audio& audio) { audio.play(kClickSound, kClickVolume, sound::kPlayOnce, 0); }
+void playClick(ShellSound& audio) { audio.ClickSoundFun(); }
 
-void wireButton(display::Node* node, display::EventType type, sound::Audio& audio,
+void wireButton(display::Node* node, display::EventType type, ShellSound& audio,
                 std::function<void()> action) {
   if (node == nullptr) return;
   node->setHandCursor(true);

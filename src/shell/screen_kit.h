@@ -10,8 +10,8 @@
 #include "platform/display/clip_library.h"
 #include "platform/display/node.h"
 #include "platform/display/text_field.h"
-#include "platform/sound/audio.h"
 #include "platform/time/scheduler.h"
+#include "shell/shell_sound.h"
 #include "shell/shell_texts.h"
 
 namespace pelverine::shell {
@@ -19,7 +19,8 @@ namespace pelverine::shell {
 struct ScreenParts {
   display::ClipLibrary& library;
   time::Scheduler& scheduler;
-  sound::Audio& audio;
+  // The shell's sounds: a button's click follows the player's effects switch.
+  ShellSound& audio;
   const ShellTexts& texts;
 };
 
@@ -39,9 +40,9 @@ display::TextField& addLabel(display::Node& parent, const ShellTexts& texts, con
                              double sizeUnits);
 
 // Makes `node` a button: `action` runs after the click sound on `type`.
-void wireButton(display::Node* node, display::EventType type, sound::Audio& audio,
+void wireButton(display::Node* node, display::EventType type, ShellSound& audio,
                 std::function<void()> action);
-void playClick(sound::Audio& audio);
+void playClick(ShellSound& audio);
 
 // A screen's scene from the pack, or an empty node (with the fault logged)
 // when the pack lacks it, so that a bad pack shows a blank screen, not a crash.

@@ -83,7 +83,7 @@ void ShellRoot::buildScreens() {
   studio_ =
       std::make_unique<StudioLinks>(services_.packs, services_.settings.links, services_.links);
   ContactDetails();
-  const ScreenParts parts{services_.library, services_.scheduler, services_.audio, texts_};
+  const ScreenParts parts{services_.library, services_.scheduler, sound_, texts_};
   TitleScreen::Actions title;
   title.play = [this] { goTo(kSelectLabel); };
   title.settings = [this] { settMC->settingmcfun(); };
@@ -110,7 +110,7 @@ void ShellRoot::buildScreens() {
 }
 
 void ShellRoot::buildSettingsPanels() {
-  const ScreenParts screen{services_.library, services_.scheduler, services_.audio, texts_};
+  const ScreenParts screen{services_.library, services_.scheduler, sound_, texts_};
   const PanelParts parts{screen, *panels_, [this] { sound_.ClickSoundFun(); }};
   mailpop = std::make_unique<ContactPopup>(parts, *studio_);
   SettingsPanel::Actions settings;
@@ -132,7 +132,7 @@ void ShellRoot::buildPanels() {
   panels_ = &services_.stage.addChild(std::make_unique<display::Node>("shell_panels"));
   // The language list lies under the exit panel and the resume popup.
   buildLanguageLists();
-  const ScreenParts parts{services_.library, services_.scheduler, services_.audio, texts_};
+  const ScreenParts parts{services_.library, services_.scheduler, sound_, texts_};
   ExitPanel::Actions exit;
   exit.exit = [this] { quitFun22(); };
   exit.stay = [this] { Enter_in(); };

@@ -12,7 +12,7 @@ constexpr int kLastListedLevel = 200;
 }  // namespace
 
 void ShellRoot::buildLanguageLists() {
-  const ScreenParts parts{services_.library, services_.scheduler, services_.audio, texts_};
+  const ScreenParts parts{services_.library, services_.scheduler, sound_, texts_};
   LanguageScreen::Actions first;
   // The support mail follows every tap, before any confirm.
   first.select = [this](int number) {
