@@ -1,6 +1,7 @@
 // The missions prompt kind.
 #include "framework/clips/missions_prompt.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "platform/display/text_field.h"
@@ -12,15 +13,22 @@ constexpr const char* kButton = "btn2";
 constexpr const char* kText = "txt";
 // The words sit inside the button's picture, clear of its edge, in ink.
 constexpr double kTextInset = 0.12;
+// Below the words the picture also holds the tag's shadow.
+constexpr double kTextBottomInset = 0.18;
+constexpr double kPercent = 100;
+constexpr int kMostTextTopPercent = 80;
 constexpr double kTextSize = 15;
 constexpr render::Color kInk{0.22f, 0.14f, 0.07f, 1.0f};
 }  // namespace
 
 MissionsPrompt::Params MissionsPrompt::Params::fromJson(const ParamReader& params) {
-  params.allowOnly({"flag", "text"});
+  params.allowOnly({"flag", "text", "textTop"});
   Params result;
   if (auto name = params.optionalText("flag")) result.flag = std::move(*name);
   if (auto key = params.optionalText("text")) result.text = std::move(*key);
+  if (auto top = params.optionalPositive("textTop")) {
+    result.textTopPercent = std::min(*top, kMostTextTopPercent);
+  }
   params.requireFlag(result.flag, "flag");
   params.setsFlag(result.flag);
   params.requireElement(kButton, "");
@@ -62,10 +70,11 @@ void MissionsPrompt::writeText(display::Node& button) {
   style.color = kInk;
   style.bold = true;
   style.language = std::string(host().language());
+  const double top = params_.textTopPercent / kPercent;
   auto field = std::make_unique<display::TextField>(words, style, width * (1 - 2 * kTextInset),
-                                                    height * (1 - 2 * kTextInset));
+                                                    height * (1 - top - kTextBottomInset));
   field->setName(kText);
-  field->setPosition(topLeft->first + width * kTextInset, topLeft->second + height * kTextInset);
+  field->setPosition(topLeft->first + width * kTextInset, topLeft->second + height * top);
   // Presses reach the button under the words.
   field->setInputEnabled(false);
   clip().addChild(std::move(field));

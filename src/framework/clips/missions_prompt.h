@@ -16,6 +16,9 @@ class MissionsPrompt final : public ContentClip {
   struct Params {
     std::string flag = "open31";           // dismissed
     std::string text = "prompt.missions";  // the key of the words on it
+    // How much of the button's height, in percent, stays clear above the
+    // words: a tag that hangs by a string keeps its string and nail clear.
+    int textTopPercent = 12;
     static Params fromJson(const ParamReader& params);
   };
 
