@@ -112,10 +112,12 @@ void LevelPlay::background() {
   charge_.stop();
   if (pauseMc) pauseMc->hide();
   congratsLater_.cancel();
-  // A claimed box closes now, without its music.
-  if (boxCloseLater_.pending()) {
+  // A claimed box closes now, without its music: its coin stops wherever it
+  // is in its flight, and the offer it paid is gone.
+  if (boxCloseLater_.pending() || (RewardBox_ && RewardBox_->claiming())) {
     boxCloseLater_.cancel();
     if (RewardBox_) RewardBox_->hide();
+    reward_available = false;
   }
 }
 

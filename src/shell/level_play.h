@@ -81,7 +81,7 @@ class LevelPlay {
   // hidden, the reward offer and the late music dropped.
   void leaving();
   // Going to the background or an ad: timer off, the pause popup hidden, no
-  // late music.
+  // late music; a box whose claim is under way closes with its offer gone.
   void background();
   // Back from the background while a level is loaded: timer on.
   void resumed();

@@ -149,5 +149,26 @@ TEST(LevelPlay, LeavingAndTheBackgroundStopTheTimerAndOnlyAResumeInALevelStartsI
   EXPECT_FALSE(f.play->charge().running());
 }
 
+TEST(LevelPlay, TheBackgroundDuringAClaimClosesTheBoxWithoutItsMusic) {
+  Fixture f;
+  ShellTexts texts;
+  display::Node layer("panels");
+  f.play->buildPanels(ScreenParts{f.library, f.scheduler, *f.sound, texts}, layer, {});
+  f.complete(1);
+  ASSERT_TRUE(f.play->rewardBoxShown());
+  f.pass(LevelPlay::kCongratsDelayMs);
+  f.play->newclaimrewardfun();
+  // The coin is half way to the purse when the game goes away, which
+  // stops every sound.
+  f.pass(500);
+  f.audio.stopAll();
+  f.play->background();
+  f.pass(3000);
+  EXPECT_EQ(f.audio.playingCount(ShellSound::kCongratsMusic), 0);
+  EXPECT_FALSE(f.play->rewardBoxShown());
+  EXPECT_FALSE(f.play->rewardAvailable());
+  EXPECT_TRUE(f.main->fields().completed.rewardTaken(kLevel));
+}
+
 }  // namespace
 }  // namespace pelverine::shell

@@ -43,6 +43,8 @@ class RewardBox {
   // The claim was paid: Claim shows its claimed step and takes no more
   // presses, and the coin flies to the purse; `landed` runs at its last step.
   void claimed(std::function<void()> landed);
+  // The claimed coin is still on its way to the purse.
+  bool claiming() const { return flight_.pending(); }
   void showBalance(std::int32_t balance);
   void hide();
   bool shown() const;
