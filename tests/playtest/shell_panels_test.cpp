@@ -95,9 +95,15 @@ class ShellPanels : public ::testing::Test {
 };
 
 TEST_F(ShellPanels, SoundSwitchesWriteTheirInvertedFlagsAtOnceAndGlitterOnlyIntoTheRecord) {
+  auto look = [&](const char* name) {
+    const auto* sw = dynamic_cast<const display::Clip*>(driver_->findShown(name));
+    return sw != nullptr ? sw->currentLabel() : std::string("missing");
+  };
   startToTitle();
   answerBeginner();
   tap("set_mc");
+  // The glitter switch opens showing the shell's own flag, on by default.
+  EXPECT_EQ(look("gloweffect"), "on");
   tap("btnMute");
   tap("btnSound");
   tap("gloweffect");
@@ -106,14 +112,15 @@ TEST_F(ShellPanels, SoundSwitchesWriteTheirInvertedFlagsAtOnceAndGlitterOnlyInto
   EXPECT_FALSE(main().fields().bgsoundoff);
   EXPECT_EQ(inFile("effectsoundoff").asBool(), false);
   EXPECT_EQ(inFile("bgsoundoff").asBool(), false);
-  EXPECT_EQ(main().record().get("glitter_on").asBool(), true);
+  EXPECT_FALSE(main().fields().glitter_on);
+  EXPECT_EQ(main().record().get("glitter_on").asBool(), false);
   EXPECT_TRUE(inFile("glitter_on").isNull()) << "the glitter switch writes no file";
 
   tap("btnMute");
   EXPECT_TRUE(main().fields().effectsoundoff);
   EXPECT_EQ(inFile("effectsoundoff").asBool(), true);
   // The glitter's key went into the file with that write.
-  EXPECT_EQ(inFile("glitter_on").asBool(), true);
+  EXPECT_EQ(inFile("glitter_on").asBool(), false);
 
   // After a restart the panel shows the switches as the stored flags stand.
   startToTitle();
@@ -121,13 +128,9 @@ TEST_F(ShellPanels, SoundSwitchesWriteTheirInvertedFlagsAtOnceAndGlitterOnlyInto
   EXPECT_TRUE(main().fields().effectsoundoff);
   EXPECT_FALSE(main().fields().bgsoundoff);
   tap("set_mc");
-  auto look = [&](const char* name) {
-    const auto* sw = dynamic_cast<const display::Clip*>(driver_->findShown(name));
-    return sw != nullptr ? sw->currentLabel() : std::string("missing");
-  };
   EXPECT_EQ(look("btnMute"), "on");
   EXPECT_EQ(look("btnSound"), "off");
-  EXPECT_EQ(look("gloweffect"), "on");
+  EXPECT_EQ(look("gloweffect"), "off");
 
   // Without the game services their buttons do nothing; help only clicks;
   // rating opens the store page. The panel stays open through all of them.

@@ -151,11 +151,7 @@ void SettingsPanel::sonundfun() {
   setLook(btnSound, fields.bgsoundoff);
 }
 
-void SettingsPanel::glow_effect3() {
-  const storage::Value kept = main_.record().get("glitter_on");
-  glitter_on = kept.boolOr(false);
-  setLook(gloweffect, glitter_on);
-}
+void SettingsPanel::glow_effect3() { setLook(gloweffect, main_.fields().glitter_on); }
 
 void SettingsPanel::keep(bool& field, const char* key, bool value, bool write) {
   field = value;
@@ -194,7 +190,7 @@ void SettingsPanel::gloweffectfun() {
   // the switch only keeps its record key; no click and no write.
   const bool on = !showsOn(gloweffect);
   setLook(gloweffect, on);
-  keep(glitter_on, "glitter_on", on, false);
+  keep(main_.fields().glitter_on, "glitter_on", on, false);
 }
 
 void SettingsPanel::closfun() {

@@ -82,7 +82,6 @@ class SettingsPanel {
   display::Clip* btnMute = nullptr;     // effects: step "on" or "off"
   display::Clip* btnSound = nullptr;    // music
   display::Clip* gloweffect = nullptr;  // glitter
-  bool glitter_on = false;              // the glitter switch's flag, kept in the record
   PanelTexts texts_;
   int step_ = 1;
 };
