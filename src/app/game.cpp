@@ -113,6 +113,9 @@ bool Game::start(HostParts host, std::string& error) {
                                  [this] { return balances_->coins(); },
                                  [this] { shell_->levelPlay().showPause(); }};
   pageParts.languages = [this] { shell_->main_langfun(); };
+  // Both flags read true for on, whatever their names say.
+  pageParts.musicOn = [this] { return main_->fields().bgsoundoff; };
+  pageParts.effectsOn = [this] { return main_->fields().effectsoundoff; };
   page_ = std::make_unique<host::LevelPage>(std::move(pageParts));
   page_->setLanguage(main_->fields().languge);
   stored_ = std::make_unique<content::StoredPacks>(options_.paths.saves);

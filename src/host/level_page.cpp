@@ -148,6 +148,8 @@ void LevelPage::buildFlow(int number) {
   settings.levelNumber = number;
   framework::shared_ui::LevelHostInterface ui;
   ui.coinBalance = parts_.coins;
+  ui.musicOn = parts_.musicOn;
+  ui.effectsOn = parts_.effectsOn;
   ui.pause = parts_.pause;
   ui.storeRecord = [this](const storage::Map& record) { parts_.hosting.storeData1(record); };
   ui.home = [this] { leave(false); };

@@ -45,6 +45,10 @@ struct LevelPageParts {
   std::function<void()> pause = {};
   // The HUD's language button: the shell's language list.
   std::function<void()> languages = {};
+  // The player's music and effects switches, read when the level starts and
+  // before each of its shell-side sounds; empty counts as on.
+  std::function<bool()> musicOn = {};
+  std::function<bool()> effectsOn = {};
 };
 
 class LevelPage {

@@ -57,6 +57,26 @@ class LevelLeaving : public ::testing::Test {
   std::unique_ptr<Driver> driver;
 };
 
+TEST_F(LevelLeaving, TheLevelFollowsThePlayersSoundSwitchesAtResumeAndStart) {
+  ASSERT_FALSE(game().level()->sound()->musicMuted());
+  // The player turns both off (the flags read true for on) while away: the
+  // resume leaves the level's music off.
+  host::MainFields& fields = game().mainStorage().fields();
+  fields.bgsoundoff = false;
+  fields.effectsoundoff = false;
+  run("background\nresume");
+  shell().continueFun();
+  EXPECT_TRUE(game().level()->sound()->musicMuted());
+
+  // A level started afterwards starts with both off.
+  shell().MainMenu(false);
+  driver->advance(0);
+  run("tap L1\nwait 4200\ntap play_btn\nwait 1000");
+  ASSERT_EQ(game().level()->gameMc().currentLabel(), "main1");
+  EXPECT_TRUE(game().level()->sound()->musicMuted());
+  EXPECT_TRUE(game().level()->sound()->effectsMuted());
+}
+
 TEST_F(LevelLeaving, TheRewardBoxGoesWithTheLevelAndItsRewardWaitsForTheNextCompletion) {
   shell().shared_object();
   ASSERT_TRUE(play().rewardBoxShown());
