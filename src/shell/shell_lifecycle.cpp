@@ -33,13 +33,21 @@ void ShellRoot::Activate() {
 
 void ShellRoot::continueFun() {
   services_.audio.stopAll();
-  play_.resumed();
+  const bool inLevel = gamePageShown() && levelLoaded_;
+  // The language list over a level holds its timer, music and input until
+  // the list closes; its close brings them back.
+  const bool underList = inLevel && languagePanel->isOpen();
+  if (underList) {
+    levelAsleepUnderList_ = true;
+  } else {
+    play_.resumed();
+  }
   if (reachedPurchase()) {
     resume_->hide();
     // Outside a level the shell's own music comes back; a level brings its own.
-    if (!(gamePageShown() && levelLoaded_)) sound_.bgSoundFun();
+    if (!inLevel) sound_.bgSoundFun();
   }
-  if (gamePageShown() && levelLoaded_ && services_.levels.wake) services_.levels.wake();
+  if (inLevel && !underList && services_.levels.wake) services_.levels.wake();
 }
 
 void ShellRoot::backKey() {

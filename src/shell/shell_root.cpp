@@ -356,6 +356,7 @@ bool ShellRoot::gamePageShown() const {
 
 void ShellRoot::closeLevel() {
   levelLoaded_ = false;
+  levelAsleepUnderList_ = false;
   if (services_.levels.close) services_.levels.close();
 }
 

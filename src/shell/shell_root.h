@@ -279,6 +279,9 @@ class ShellRoot {
   std::string panelLanguge_;
   std::string panelStr3_;
   bool timerHeld_ = false;  // the level timer ran when the language list hid the level
+  // The game came back from the background under the language list: the
+  // level's timer, music and input wait for the list's close.
+  bool levelAsleepUnderList_ = false;
   time::TimerHandle homeDelay_;
   time::TimerHandle leaving_;
 };

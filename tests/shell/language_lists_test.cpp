@@ -228,8 +228,25 @@ TEST_F(LanguageLists, ListOverALevelInPlayChargesNoPlayTime) {
   EXPECT_EQ(fields().totalCoins, before) << "coins were charged under the language list";
   EXPECT_FALSE(shell().levelPlay().charge().running());
 
+  // A trip to the background under the list leaves the timer and the
+  // level's input to the list's close.
+  std::ostringstream out;
+  ASSERT_TRUE(driver_->run(playtest::Command{0, "background", playtest::Background{}}, out, error))
+      << error;
+  ASSERT_TRUE(driver_->run(playtest::Command{0, "resume", playtest::Resume{}}, out, error))
+      << error;
+  shell().continueFun();
+  ASSERT_TRUE(shell().languagePanelOpen());
+  EXPECT_FALSE(shell().levelPlay().charge().running());
+  const auto* controls = driver_->game().levelFlow()->playControls();
+  ASSERT_NE(controls, nullptr);
+  EXPECT_FALSE(controls->handlersAttached()) << "the level woke under the language list";
+  driver_->advance(5000);
+  EXPECT_EQ(fields().totalCoins, before) << "coins were charged under the list after a resume";
+
   tap("Titlecontinue5");
   EXPECT_TRUE(shell().levelPlay().charge().running());
+  EXPECT_TRUE(controls->handlersAttached());
   driver_->advance(3000);
   EXPECT_LT(fields().totalCoins, before) << "play time is charged again once the level shows";
 }

@@ -43,14 +43,20 @@ void ShellRoot::buildLanguageLists() {
   };
   inApp.showLevel = [this](bool shown) {
     if (services_.levels.showLevel) services_.levels.showLevel(shown);
+    if (shown && levelAsleepUnderList_ && services_.levels.wake) services_.levels.wake();
   };
   // The level timer charges for play; a hidden level is not played. It runs
-  // again after only when it ran before.
+  // again after only when it ran before, or as a resume would start it when
+  // the game came back from the background under the list.
   inApp.holdLevelTimer = [this](bool stopped) {
     economy::PlayTimeCharge& charge = play_.charge();
     if (stopped) {
       timerHeld_ = charge.running();
       charge.stop();
+    } else if (levelAsleepUnderList_) {
+      levelAsleepUnderList_ = false;
+      timerHeld_ = false;
+      play_.resumed();
     } else if (timerHeld_) {
       timerHeld_ = false;
       charge.start();
