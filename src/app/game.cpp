@@ -133,6 +133,7 @@ bool Game::start(HostParts host, std::string& error) {
   };
   door.abandon = [this] { loading_->abandon(); };
   door.close = [this] { page_->close(); };
+  door.store = [this] { page_->store(); };
   door.hosted.loaded = [this] { return page_->level() != nullptr; };
   door.hosted.stepLabel = [this] {
     return page_->level() != nullptr ? page_->level()->gameMc().currentLabel() : std::string();

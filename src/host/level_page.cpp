@@ -209,7 +209,6 @@ void LevelPage::setShown(bool shown) {
 }
 
 void LevelPage::leave(bool next) {
-  store();
   if (parts_.left) parts_.left(next);
 }
 

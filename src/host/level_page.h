@@ -35,7 +35,8 @@ struct LevelPageParts {
   LevelHosting& hosting;
   std::filesystem::path packages;  // the folder of the shipped packs
   // Every way out of the level (the HUD's Home, the complete panel's Home
-  // and Next) comes here once the level is stored; `next` for Next.
+  // and Next) comes here, and the receiver stores the level on its way out
+  // (see store()); `next` for Next.
   std::function<void(bool next)> left;
   // The level reached its end and shows its complete panel.
   std::function<void(int level)> completed;
@@ -100,7 +101,7 @@ class LevelPage {
   framework::hints::LevelHints* hints() { return hints_.lock().get(); }
 
  private:
-  // Every way out of the level: stores it, then hands over to the shell.
+  // Every way out of the level: hands over to the shell, which stores it.
   void leave(bool next);
   bool openPack(const std::string& name, const std::string& file);
   framework::shared_ui::UiTexts texts(const std::string& levelPack) const;

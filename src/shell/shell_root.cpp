@@ -289,6 +289,9 @@ void ShellRoot::MainMenu(bool next) {
   // The level timer and every panel of the level stop at once; nothing of
   // them may run into the next screen.
   play_.leaving();
+  // Every way out keeps the level's progress, the out-of-coins popup's Home
+  // as much as the level's own buttons.
+  if (levelLoaded_ && services_.levels.store) services_.levels.store();
   // The level asks from inside its own button's handler, which goes on after
   // this returns, so it is taken off the stage once that handler is done.
   leaving_ = services_.scheduler.after(0, [this, next] {

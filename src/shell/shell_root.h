@@ -55,6 +55,8 @@ struct LevelDoor {
   std::function<void()> abandon;
   // Takes the loaded level off the stage.
   std::function<void()> close;
+  // Stores the loaded level's working record into its range.
+  std::function<void()> store;
   // How the level timer sees the loaded level (see HostedLevel).
   HostedLevel hosted;
   // The grid's download queue; without it the grid has no download slots.

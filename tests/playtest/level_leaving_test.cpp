@@ -8,6 +8,7 @@
 #include <variant>
 
 #include "app/data_paths.h"
+#include "host/level_ranges.h"
 #include "playtest/driver.h"
 #include "playtest/script.h"
 #include "temp_saves.h"
@@ -104,10 +105,16 @@ TEST_F(LevelLeaving, TheOutOfCoinsPopupGoesWithTheLevelAndLeavesNothingToStepBac
   game().balances().addCoins(-shell().coins());
   run("wait 1000");
   ASSERT_TRUE(play().outOfCoinsShown());
+  // Progress made since the level last stored itself.
+  game().level()->data().record().set("progress_probe", storage::Value::boolean(true));
 
   run("tap homebtn\nwait 300");
   EXPECT_FALSE(play().outOfCoinsShown());
   EXPECT_EQ(shell().screen(), "gameselection");
+  const host::LevelRanges reread(saves.path());
+  const auto record = reread.recordOf(1);
+  ASSERT_TRUE(record.has_value());
+  EXPECT_TRUE(record->has("progress_probe"));
   // A late Home from a panel that outlived its level does not step the
   // shell back again.
   shell().MainMenu(false);
