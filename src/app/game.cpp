@@ -151,6 +151,8 @@ bool Game::start(HostParts host, std::string& error) {
   door.sleep = [this] { page_->sleep(); };
   door.wake = [this] { page_->wake(); };
   door.loadSharedInterface = [this] { return page_->openUiPack(); };
+  door.requestVersionList = [this] { downloads_->levelVersionCheckFun(); };
+  door.requestReleasedCount = [this] { downloads_->online_level_Game(); };
   door.showLevel = [this](bool shown) { page_->setShown(shown); };
   door.setLanguage = [this](const std::string& language) { page_->setLanguage(language); };
   runtime::MainLoop& loop = host.loop;
@@ -166,9 +168,7 @@ bool Game::start(HostParts host, std::string& error) {
   // The loop saves through onDeactivate before it reports the quit.
   lifecycle.onQuit = [] { spdlog::info("the game ends"); };
   host.loop.setLifecycle(std::move(lifecycle));
-  if (!shell_->launch(error)) return false;
-  downloads_->requestLists();
-  return true;
+  return shell_->launch(error);
 }
 
 bool Game::openLevel(int number) { return page_ != nullptr && page_->open(number); }

@@ -67,6 +67,10 @@ struct LevelDoor {
   std::function<void()> wake;
   // Opens the shared in-level interface; false when it cannot be opened.
   std::function<bool()> loadSharedInterface;
+  // Ask the level server for its version list and its released-level
+  // count; neither answer is waited for.
+  std::function<void()> requestVersionList;
+  std::function<void()> requestReleasedCount;
   // The bulk popup's group downloads; without them there is no popup.
   host::downloads::BulkDownloads* bulk = nullptr;
   // Hides the loaded level's scene under a shell panel, or shows it again.

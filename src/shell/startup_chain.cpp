@@ -33,6 +33,7 @@ void ShellRoot::declaration() {
                     texts_.language());
     vtxt->setName("vtxt");
   }
+  if (services_.levels.requestVersionList) services_.levels.requestVersionList();
 }
 
 void ShellRoot::purchase() {
@@ -71,6 +72,7 @@ void ShellRoot::released() {
   // The support mail's texts, in the language of this start.
   ContactDetails();
   after(kReleasedMs, kNativeLabel);
+  if (services_.levels.requestReleasedCount) services_.levels.requestReleasedCount();
 }
 
 void ShellRoot::native() {

@@ -80,7 +80,8 @@ TEST_F(LevelDownloadsTest, TheVersionListDeletesOutdatedPacksAndLaterDownloadsRa
   main.fields().installedVersion.at(14) = 2;
   serve("/main/LevelVersionCheck.xml", "<v><L5>2</L5><L15>3</L15><L16>1</L16></v>");
   serve("/main/OnlineReleaseLevel.xml", R"(<r><onlinelevel_released id="12"/></r>)");
-  downloads.requestLists();
+  downloads.levelVersionCheckFun();
+  downloads.online_level_Game();
   ASSERT_TRUE(pumpUntil([&] { return downloads.versions().loaded(); }));
   ASSERT_TRUE(pumpUntil([&] { return main.fields().onlineLevel_released == 12; }));
   EXPECT_TRUE(stored->exists(5)) << "a built-in level is never deleted";
@@ -98,7 +99,8 @@ TEST_F(LevelDownloadsTest, ABadListChangesNothing) {
   store(15);
   serve("/main/LevelVersionCheck.xml", "<v><L15>3</L15>");
   serve("/main/OnlineReleaseLevel.xml", "not xml");
-  downloads.requestLists();
+  downloads.levelVersionCheckFun();
+  downloads.online_level_Game();
   pumpFor(kQuiet * 2);
   EXPECT_FALSE(downloads.versions().loaded());
   EXPECT_TRUE(stored->exists(15));

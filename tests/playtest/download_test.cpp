@@ -8,9 +8,12 @@
 #include <httplib.h>
 
 #include <chrono>
+#include <functional>
 #include <mutex>
 #include <sstream>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -68,6 +71,7 @@ class LevelDownloadGame : public ::testing::Test {
     server.Get(".*", [this](const httplib::Request& request, httplib::Response& response) {
       std::lock_guard lock(mutex);
       if (request.path.ends_with(".pvpack")) ++requests;
+      if (request.path.ends_with(".xml")) lists.push_back(request.path);
       const auto found = files.find(request.path);
       if (found == files.end()) {
         response.status = 404;
@@ -92,6 +96,20 @@ class LevelDownloadGame : public ::testing::Test {
   int requestCount() {
     std::lock_guard lock(mutex);
     return requests;
+  }
+  std::vector<std::string> listsAsked() {
+    std::lock_guard lock(mutex);
+    return lists;
+  }
+  // Real time passes while the game's clock stands still.
+  bool waitReal(const std::function<bool()>& done) {
+    const auto deadline = std::chrono::steady_clock::now() + kRealLimit;
+    while (!done()) {
+      if (std::chrono::steady_clock::now() >= deadline) return false;
+      driver->advance(0);
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
   }
 
   void startGame(int level = kLevel) {
@@ -141,8 +159,25 @@ class LevelDownloadGame : public ::testing::Test {
   std::unique_ptr<Driver> driver;
   std::mutex mutex;
   std::map<std::string, std::string> files;
-  int requests = 0;  // of packs
+  int requests = 0;                // of packs
+  std::vector<std::string> lists;  // the XML files asked for, in order
 };
+
+TEST_F(LevelDownloadGame, TheVersionListGoesOutAtDeclarationAndTheReleasedCountAtReleased) {
+  const std::vector<std::string> versions{"/main/LevelVersionCheck.xml"};
+  startGame(0);
+  ASSERT_TRUE(runUntil([&] { return driver->game().shell().screen() == shell::kPromoteLabel; }));
+  ASSERT_TRUE(waitReal([&] { return !listsAsked().empty(); }));
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  driver->advance(0);
+  EXPECT_EQ(listsAsked(), versions) << "the count waits for the step \"released\"";
+  ASSERT_TRUE(runUntil([&] { return listsAsked().size() > 1; }));
+  EXPECT_EQ(listsAsked().back(), "/main/OnlineReleaseLevel.xml");
+  const std::string step = driver->game().shell().screen();
+  EXPECT_TRUE(step == shell::kReleasedLabel || step == shell::kNativeLabel ||
+              driver->game().shell().screenShown())
+      << step;
+}
 
 TEST_F(LevelDownloadGame, FetchesTheLevelFromTheFallbackStoresItAndPlaysIt) {
   const std::string body = packAs(kLevel, keys.secretKey);

@@ -29,7 +29,7 @@ void LevelDownloads::raiseVersion(int level) {
   main_.put("L" + std::to_string(level), storage::Value::integer(server));
 }
 
-void LevelDownloads::requestLists() {
+void LevelDownloads::levelVersionCheckFun() {
   versionRequest_ = server_.fetchText(kVersionListFile, [this](std::optional<std::string> body) {
     if (!body) return;
     if (auto list = VersionList::parse(*body)) {
@@ -38,6 +38,9 @@ void LevelDownloads::requestLists() {
       spdlog::warn("{}: not a well-formed XML document, ignored", kVersionListFile);
     }
   });
+}
+
+void LevelDownloads::online_level_Game() {
   releasedRequest_ = server_.fetchText(kReleasedCountFile, [this](std::optional<std::string> body) {
     if (!body) return;
     if (auto count = parseReleasedCount(*body)) {

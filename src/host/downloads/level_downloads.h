@@ -31,9 +31,12 @@ class LevelDownloads {
   // the next save). Nothing while the list has not arrived.
   void raiseVersion(int level);
 
-  // Asks the server for the version list and the released-level count.
-  // Neither is waited for; a failure leaves everything as it was.
-  void requestLists();
+  // Asks the server for the version list (start-up step "declaration").
+  // Not waited for; a failure leaves everything as it was.
+  void levelVersionCheckFun();
+  // Asks the server for the released-level count (start-up step
+  // "released"). Not waited for; a failure keeps the saved count.
+  void online_level_Game();
   // The version list arrived: every stored pack older than the list's
   // version is deleted, so the next opening fetches the current one.
   void LevelUpdatecheck(VersionList list);
