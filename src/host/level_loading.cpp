@@ -91,7 +91,7 @@ void LevelLoading::downloaded(const downloads::FetchResult& result) {
   // The search runs again and finds the stored pack.
   stage_ = Stage::Search;
   next_ = scheduler_.after(0, [this] { step(); });
-  downloads_->raiseVersion(level_);
+  downloads_->raiseVersion(level_, result.version);
 }
 
 bool LevelLoading::openStored() {

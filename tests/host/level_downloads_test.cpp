@@ -89,7 +89,7 @@ TEST_F(LevelDownloadsTest, TheVersionListDeletesOutdatedPacksAndLaterDownloadsRa
   EXPECT_TRUE(stored->exists(16));
   EXPECT_TRUE(stored->exists(17)) << "a level the list does not name is left alone";
   EXPECT_EQ(installed(15), 2) << "the deletion does not change the installed version";
-  downloads.raiseVersion(15);
+  downloads.raiseVersion(15, 3);
   EXPECT_EQ(installed(15), 3);
   EXPECT_EQ(main.record().get("L15").asNumber(), 3);
   EXPECT_EQ(main.record().get("onlineLevel_released").asNumber(), 12);
@@ -105,8 +105,34 @@ TEST_F(LevelDownloadsTest, ABadListChangesNothing) {
   EXPECT_FALSE(downloads.versions().loaded());
   EXPECT_TRUE(stored->exists(15));
   EXPECT_EQ(main.fields().onlineLevel_released, kBuiltInLevels);
-  downloads.raiseVersion(15);
+  downloads.raiseVersion(15, 3);
   EXPECT_EQ(installed(15), 1);
+}
+
+// The installed version records the pack the download brought: a server whose
+// list runs ahead of its packs (or behind them) never leaves a stored level
+// that cannot be opened.
+TEST_F(LevelDownloadsTest, AFetchedPackRaisesTheInstalledVersionToItsOwn) {
+  struct Case {
+    int listed, served, installed;
+  };
+  const Case cases[] = {{3, 2, 2}, {3, 4, 4}, {3, 3, 3}, {1, 5, 1}};
+  for (const auto& item : cases) {
+    main.fields().installedVersion.at(14) = 1;
+    stored->remove(15);
+    serve("/main/LevelVersionCheck.xml", "<v><L15>" + std::to_string(item.listed) + "</L15></v>");
+    serve("/main/Game15.pvpack",
+          testing::asText(testing::signedLevelPack(15, item.served, keys.secretKey)));
+    downloads.requestLists();
+    ASSERT_TRUE(pumpUntil([&] { return downloads.versions().serverVersion(15) == item.listed; }));
+    downloads.CheckNextlevelValidate(14);
+    ASSERT_TRUE(pumpUntil([&] { return !downloads.prefetching(); }));
+    ASSERT_TRUE(stored->exists(15));
+    EXPECT_EQ(installed(15), item.installed)
+        << "listed " << item.listed << ", served " << item.served;
+    EXPECT_TRUE(downloads.server().openStored(15, downloads.installedVersion(15)))
+        << "listed " << item.listed << ", served " << item.served;
+  }
 }
 
 TEST_F(LevelDownloadsTest, FetchesTheNextLevelOnlyWhenItIsDownloadableAndAbsent) {

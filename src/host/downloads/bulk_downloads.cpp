@@ -58,7 +58,7 @@ void BulkDownloads::finished(const FetchResult& result) {
     changed();
     return;
   }
-  downloads_.raiseVersion(result.level);
+  downloads_.raiseVersion(result.level, result.version);
   countAll();
   changed();
   advance();

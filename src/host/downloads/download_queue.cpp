@@ -38,7 +38,7 @@ void DownloadQueue::finished(const FetchResult& result) {
   if (result.outcome == Outcome::Stored) {
     addLevelOnce(fields.download_completedArr, level);
     main_.put("download_completedArr", fields.download_completedArr);
-    downloads_.raiseVersion(level);
+    downloads_.raiseVersion(level, result.version);
     spdlog::info("level_download : {} (from the {} server)", level,
                  result.source == Source::Fallback ? "fallback" : "primary");
   }

@@ -2,6 +2,8 @@
 
 #include <spdlog/spdlog.h>
 
+#include <algorithm>
+#include <limits>
 #include <string>
 
 #include "host/level_grid.h"
@@ -20,13 +22,18 @@ std::uint32_t LevelDownloads::installedVersion(int level) const {
   return static_cast<std::uint32_t>(std::max(version, 0));
 }
 
-void LevelDownloads::raiseVersion(int level) {
+void LevelDownloads::raiseVersion(int level, std::uint32_t storedVersion) {
   if (level < 1 || level > kLastLevel) return;
   const int server = versions_.serverVersion(level);
   std::int32_t& installed = main_.fields().installedVersion.at(static_cast<std::size_t>(level - 1));
   if (server <= installed) return;
-  installed = server;
-  main_.put("L" + std::to_string(level), storage::Value::integer(server));
+  // A download is only stored at or above the installed version, so this
+  // never lowers it; the guard keeps that true for any caller.
+  const auto version = static_cast<std::int32_t>(
+      std::min<std::uint32_t>(storedVersion, std::numeric_limits<std::int32_t>::max()));
+  if (version <= installed) return;
+  installed = version;
+  main_.put("L" + std::to_string(level), storage::Value::integer(version));
 }
 
 void LevelDownloads::levelVersionCheckFun() {
@@ -75,7 +82,7 @@ void LevelDownloads::CheckNextlevelValidate(int level) {
     if (result.outcome != Outcome::Stored) return;
     spdlog::info("level {} fetched ahead from the {} server", result.level,
                  result.source == Source::Fallback ? "fallback" : "primary");
-    raiseVersion(result.level);
+    raiseVersion(result.level, result.version);
   };
   prefetch_ = server_.fetch(next, installedVersion(next), std::move(callbacks));
 }

@@ -26,10 +26,14 @@ class LevelDownloads {
   // The version of the stored pack the record knows, 1 until a download
   // raises it; levels above 100 have no key and count as 1.
   std::uint32_t installedVersion(int level) const;
-  // After a download of `level` was stored: its installed version rises to
-  // the version list's when that is higher (into the record, written with
-  // the next save). Nothing while the list has not arrived.
-  void raiseVersion(int level);
+  // After a download of `level` was stored with the signed version
+  // `storedVersion`: when the version list names a higher version than the
+  // installed one, the installed version becomes the stored pack's own (into
+  // the record, written with the next save). It records what the download
+  // brought, not what the list promised, so a stored pack always opens even
+  // when the server still serves an older pack than its list names. Nothing
+  // while the list has not arrived.
+  void raiseVersion(int level, std::uint32_t storedVersion);
 
   // Asks the server for the version list (start-up step "declaration").
   // Not waited for; a failure leaves everything as it was.
