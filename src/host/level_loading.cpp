@@ -155,7 +155,26 @@ void LevelLoading::handOver() {
   main_.put("initial_level_loaded", storage::Value::boolean(true));
   addLevelOnce(fields.LevelOpenedArr, level_);
   main_.put("LevelOpenedArr", fields.LevelOpenedArr);
+  handOverGlitter(fields);
   if (downloads_ != nullptr) downloads_->CheckNextlevelValidate(level_);
+}
+
+void LevelLoading::handOverGlitter(MainFields& fields) {
+  // Sparkles follow the level's own choice, whatever the settings switch
+  // shows; the first level ever loaded on the installation gets them free.
+  fields.glitter_on = holdsLevel(fields.arrGliterEnabled, level_);
+  if (!fields.initialGliter_show) {
+    fields.glitter_on = true;
+    fields.initialGliter_show = true;
+    main_.put("initialGliter_show", storage::Value::boolean(true));
+    fields.freeGlow = level_;
+    main_.put("freeGlow", storage::Value::integer(level_));
+    addLevelOnce(fields.arrGliterEnabled, level_);
+    main_.put("arrGliterEnabled", fields.arrGliterEnabled);
+  }
+  // The level takes the choice before its rooms, and with them its markers,
+  // are first shown.
+  if (framework::LevelRoot* level = page_.level()) level->setGlitter(fields.glitter_on);
 }
 
 }  // namespace pelverine::host

@@ -4,7 +4,7 @@
 // every load; an absent one is first fetched from the level server. Loading
 // runs in steps, one per turn of the main loop, so the page can show how far
 // it got; the hand-over marks the level in the main record once it is built
-// and starts fetching the next level.
+// and starts fetching the next level; it also sets the level's glitter.
 
 #include <functional>
 
@@ -56,6 +56,8 @@ class LevelLoading {
   void downloaded(const downloads::FetchResult& result);
   void fail();
   void handOver();
+  // Sets the glitter for the level just built from its own choice.
+  void handOverGlitter(MainFields& fields);
 
   LevelPage& page_;
   MainStorage& main_;

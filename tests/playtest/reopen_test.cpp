@@ -1,11 +1,13 @@
-// Opening the level again in place of the open one, on the real game: the
-// old level leaves the stage with it, and the new one plays.
+// Opening a level on the real game: opened again in place of the open one,
+// the old level leaves the stage with it and the new one plays; each opening
+// hands the level its own glitter choice.
 
 #include <gtest/gtest.h>
 
 #include <sstream>
 
 #include "app/data_paths.h"
+#include "host/level_lists.h"
 #include "playtest/driver.h"
 #include "temp_saves.h"
 
@@ -44,6 +46,57 @@ TEST(LevelReopen, LeavesOneLevelOnTheStageAndPlays) {
               driver.run(wait, out, error))
       << error;
   EXPECT_EQ(driver.game().level()->gameMc().currentLabel(), "main1");
+}
+
+// The first level ever opened gets glitter free; after that a level sparkles
+// only when its number is among the glitter-enabled levels.
+TEST(LevelReopen, EachOpeningHandsTheLevelItsOwnGlitter) {
+  struct Case {
+    const char* name;
+    bool given;     // the free glitter was given before
+    bool enabled;   // level 1 is among the glitter-enabled levels
+    bool sparkles;  // what the level shows
+    int freeGlow;   // the level that got glitter free
+  };
+  const Case cases[] = {
+      {"a new installation", false, false, true, 1},
+      {"glitter given to another level", true, false, false, 0},
+      {"glitter enabled for level 1", true, true, true, 0},
+  };
+  for (const Case& item : cases) {
+    SCOPED_TRACE(item.name);
+    TempSaves saves;
+    ASSERT_FALSE(saves.path().empty());
+    app::GameOptions options;
+    options.paths.saves = saves.path();
+    options.paths.packages = app::packagesBesideProgram("");
+    Driver driver(std::move(options));
+    std::string error;
+    ASSERT_TRUE(driver.start(error)) << error;
+    host::MainStorage& main = driver.game().mainStorage();
+    main.fields().initialGliter_show = item.given;
+    if (item.enabled) main.fields().arrGliterEnabled.push(storage::Value::integer(1));
+    ASSERT_TRUE(driver.chooseLevel(1, error)) << error;
+    for (std::int64_t waited = 0; driver.game().level() == nullptr && waited < kLaunchLimitMs;
+         waited += kStepMs) {
+      driver.advance(kStepMs);
+    }
+    ASSERT_NE(driver.game().level(), nullptr);
+    EXPECT_EQ(driver.game().level()->glitterOn(), item.sparkles);
+    EXPECT_EQ(main.fields().freeGlow, item.freeGlow);
+    EXPECT_TRUE(main.fields().initialGliter_show);
+    if (!item.given) {
+      // The free glitter is put into the record, for the next save.
+      EXPECT_TRUE(main.record().get("initialGliter_show").boolOr(false));
+      EXPECT_EQ(main.record().get("freeGlow").asNumber(), 1);
+      const auto recorded = main.record().get("arrGliterEnabled").asList();
+      ASSERT_TRUE(recorded);
+      EXPECT_TRUE(host::holdsLevel(*recorded, 1));
+    } else {
+      EXPECT_EQ(host::holdsLevel(main.fields().arrGliterEnabled, 1), item.enabled)
+          << "a later opening never adds to the glitter-enabled levels";
+    }
+  }
 }
 
 }  // namespace

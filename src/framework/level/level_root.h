@@ -82,8 +82,8 @@ class LevelRoot {
   std::optional<std::string> tooltipKey(int icon) const;
   // The level's music and effects; null when the host gave no audio.
   level_sound::LevelSound* sound() { return sound_.get(); }
-  // Whether hotspot markers sparkle: a stand-in switch, on by default, until
-  // the shell's glitter purchase decides it. Markers read it when made.
+  // Whether hotspot markers sparkle: on until the host hands over the
+  // level's own glitter choice. Markers read it when made.
   bool glitterOn() const { return glitterOn_; }
   void setGlitter(bool on) { glitterOn_ = on; }
   progress::LevelProgress& progress() { return *progress_; }
