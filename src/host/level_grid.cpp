@@ -32,6 +32,8 @@ int previousPage(int page) {
 bool previousShown(int page) { return page != 1; }
 bool nextShown(int page) { return page != kLastBrowsedPage; }
 
+bool noticeShown(int page) { return page == kLastBrowsedPage || page == kEndPage; }
+
 bool builtIn(int level) { return level >= 1 && level <= kBuiltInLevels; }
 
 LevelButtonLook lookOf(const MainFields& fields, int level, bool available) {

@@ -28,6 +28,9 @@ int nextPage(int page);
 int previousPage(int page);
 bool previousShown(int page);
 bool nextShown(int page);
+// Whether the page shows the notices in place of the header: the last page
+// the arrows reach and the end page.
+bool noticeShown(int page);
 
 // Whether the level ships inside the game.
 bool builtIn(int level);

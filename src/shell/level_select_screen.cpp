@@ -1,6 +1,10 @@
 #include "shell/level_select_screen.h"
 
+#include <algorithm>
+#include <initializer_list>
+#include <iterator>
 #include <string>
+#include <string_view>
 
 #include "host/level_grid.h"
 #include "shell/panels/panel_parts.h"
@@ -31,6 +35,18 @@ constexpr TextBox kHeaderBox{660, 40, 600, 96};
 constexpr double kNumberSize = 44;
 constexpr double kSoonSize = 17;
 constexpr double kHeaderSize = 32;
+// The notices of the last page the arrows reach: the headline on the header
+// board, the two lines on the plank at the lawn's foot.
+constexpr TextBox kLastHeadlineBox = kHeaderBox;
+constexpr TextBox kLastFirstLineBox{600, 972, 720, 42};
+constexpr TextBox kLastSecondLineBox{600, 1016, 720, 42};
+constexpr double kLastLineSize = 17;
+// The end page's notice board: the headline and two lines on its parchment.
+constexpr TextBox kEndHeadlineBox{650, 372, 620, 110};
+constexpr TextBox kEndFirstLineBox{650, 510, 620, 140};
+constexpr TextBox kEndSecondLineBox{650, 664, 620, 120};
+constexpr double kEndHeadlineSize = 34;
+constexpr double kEndLineSize = 24;
 
 constexpr const char* kHomeButton = "hme";
 constexpr const char* kPreviousButton = "prevBtn";
@@ -39,6 +55,45 @@ constexpr const char* kBulkButton = "downlolad_btn";
 constexpr const char* kStateClip = "Mc";
 constexpr const char* kMarker = "GMC";
 constexpr const char* kSoonMark = "soon";
+constexpr const char* kHeaderName = "mcgameSelect";
+constexpr const char* kPlankArt = "plank";
+constexpr const char* kSheetArt = "sheet";
+constexpr const char* kPictureArt = "mg";
+constexpr const char* kNoticeText = "txt";
+
+// The three notice texts of a page that has them, in the order headline,
+// first line, second line.
+struct NoticeTexts {
+  const char* name;
+  const char* key;
+  const char* english;
+};
+constexpr NoticeTexts kNotices[] = {
+    {"s", "select.notice.headline", "More levels are on their way"},
+    {"d", "select.notice.first", "New graves open with every update."},
+    {"f", "select.notice.second", "Thank you for playing!"},
+};
+
+// Adds the notice texts under `parent`, each in a node of its own name
+// holding its text, over the boxes given.
+void addNotices(display::Node& parent, const ShellTexts& texts, const TextBox (&boxes)[3],
+                const double (&sizes)[3], Ink ink) {
+  for (std::size_t index = 0; index < std::size(kNotices); ++index) {
+    auto holder = std::make_unique<display::Node>(kNotices[index].name);
+    addLabel(*holder, texts, kNotices[index].key, kNotices[index].english, boxes[index], ink,
+             sizes[index])
+        .setName(kNoticeText);
+    parent.addChild(std::move(holder));
+  }
+}
+
+// Hides every child of `art` but `keep`, so one scene gives each page its part.
+void keepOnly(display::Node& art, std::initializer_list<std::string_view> keep) {
+  for (std::size_t index = 0; index < art.childCount(); ++index) {
+    display::Node& child = *art.childAt(index);
+    child.setVisible(std::find(keep.begin(), keep.end(), child.name()) != keep.end());
+  }
+}
 
 const char* stateLabel(host::LevelSlotState state) {
   switch (state) {
@@ -72,8 +127,9 @@ LevelSelectScreen::LevelSelectScreen(ScreenParts parts, display::Node& parent,
     : parts_(parts), fields_(main.fields()), actions_(std::move(actions)) {
   auto scene = sceneOrEmpty(parts_.library, kSelectSymbol);
   const std::string& language = parts_.texts.language();
-  addLabel(*scene, parts_.texts, "select.title", "Choose a level", kHeaderBox, Ink::Pale,
-           kHeaderSize);
+  header_ = &addLabel(*scene, parts_.texts, "select.title", "Choose a level", kHeaderBox, Ink::Pale,
+                      kHeaderSize);
+  header_->setName(kHeaderName);
   auto grid = std::make_unique<display::Node>("TotalLevel");
   for (int slot = 0; slot < host::kLevelsPerPage; ++slot) {
     auto holder = std::make_unique<display::Node>();
@@ -120,6 +176,7 @@ LevelSelectScreen::LevelSelectScreen(ScreenParts parts, display::Node& parent,
     buttons_.push_back(button);
   }
   grid_ = &scene->addChild(std::move(grid));
+  addNoticePages(*scene);
   if (actions_.queue != nullptr) {
     downloads_ = std::make_unique<DownloadSlotFlow>(parts_, *scene, main, *actions_.queue);
     actions_.queue->setChanged([this] { levelinitialState(); });
@@ -131,6 +188,27 @@ LevelSelectScreen::LevelSelectScreen(ScreenParts parts, display::Node& parent,
     bulk_ = std::make_unique<BulkPopup>(parts_, parent, main, *actions_.bulk,
                                         [this] { levelinitialState(); });
   }
+}
+
+void LevelSelectScreen::addNoticePages(display::Node& scene) {
+  // The texts follow every change of language, so each page that shows
+  // them shows them in the current one.
+  auto last = std::make_unique<display::Node>("lastPageNotice");
+  auto plank = sceneOrEmpty(parts_.library, kNoticeSymbol);
+  keepOnly(*plank, {kPlankArt});
+  last->addChild(std::move(plank));
+  addNotices(*last, parts_.texts, {kLastHeadlineBox, kLastFirstLineBox, kLastSecondLineBox},
+             {kHeaderSize, kLastLineSize, kLastLineSize}, Ink::Pale);
+  last->setVisible(false);
+  lastPageNotice_ = &scene.addChild(std::move(last));
+  auto end = std::make_unique<display::Node>("endPageNotice");
+  auto sheet = sceneOrEmpty(parts_.library, kNoticeSymbol);
+  keepOnly(*sheet, {kSheetArt, kPictureArt});
+  end->addChild(std::move(sheet));
+  addNotices(*end, parts_.texts, {kEndHeadlineBox, kEndFirstLineBox, kEndSecondLineBox},
+             {kEndHeadlineSize, kEndLineSize, kEndLineSize}, Ink::Dark);
+  end->setVisible(false);
+  endPageNotice_ = &scene.addChild(std::move(end));
 }
 
 void LevelSelectScreen::enter() {
@@ -215,6 +293,10 @@ void LevelSelectScreen::showPage(int page) {
     previous->setVisible(host::previousShown(page_));
   }
   if (display::Node* next = root_->child(kNextButton)) next->setVisible(host::nextShown(page_));
+  // The pages past which the arrows go no further say why, in place of the header.
+  header_->setVisible(!host::noticeShown(page_));
+  lastPageNotice_->setVisible(page_ == host::kLastBrowsedPage);
+  endPageNotice_->setVisible(page_ == host::kEndPage);
 }
 
 void LevelSelectScreen::paint(Button& button, int level) {

@@ -1,6 +1,7 @@
 #pragma once
 // The level-select screen "gameselection": a page of fifteen headstones, one
-// per level, the paging arrows and Home to the title.
+// per level, the paging arrows and Home to the title. The last page the
+// arrows reach and the end page carry notices in place of the header.
 
 #include <functional>
 #include <vector>
@@ -20,6 +21,7 @@ namespace pelverine::shell {
 inline constexpr const char* kSelectSymbol = "shell_select";
 inline constexpr const char* kLevelButtonSymbol = "shell_levelbtn";
 inline constexpr const char* kDownloadSlotSymbol = "shell_dlslot";
+inline constexpr const char* kNoticeSymbol = "shell_notice";
 
 class LevelSelectScreen {
  public:
@@ -68,6 +70,8 @@ class LevelSelectScreen {
     display::Clip* slot = nullptr;      // its lantern: "get", "wait" or "here"
   };
 
+  // The notices of the last browsed page and of the end page, hidden.
+  void addNoticePages(display::Node& scene);
   void showPage(int page);
   void paint(Button& button, int level);
   void turn(int page);
@@ -81,6 +85,9 @@ class LevelSelectScreen {
   std::unique_ptr<BulkPopup> bulk_;
   display::Node* root_ = nullptr;
   display::Node* grid_ = nullptr;
+  display::TextField* header_ = nullptr;     // "mcgameSelect"
+  display::Node* lastPageNotice_ = nullptr;  // on the last page the arrows reach
+  display::Node* endPageNotice_ = nullptr;   // on the end page, with its picture
   std::vector<Button> buttons_;
   int page_ = 1;
 };

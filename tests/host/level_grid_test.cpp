@@ -28,15 +28,18 @@ TEST(LevelGridTest, PagesHoldFifteenLevelsAndTurnAsTheArrowsSay) {
 
   struct TurnCase {
     int page, next, previous;
-    bool previousShown, nextShown;
+    bool previousShown, nextShown, noticeShown;
   };
-  for (const TurnCase& c : {TurnCase{1, 2, 1, false, true}, TurnCase{3, 4, 2, true, true},
-                            TurnCase{4, 5, 3, true, false}, TurnCase{7, kEndPage, 6, true, true},
-                            TurnCase{kEndPage, kEndPage, 7, true, true}}) {
+  for (const TurnCase& c :
+       {TurnCase{1, 2, 1, false, true, false}, TurnCase{3, 4, 2, true, true, false},
+        TurnCase{4, 5, 3, true, false, true}, TurnCase{5, 6, 4, true, true, false},
+        TurnCase{7, kEndPage, 6, true, true, false},
+        TurnCase{kEndPage, kEndPage, 7, true, true, true}}) {
     EXPECT_EQ(nextPage(c.page), c.next) << "page " << c.page;
     EXPECT_EQ(previousPage(c.page), c.previous) << "page " << c.page;
     EXPECT_EQ(previousShown(c.page), c.previousShown) << "page " << c.page;
     EXPECT_EQ(nextShown(c.page), c.nextShown) << "page " << c.page;
+    EXPECT_EQ(noticeShown(c.page), c.noticeShown) << "page " << c.page;
   }
 }
 

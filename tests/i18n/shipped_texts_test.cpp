@@ -61,6 +61,10 @@ Box interfaceBox(const std::string&) { return kInterfaceBox; }
 // credits and the popups, which run over a few lines of parchment.
 constexpr Box kPageBox{540, 300, 8};
 constexpr Box kNoteBox{560, 140, 3};
+// The level grid's notices: the headline on one line of the header board,
+// the two lines each on one line of the plank under the last page's stones.
+constexpr Box kNoticeHeadlineBox{400, 60, 1};
+constexpr Box kNoticeLineBox{700, 60, 1};
 
 // The shell's screens: the tagline, the load error, the slow notice and the
 // panels' bodies fill a panel (the download panels' a larger sheet), the rest sit on buttons,
@@ -74,6 +78,8 @@ bool shellPanelText(const std::string& key) {
 }
 Box shellBox(const std::string& key) {
   if (key.starts_with("mail.") || shellPanelText(key)) return kPanelBox;
+  if (key == "select.notice.headline") return kNoticeHeadlineBox;
+  if (key.starts_with("select.notice.")) return kNoticeLineBox;
   if ((key.starts_with("dl.") || key.starts_with("bulk.")) && key.ends_with(".body")) {
     return kSheetBox;
   }

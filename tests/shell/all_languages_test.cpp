@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/data_paths.h"
+#include "host/level_grid.h"
 #include "host/main_storage.h"
 #include "platform/display/text_field.h"
 #include "platform/storage/record_file.h"
@@ -123,6 +124,18 @@ TEST_P(AllLanguages, EveryTextShownFitsItsBoxWithEveryGlyph) {
   tap("clos");
   tap("play_mc");
   checkScreen("level select");
+  // The last page the arrows reach, and the end page past the highest level.
+  for (int page = 1; page < host::kLastBrowsedPage; ++page) tap("nextBtn");
+  checkScreen("level select, last page");
+  host::MainFields& fields = driver_->game().mainStorage().fields();
+  fields.Fframe = host::kLastLevelPage;
+  tap("hme");
+  tap("play_mc");
+  tap("nextBtn");
+  checkScreen("level select, end page");
+  fields.Fframe = 1;
+  tap("hme");
+  tap("play_mc");
   tap("L1");
   for (std::int64_t waited = 0; driver_->game().level() == nullptr && waited < kLoadLimitMs;
        waited += kStepMs) {

@@ -8,12 +8,14 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <span>
 #include <sstream>
 #include <string>
 #include <variant>
 #include <vector>
 
 #include "app/data_paths.h"
+#include "host/level_grid.h"
 #include "host/main_storage.h"
 #include "platform/display/text_field.h"
 #include "platform/files/read_file.h"
@@ -142,6 +144,55 @@ TEST_F(LanguageLists, FirstStartStoresTheLanguageTappedAtTheConfirmAndLeadsToThe
   tap("nextBtn");
   tap("d16");
   EXPECT_TRUE(showsText(driver_->stage(), shellText("Chinesetraditional", "dl.offline.body")));
+}
+
+// The pages past which the arrows go no further carry notices in place of
+// the header, in the language chosen; the end page adds its picture.
+TEST_F(LanguageLists, TheGridsLastPagesShowTheirNoticesInPlaceOfTheHeader) {
+  const std::string language = "Chinesesimplified";
+  tap("l18");
+  tap("Titlecontinue");
+  const auto shown = [&](const std::string& key) {
+    return showsText(driver_->stage(), shellText(language, key));
+  };
+  const auto noticesShown = [&] {
+    return shown("select.notice.headline") && shown("select.notice.first") &&
+           shown("select.notice.second");
+  };
+  const auto pictureShown = [&] {
+    const display::Node* notice = driver_->findShown("endPageNotice");
+    const display::Node* picture = notice != nullptr ? notice->find("shell_notice/mg") : nullptr;
+    return picture != nullptr && playtest::Driver::shown(*picture);
+  };
+  struct Step {
+    const char* tap;
+    int page;
+    bool notices, picture;
+  };
+  host::MainFields& fields = driver_->game().mainStorage().fields();
+  const Step browsing[] = {{"play_mc", 1, false, false},
+                           {"nextBtn", 2, false, false},
+                           {"nextBtn", 3, false, false},
+                           {"nextBtn", host::kLastBrowsedPage, true, false},
+                           {"prevBtn", 3, false, false}};
+  // From the page of a level above 60 the arrows reach the end page.
+  const Step pastTheLast[] = {{"play_mc", host::kLastLevelPage, false, false},
+                              {"nextBtn", host::kEndPage, true, true},
+                              {"prevBtn", host::kLastLevelPage, false, false}};
+  const auto walk = [&](std::span<const Step> steps) {
+    for (const Step& step : steps) {
+      tap(step.tap);
+      SCOPED_TRACE(std::string(step.tap) + " to page " + std::to_string(step.page));
+      ASSERT_EQ(fields.Fframe, step.page);
+      EXPECT_EQ(shown("select.title"), !step.notices);
+      EXPECT_EQ(noticesShown(), step.notices);
+      EXPECT_EQ(pictureShown(), step.picture);
+    }
+  };
+  walk(browsing);
+  fields.Fframe = host::kLastLevelPage;
+  tap("hme");
+  walk(pastTheLast);
 }
 
 TEST_F(LanguageLists, ConfirmWithoutATapKeepsEnglishAndTheTitleComesNextTime) {
