@@ -178,6 +178,9 @@ void ShellRoot::enterTitle() {
   FirstStartLanguageList->hide();
   languagePanel->hide();
   title_->enter();
+  // Setting up the title's spin button clicks, so every entry of the title
+  // plays the click once.
+  sound_.ClickSoundFun();
   // The beginner's question comes a moment after the title shows; it belongs
   // to the title, so a player who has left it by then is asked on the next.
   beginner_pop->hide();

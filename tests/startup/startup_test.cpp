@@ -1,9 +1,11 @@
 // The start-up chain's order and timing, the back key's exit panel on each
 // screen, and what going to the background and quitting write to disk, on
-// the real game with a fresh data folder and the headless host's clock.
+// the real game with a fresh data folder and the headless host's clock, and
+// the title entry's click.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <sstream>
@@ -16,6 +18,7 @@
 #include "host/main_storage.h"
 #include "playtest/driver.h"
 #include "playtest/script.h"
+#include "shell/shell_sound.h"
 
 namespace pelverine::playtest {
 namespace {
@@ -207,6 +210,16 @@ TEST_F(Startup, BackgroundDuringTheChainShowsNoPopupButWritesTheMainFile) {
   EXPECT_TRUE(std::filesystem::exists(mainFile()));
   ASSERT_TRUE(advanceUntil([&] { return shell().screenShown(); }));
   EXPECT_FALSE(shell().resumePopupShown());
+}
+
+TEST_F(Startup, TitleEntryClicks) {
+  const auto& heard = driver_->host().audio().playedSinceStopAll();
+  const std::string click = shell::ShellSound::kClick;
+  ASSERT_TRUE(advanceUntil([&] { return shell().screenShown(); }));
+  ASSERT_TRUE(play("tap Titlecontinue\n"));
+  ASSERT_EQ(shell().screen(), shell::kTitleLabel);
+  // The confirm's click, then the title's entry's own.
+  EXPECT_EQ(std::count(heard.begin(), heard.end(), click), 2);
 }
 
 TEST_F(Startup, LevelHomeAfterHandOverStaysHidden) {

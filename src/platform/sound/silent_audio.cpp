@@ -64,7 +64,9 @@ void SilentAudio::unregisterSound(std::string_view name) {
 bool SilentAudio::hasSound(std::string_view name) const { return sounds_.contains(name); }
 
 Channel SilentAudio::play(std::string_view name, float, int, int) {
-  return hasSound(name) ? nextChannel_++ : kNoChannel;
+  if (!hasSound(name)) return kNoChannel;
+  sinceStopAll_.emplace_back(name);
+  return nextChannel_++;
 }
 
 }  // namespace pelverine::sound

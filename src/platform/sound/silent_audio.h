@@ -5,6 +5,7 @@
 
 #include <set>
 #include <string>
+#include <vector>
 
 #include "platform/sound/audio.h"
 
@@ -17,13 +18,18 @@ class SilentAudio final : public Audio {
   bool hasSound(std::string_view name) const override;
   Channel play(std::string_view name, float volume, int loops, int startMs) override;
   void stop(Channel) override {}
-  void stopAll() override {}
+  void stopAll() override { sinceStopAll_.clear(); }
   void setVolume(Channel, float) override {}
   // Silent sounds end at once.
   bool isPlaying(Channel) const override { return false; }
 
+  // The known sounds asked to play since the last stopAll, in order: what a
+  // device would still let be heard, for checking the order of sounds and stops.
+  const std::vector<std::string>& playedSinceStopAll() const { return sinceStopAll_; }
+
  private:
   std::set<std::string, std::less<>> sounds_;
+  std::vector<std::string> sinceStopAll_;
   Channel nextChannel_ = 1;
 };
 
