@@ -65,7 +65,8 @@ void GamePageScreen::enter() {
   loadText_->setVisible(true);
   setError(false);
   setSlow(false);
-  wireButton(root_->child(kHomeButton), display::EventType::Click, parts_.audio, actions_.home);
+  // Home starts the title music, which stops every sound: it clicks after that.
+  wireQuietButton(root_->child(kHomeButton), display::EventType::Click, actions_.home);
   wireButton(root_->child(kRetryButton), display::EventType::Click, parts_.audio, actions_.retry);
   showHomeLater();
 }

@@ -34,10 +34,16 @@ void playClick(ShellSound& audio) { audio.ClickSoundFun(); }
 
 void wireButton(display::Node* node, display::EventType type, ShellSound& audio,
                 std::function<void()> action) {
+  wireQuietButton(node, type, [&audio, action = std::move(action)] {
+    playClick(audio);
+    if (action) action();
+  });
+}
+
+void wireQuietButton(display::Node* node, display::EventType type, std::function<void()> action) {
   if (node == nullptr) return;
   node->setHandCursor(true);
-  node->on(type, kButtonKey, [&audio, action = std::move(action)](display::Event&) {
-    playClick(audio);
+  node->on(type, kButtonKey, [action = std::move(action)](display::Event&) {
     if (action) action();
   });
 }

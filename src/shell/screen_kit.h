@@ -42,6 +42,9 @@ display::TextField& addLabel(display::Node& parent, const ShellTexts& texts, con
 // Makes `node` a button: `action` runs after the click sound on `type`.
 void wireButton(display::Node* node, display::EventType type, ShellSound& audio,
                 std::function<void()> action);
+// A button whose action plays its own click, where the click must come after
+// something that would cut it off.
+void wireQuietButton(display::Node* node, display::EventType type, std::function<void()> action);
 void playClick(ShellSound& audio);
 
 // A screen's scene from the pack, or an empty node (with the fault logged)

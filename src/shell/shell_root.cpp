@@ -279,6 +279,8 @@ void ShellRoot::Llod() {
 
 void ShellRoot::homebtn_fun() {
   sound_.bgSoundFun();
+  // After the music, which stops every sound, so that the click is heard.
+  sound_.ClickSoundFun();
   if (services_.levels.abandon) services_.levels.abandon();
   page_->stopLoader();
   homeDelay_ = services_.scheduler.after(kHomeLeaveMs, [this] { goTo(kSelectLabel); });

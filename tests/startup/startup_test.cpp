@@ -1,7 +1,7 @@
 // The start-up chain's order and timing, the back key's exit panel on each
 // screen, and what going to the background and quitting write to disk, on
 // the real game with a fresh data folder and the headless host's clock, and
-// the title entry's click.
+// which sounds the title's entry and the loading page's Home leave heard.
 
 #include <gtest/gtest.h>
 
@@ -212,7 +212,7 @@ TEST_F(Startup, BackgroundDuringTheChainShowsNoPopupButWritesTheMainFile) {
   EXPECT_FALSE(shell().resumePopupShown());
 }
 
-TEST_F(Startup, TitleEntryClicks) {
+TEST_F(Startup, TitleEntryAndHomeWhileALevelLoadsClickAfterTheirMusic) {
   const auto& heard = driver_->host().audio().playedSinceStopAll();
   const std::string click = shell::ShellSound::kClick;
   ASSERT_TRUE(advanceUntil([&] { return shell().screenShown(); }));
@@ -220,6 +220,13 @@ TEST_F(Startup, TitleEntryClicks) {
   ASSERT_EQ(shell().screen(), shell::kTitleLabel);
   // The confirm's click, then the title's entry's own.
   EXPECT_EQ(std::count(heard.begin(), heard.end(), click), 2);
+
+  // Home on the loading page starts the title music, which stops every
+  // sound, and clicks after it.
+  ASSERT_TRUE(play("wait 200\ntap play_mc\nwait 200\ntap L1\nwait 1700\n"));
+  ASSERT_FALSE(shell().levelLoaded());
+  ASSERT_TRUE(play("tap Homebtn\n"));
+  EXPECT_EQ(heard, (std::vector<std::string>{shell::ShellSound::kMusic, click}));
 }
 
 TEST_F(Startup, LevelHomeAfterHandOverStaysHidden) {
