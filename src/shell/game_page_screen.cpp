@@ -59,8 +59,8 @@ GamePageScreen::GamePageScreen(ScreenParts parts, display::Node& parent, Actions
 
 void GamePageScreen::enter() {
   root_->setVisible(true);
-  if (bar_ != nullptr) bar_->setVisible(true);
-  if (fill_ != nullptr) fill_->setVisible(true);
+  // The percent bar stands until the search picks the loader for the level.
+  setBarInUse(true);
   showProgress(0);
   loadText_->setVisible(true);
   setError(false);
@@ -78,17 +78,28 @@ void GamePageScreen::playLoader(std::function<void()> atEnd) {
     if (auto run = std::exchange(atEnd_, {})) run();
     return;
   }
+  setBarInUse(false);
   animation_->setVisible(true);
   animation_->gotoAndPlay(kAnimationFirstStep);
 }
 
 void GamePageScreen::showBar() {
-  if (animation_ != nullptr) animation_->gotoAndStop(1);
-  if (bar_ != nullptr) bar_->setVisible(true);
-  if (fill_ != nullptr) fill_->setVisible(true);
+  if (animation_ != nullptr) {
+    animation_->gotoAndStop(1);
+    animation_->setVisible(false);
+  }
+  setBarInUse(true);
+}
+
+void GamePageScreen::setBarInUse(bool inUse) {
+  barInUse_ = inUse;
+  if (bar_ != nullptr) bar_->setVisible(inUse);
+  if (fill_ != nullptr) fill_->setVisible(inUse);
 }
 
 void GamePageScreen::showProgress(int percent) {
+  // Under the loader animation the load's steps show nothing.
+  if (!barInUse_) return;
   const bool done = percent >= kFullPercent;
   if (bar_ != nullptr) bar_->setVisible(!done);
   if (fill_ == nullptr) return;
@@ -113,7 +124,6 @@ void GamePageScreen::showError() {
 void GamePageScreen::retrying() {
   setError(false);
   loadText_->setVisible(true);
-  showBar();
   showProgress(0);
   showHomeLater();
 }

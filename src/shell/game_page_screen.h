@@ -27,9 +27,11 @@ class GamePageScreen {
   // Every arrival: the loader at rest with its text, no error, and Home
   // shown only a moment later, so a tap meant for the grid cannot hit it.
   void enter();
-  // Plays the loader animation once; `atEnd` runs on its last step.
+  // Plays the loader animation once, for a built-in level, with the percent
+  // bar put away; `atEnd` runs on its last step.
   void playLoader(std::function<void()> atEnd);
-  // The percent bar in place of the loader animation, for a downloaded level.
+  // The percent bar in place of the loader animation, which is put away, for
+  // a downloaded level.
   void showBar();
   // The percent bar, 0 to 100; at 100 the bar is put away.
   void showProgress(int percent);
@@ -51,6 +53,8 @@ class GamePageScreen {
   void showHomeLater();
   void setError(bool shown);
   void setSlow(bool shown);
+  // Shows or puts away the percent bar; progress moves it only while shown.
+  void setBarInUse(bool inUse);
 
   ScreenParts parts_;
   Actions actions_;
@@ -58,6 +62,7 @@ class GamePageScreen {
   display::Clip* animation_ = nullptr;  // "LoaderBar1"
   display::Node* bar_ = nullptr;        // "LoaderBar": frame and fill
   display::Node* fill_ = nullptr;
+  bool barInUse_ = true;  // the bar, not the animation, shows the load
   display::Node* errorArt_ = nullptr;
   display::Node* slowArt_ = nullptr;  // "weak"
   display::TextField* loadText_ = nullptr;

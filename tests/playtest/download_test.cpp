@@ -184,9 +184,18 @@ TEST_F(LevelDownloadGame, FetchesTheLevelFromTheFallbackStoresItAndPlaysIt) {
   ASSERT_FALSE(body.empty());
   serve("/spare/Game11.pvpack", body);
   startGame();
-  ASSERT_TRUE(runUntil([&] { return driver->game().level() != nullptr || errorShown(); }));
+  // A downloaded level shows the percent bar, never the loader animation.
+  bool barShown = false;
+  bool animationShown = false;
+  ASSERT_TRUE(runUntil([&] {
+    barShown = barShown || driver->findShown("LoaderBar") != nullptr;
+    animationShown = animationShown || driver->findShown("LoaderBar1") != nullptr;
+    return driver->game().level() != nullptr || errorShown();
+  }));
   ASSERT_NE(driver->game().level(), nullptr);
   EXPECT_EQ(driver->game().shell().screen(), shell::kGamePageLabel);
+  EXPECT_TRUE(barShown);
+  EXPECT_FALSE(animationShown);
   const content::StoredPacks stored(saves);
   auto kept = stored.read(kLevel, body.size());
   ASSERT_TRUE(kept);

@@ -1,6 +1,7 @@
-// Opening a level on the real game: opened again in place of the open one,
-// the old level leaves the stage with it and the new one plays; each opening
-// hands the level its own glitter choice.
+// Opening a level on the real game: a built-in one loads under the loader
+// animation alone; opened again in place of the open one, the old level
+// leaves the stage with it and the new one plays; each opening hands the
+// level its own glitter choice.
 
 #include <gtest/gtest.h>
 
@@ -16,6 +17,28 @@ namespace {
 
 constexpr std::int64_t kLaunchLimitMs = 20000;
 constexpr std::int64_t kStepMs = 100;
+
+TEST(LevelReopen, ABuiltInLevelLoadsUnderTheAnimationWithoutThePercentBar) {
+  TempSaves saves;
+  ASSERT_FALSE(saves.path().empty());
+  app::GameOptions options;
+  options.paths.saves = saves.path();
+  options.paths.packages = app::packagesBesideProgram("");
+  Driver driver(std::move(options));
+  std::string error;
+  ASSERT_TRUE(driver.start(error)) << error;
+  ASSERT_TRUE(driver.chooseLevel(1, error)) << error;
+  int animated = 0;
+  for (std::int64_t waited = 0; driver.game().level() == nullptr && waited < kLaunchLimitMs;
+       waited += kStepMs) {
+    driver.advance(kStepMs);
+    // The load's own steps, at the animation's end, move no bar either.
+    EXPECT_EQ(driver.findShown("LoaderBar"), nullptr) << "at " << waited << " ms";
+    if (driver.findShown("LoaderBar1") != nullptr) ++animated;
+  }
+  ASSERT_NE(driver.game().level(), nullptr);
+  EXPECT_GT(animated, 0);
+}
 
 TEST(LevelReopen, LeavesOneLevelOnTheStageAndPlays) {
   TempSaves saves;
