@@ -146,6 +146,19 @@ TEST_F(LanguageLists, FirstStartStoresTheLanguageTappedAtTheConfirmAndLeadsToThe
   EXPECT_TRUE(showsText(driver_->stage(), shellText("Chinesetraditional", "dl.offline.body")));
 }
 
+TEST_F(LanguageLists, TheFirstStartListsCloseHidesOnlyTheListAndTheConfirmTakesTheTap) {
+  tap("l5");
+  const auto& heard = driver_->host().audio().playedSinceStopAll();
+  const std::size_t soundsBefore = heard.size();
+  tap("mcClose");
+  EXPECT_EQ(driver_->findShown("FirstStartLanguageList"), nullptr);
+  EXPECT_EQ(heard.size(), soundsBefore) << "the close ring makes no click";
+  ASSERT_NE(driver_->findShown("Titlecontinue"), nullptr);
+  tap("Titlecontinue");
+  EXPECT_EQ(shell().screen(), kTitleLabel);
+  EXPECT_EQ(stored().languge, "german");
+}
+
 // The pages past which the arrows go no further carry notices in place of
 // the header, in the language chosen; the end page adds its picture.
 TEST_F(LanguageLists, TheGridsLastPagesShowTheirNoticesInPlaceOfTheHeader) {

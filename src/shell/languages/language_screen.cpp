@@ -7,6 +7,7 @@ namespace {
 
 constexpr const char* kConfirm = "Titlecontinue";
 constexpr const char* kBoard = "FirstStartLanguageList";
+constexpr const char* kClose = "mcClose";
 // Where the art leaves room for the words, in scene pixels.
 constexpr TextBox kHeaderBox{560, 62, 800, 92};
 constexpr TextBox kConfirmBox{790, 926, 340, 84};
@@ -25,6 +26,12 @@ LanguageScreen::LanguageScreen(const ScreenParts& parts, const content::PackShel
   addLabel(*scene, texts_, "lang.continue", "Continue", kConfirmBox, Ink::Pale, kConfirmSize);
   auto& list = scene->addChild(std::make_unique<display::Node>(kBoard));
   board_ = std::make_unique<LanguageBoard>(parts_, list, [this](int number) { tapped(number); });
+  list_ = &list;
+  // The close ring belongs to the list, so that it goes with the plaques.
+  if (display::Node* close = scene->child(kClose)) {
+    display::Node& ring = list.addChild(close->removeFromParent());
+    wireQuietButton(&ring, display::EventType::Click, [this] { closeBTNFun(); });
+  }
   root_ = &parent.addChild(std::move(scene));
   root_->setVisible(false);
 }
@@ -32,11 +39,18 @@ LanguageScreen::LanguageScreen(const ScreenParts& parts, const content::PackShel
 void LanguageScreen::enter(int marked, const std::string& language) {
   board_->mark(marked);
   texts_.setLanguage(packs_, language);
+  list_->setVisible(true);
   root_->setVisible(true);
   wireButton(root_->child(kConfirm), display::EventType::Click, parts_.audio, actions_.confirm);
 }
 
 void LanguageScreen::hide() { root_->setVisible(false); }
+
+void LanguageScreen::closeBTNFun() {
+  // Only the plaques go, without a click: the confirm stays and takes the
+  // language tapped so far.
+  list_->setVisible(false);
+}
 
 void LanguageScreen::tapped(int number) {
   board_->mark(number);

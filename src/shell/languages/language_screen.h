@@ -1,7 +1,7 @@
 #pragma once
 // The language screen "lang" of the first start: the board of 25 language
-// plaques and the confirm plaque `Titlecontinue`, whose words follow the
-// language tapped.
+// plaques with its close ring `mcClose`, and the confirm plaque
+// `Titlecontinue`, whose words follow the language tapped.
 
 #include <functional>
 #include <memory>
@@ -29,13 +29,15 @@ class LanguageScreen {
   LanguageScreen(const ScreenParts& parts, const content::PackShelf& packs, display::Node& parent,
                  Actions actions);
 
-  // Every arrival: shows the screen with language `marked` marked and the
-  // words in `language`, and wires the confirm.
+  // Every arrival: shows the screen and its list with language `marked`
+  // marked and the words in `language`, and wires the confirm.
   void enter(int marked, const std::string& language);
   void hide();
 
  private:
   void tapped(int number);
+  // The close ring: hides the list until the screen's next arrival.
+  void closeBTNFun();
 
   ScreenParts parts_;
   const content::PackShelf& packs_;
@@ -43,6 +45,7 @@ class LanguageScreen {
   // The screen's own words, in the language tapped last.
   ShellTexts texts_;
   display::Node* root_ = nullptr;
+  display::Node* list_ = nullptr;  // the plaques and the close ring
   std::unique_ptr<LanguageBoard> board_;
 };
 
