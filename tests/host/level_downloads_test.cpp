@@ -123,7 +123,7 @@ TEST_F(LevelDownloadsTest, AFetchedPackRaisesTheInstalledVersionToItsOwn) {
     serve("/main/LevelVersionCheck.xml", "<v><L15>" + std::to_string(item.listed) + "</L15></v>");
     serve("/main/Game15.pvpack",
           testing::asText(testing::signedLevelPack(15, item.served, keys.secretKey)));
-    downloads.requestLists();
+    downloads.levelVersionCheckFun();
     ASSERT_TRUE(pumpUntil([&] { return downloads.versions().serverVersion(15) == item.listed; }));
     downloads.CheckNextlevelValidate(14);
     ASSERT_TRUE(pumpUntil([&] { return !downloads.prefetching(); }));
