@@ -131,6 +131,9 @@ bool Game::start(HostParts host, std::string& error) {
   door.load = [this](int number, host::LevelLoading::Report report) {
     loading_->start(number, std::move(report));
   };
+  door.retry = [this](int number, host::LevelLoading::Report report) {
+    loading_->retry(number, std::move(report));
+  };
   door.abandon = [this] { loading_->abandon(); };
   door.close = [this] { page_->close(); };
   door.store = [this] { page_->store(); };

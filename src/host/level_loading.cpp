@@ -34,7 +34,13 @@ void LevelLoading::start(int level, Report report) {
   level_ = level;
   stage_ = Stage::Search;
   report_ = std::move(report);
+  slowNotice_ = true;
   next_ = scheduler_.after(kStepGapMs, [this] { step(); });
+}
+
+void LevelLoading::retry(int level, Report report) {
+  start(level, std::move(report));
+  slowNotice_ = false;
 }
 
 void LevelLoading::abandon() {
@@ -59,9 +65,11 @@ void LevelLoading::search() {
   }
   if (downloads_ != nullptr && downloads_->stored(level_)) {
     fromStorage_ = true;
-    slow_ = scheduler_.after(kSlowLoadMs, [this] {
-      if (report_.slow) report_.slow();
-    });
+    if (slowNotice_) {
+      slow_ = scheduler_.after(kSlowLoadMs, [this] {
+        if (report_.slow) report_.slow();
+      });
+    }
     stage_ = Stage::UiPack;
     step();
     return;
@@ -88,8 +96,9 @@ void LevelLoading::downloaded(const downloads::FetchResult& result) {
   }
   spdlog::info("level {} downloaded from the {} server", result.level,
                result.source == downloads::Source::Fallback ? "fallback" : "primary");
-  // The search runs again and finds the stored pack.
+  // The search runs again and finds the stored pack, whose load may be slow.
   stage_ = Stage::Search;
+  slowNotice_ = true;
   next_ = scheduler_.after(0, [this] { step(); });
   downloads_->raiseVersion(level_, result.version);
 }

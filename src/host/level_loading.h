@@ -39,6 +39,11 @@ class LevelLoading {
   // the record, written with the next save); one that fails leaves nothing
   // on the stage and reports done(false) once.
   void start(int level, Report report);
+  // The retry after a failure: the same load again, without a slow notice
+  // for a stored pack, whose timer the first attempt started and its failure
+  // stopped. A retry that has to download first arms it for the download's
+  // load as a first attempt does.
+  void retry(int level, Report report);
   // Home before the hand-over: stops a load or download under way, so no
   // further step runs and nothing is reported, and a downloadable level
   // loses its stored pack (one that failed to load, or whose load was cut
@@ -67,6 +72,7 @@ class LevelLoading {
   Stage stage_ = Stage::Search;
   bool fromStorage_ = false;  // the level's pack is the stored download
   bool handedOver_ = false;   // the level opened: Home no longer belongs to the load
+  bool slowNotice_ = true;    // a stored pack's load arms the slow notice
   Report report_;
   time::TimerHandle next_;
   time::TimerHandle slow_;

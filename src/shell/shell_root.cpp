@@ -104,7 +104,7 @@ void ShellRoot::buildScreens() {
   page.home = [this] { homebtn_fun(); };
   page.retry = [this] {
     page_->retrying();
-    Llod();
+    Llod(true);
   };
   page_ = std::make_unique<GamePageScreen>(parts, *timeline_, page);
 }
@@ -252,8 +252,9 @@ void ShellRoot::enterGamePage() {
   });
 }
 
-void ShellRoot::Llod() {
-  if (!services_.levels.load) {
+void ShellRoot::Llod(bool retry) {
+  const auto& load = retry ? services_.levels.retry : services_.levels.load;
+  if (!load) {
     page_->showError();
     return;
   }
@@ -274,10 +275,12 @@ void ShellRoot::Llod() {
       play_.handedOver();
     }
   };
-  services_.levels.load(ssst, std::move(report));
+  load(ssst, std::move(report));
 }
 
 void ShellRoot::homebtn_fun() {
+  // Every sound stops first, whether or not the shell's music comes back.
+  services_.audio.stopAll();
   sound_.bgSoundFun();
   // After the music, which stops every sound, so that the click is heard.
   sound_.ClickSoundFun();

@@ -51,6 +51,8 @@ struct LevelDoor {
   std::function<bool(int level)> available;
   // Loads level N onto the stage in steps, reporting as it goes.
   std::function<void(int level, host::LevelLoading::Report report)> load;
+  // Loads it again after a failure (see LevelLoading::retry).
+  std::function<void(int level, host::LevelLoading::Report report)> retry;
   // Stops a load under way.
   std::function<void()> abandon;
   // Takes the loaded level off the stage.
@@ -244,7 +246,8 @@ class ShellRoot {
   // The in-app list's confirm: every screen and a loaded level follow the
   // player's language.
   void Titlecontinuefun15();
-  void Llod();
+  // Loads the level of the page; a retry arms no new slow notice.
+  void Llod(bool retry = false);
   void homebtn_fun();
   void NextLevell();
   void loadnext();
