@@ -30,11 +30,10 @@ LevelPlay::LevelPlay(time::Scheduler& scheduler, host::MainStorage& main,
           if (hosted_.refreshCoins) hosted_.refreshCoins();
         };
         return view;
-      }()) {
-  // The shell's screens carry no coin counter yet: a refresh reaches the level's.
-  balances_.setCounters([this](std::int32_t, double) {
-    if (hosted_.refreshCoins) hosted_.refreshCoins();
-  });
+      }()) {}
+
+void LevelPlay::showLevelCoins() {
+  if (hosted_.refreshCoins) hosted_.refreshCoins();
 }
 
 // The balances may already be gone: the game takes them down before the shell.

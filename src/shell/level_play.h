@@ -106,6 +106,8 @@ class LevelPlay {
   bool outOfCoinsShown() const;
 
   economy::PlayTimeCharge& charge() { return charge_; }
+  // The loaded level's coin counter shows the balance again.
+  void showLevelCoins();
 
  private:
   void newrewardfun();

@@ -32,6 +32,13 @@ constexpr const char* kDownloadLantern = "dslot";
 constexpr TextBox kNumberBox{330, 300, 140, 92};
 constexpr TextBox kSoonBox{318, 398, 164, 44};
 constexpr TextBox kHeaderBox{660, 40, 600, 96};
+// The numbers on the coin and key plaques beside Home, and the note on the
+// lawn under the grid.
+constexpr TextBox kCoinsBox{276, 52, 112, 64};
+constexpr TextBox kKeysBox{510, 52, 112, 64};
+constexpr TextBox kOfflineBox{560, 990, 800, 80};
+constexpr double kBalanceSize = 26;
+constexpr double kOfflineSize = 16;
 constexpr double kNumberSize = 44;
 constexpr double kSoonSize = 17;
 constexpr double kHeaderSize = 32;
@@ -52,6 +59,8 @@ constexpr const char* kHomeButton = "hme";
 constexpr const char* kPreviousButton = "prevBtn";
 constexpr const char* kNextButton = "nextBtn";
 constexpr const char* kBulkButton = "downlolad_btn";
+constexpr const char* kNewsButton = "news_btn";
+constexpr const char* kNewsBadge = "exm";
 constexpr const char* kStateClip = "Mc";
 constexpr const char* kMarker = "GMC";
 constexpr const char* kSoonMark = "soon";
@@ -130,6 +139,13 @@ LevelSelectScreen::LevelSelectScreen(ScreenParts parts, display::Node& parent,
   header_ = &addLabel(*scene, parts_.texts, "select.title", "Choose a level", kHeaderBox, Ink::Pale,
                       kHeaderSize);
   header_->setName(kHeaderName);
+  coinTxt = &addText(*scene, "0", kCoinsBox, Ink::Pale, kBalanceSize, language);
+  coinTxt->setName("coinTxt");
+  keyTxt = &addText(*scene, "0", kKeysBox, Ink::Pale, kBalanceSize, language);
+  keyTxt->setName("keyTxt");
+  addLabel(*scene, parts_.texts, kOfflineNoteKey, kOfflineNoteEnglish, kOfflineBox, Ink::Pale,
+           kOfflineSize)
+      .setName(kOfflineNoteName);
   auto grid = std::make_unique<display::Node>("TotalLevel");
   for (int slot = 0; slot < host::kLevelsPerPage; ++slot) {
     auto holder = std::make_unique<display::Node>();
@@ -230,6 +246,17 @@ void LevelSelectScreen::enter() {
   wireControl(root_->child("settingmc"), display::EventType::Press, actions_.settings);
   wireControl(root_->child("support"), display::EventType::Press, actions_.support);
   wireControl(root_->child("Credit"), display::EventType::Press, actions_.credits);
+  showBalances(fields_.totalCoins, fields_.NewTotalKeyCount);
+  // The news medallion does nothing when pressed; here it always carries
+  // its badge once the player has completed a few levels.
+  const bool news = fields_.levels_completed_totally >= kNewsFromLevels;
+  if (display::Node* button = root_->child(kNewsButton)) button->setVisible(news);
+  if (display::Node* badge = root_->child(kNewsBadge)) badge->setVisible(news);
+}
+
+void LevelSelectScreen::showBalances(std::int32_t coins, double keys) {
+  coinTxt->setText(balanceText(coins));
+  keyTxt->setText(balanceText(keys));
 }
 
 void LevelSelectScreen::hide() {

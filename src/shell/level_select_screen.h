@@ -1,7 +1,8 @@
 #pragma once
 // The level-select screen "gameselection": a page of fifteen headstones, one
-// per level, the paging arrows and Home to the title. The last page the
-// arrows reach and the end page carry notices in place of the header.
+// per level, the paging arrows, Home to the title, the balances on their
+// plaques and the news medallion. The last page the arrows reach and the
+// end page carry notices in place of the header.
 
 #include <functional>
 #include <vector>
@@ -54,6 +55,8 @@ class LevelSelectScreen {
   // Opens the bulk popup over whatever screen is shown (the title's download
   // medallion and level select's download disc).
   void openBulk();
+  // coinTxt and keyTxt; also while hidden, so the next arrival is current.
+  void showBalances(std::int32_t coins, double keys);
 
   int page() const { return page_; }
 
@@ -88,6 +91,8 @@ class LevelSelectScreen {
   display::TextField* header_ = nullptr;     // "mcgameSelect"
   display::Node* lastPageNotice_ = nullptr;  // on the last page the arrows reach
   display::Node* endPageNotice_ = nullptr;   // on the end page, with its picture
+  display::TextField* coinTxt = nullptr;
+  display::TextField* keyTxt = nullptr;
   std::vector<Button> buttons_;
   int page_ = 1;
 };

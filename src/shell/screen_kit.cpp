@@ -1,5 +1,8 @@
 #include "shell/screen_kit.h"
 
+#include <cmath>
+#include <string>
+
 #include <spdlog/spdlog.h>
 
 namespace pelverine::shell {
@@ -53,6 +56,10 @@ std::unique_ptr<display::Node> sceneOrEmpty(display::ClipLibrary& library,
   if (auto scene = library.create(symbol)) return scene;
   spdlog::error("the shell pack has no symbol '{}'", symbol);
   return std::make_unique<display::Node>(symbol);
+}
+
+std::string balanceText(double amount) {
+  return std::to_string(static_cast<long long>(std::floor(amount)));
 }
 
 }  // namespace pelverine::shell

@@ -40,6 +40,16 @@ display::TextField& addLabel(display::Node& parent, const ShellTexts& texts, con
                              double sizeUnits);
 
 // Makes `node` a button: `action` runs after the click sound on `type`.
+// The news medallion shows from this many completed levels on.
+inline constexpr int kNewsFromLevels = 3;
+// The note on both screens that downloaded levels play without a network.
+inline constexpr const char* kOfflineNoteKey = "screens.offline";
+inline constexpr const char* kOfflineNoteEnglish = "Downloaded levels play offline too.";
+inline constexpr const char* kOfflineNoteName = "offlinemode";
+
+// A balance as its counter shows it: whole keys, as the economy counts them.
+std::string balanceText(double amount);
+
 void wireButton(display::Node* node, display::EventType type, ShellSound& audio,
                 std::function<void()> action);
 // A button whose action plays its own click, where the click must come after

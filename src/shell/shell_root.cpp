@@ -107,6 +107,13 @@ void ShellRoot::buildScreens() {
     Llod(true);
   };
   page_ = std::make_unique<GamePageScreen>(parts, *timeline_, page);
+  // Every change of a balance shows on the shell's counters, hidden or not,
+  // and on the loaded level's.
+  services_.balances.setCounters([this](std::int32_t coins, double keys) {
+    title_->showBalances(coins, keys);
+    select_->showBalances(coins, keys);
+    play_.showLevelCoins();
+  });
 }
 
 void ShellRoot::buildSettingsPanels() {
@@ -177,7 +184,9 @@ void ShellRoot::enterTitle() {
   page_->hide();
   FirstStartLanguageList->hide();
   languagePanel->hide();
-  title_->enter();
+  const host::MainFields& fields = services_.main.fields();
+  title_->enter({fields.totalCoins, fields.NewTotalKeyCount, fields.levels_completed_totally,
+                 newGamelaunch == "YES"});
   // Setting up the title's spin button clicks, so every entry of the title
   // plays the click once.
   sound_.ClickSoundFun();

@@ -125,6 +125,9 @@ inline constexpr const char* kLangLabel = "lang";
 
 class ShellRoot {
  public:
+  // The new-game promotion's launch flag: "YES" puts the badge on the
+  // title's news medallion; empty until the promotion says otherwise.
+  std::string newGamelaunch;
   // The logo animation's steps: step 1 rests, launch starts it at step 2 and
   // its last step hands over to the title.
   static constexpr int kLogoFirstStep = 2;

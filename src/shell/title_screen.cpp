@@ -1,5 +1,7 @@
 #include "shell/title_screen.h"
 
+#include <string>
+
 #include "shell/panels/panel_parts.h"
 
 namespace pelverine::shell {
@@ -9,10 +11,19 @@ constexpr const char* kPlayButton = "play_mc";
 constexpr const char* kSettingsButton = "set_mc";
 constexpr const char* kSupportButton = "support";
 constexpr const char* kDownloadsButton = "downlolad_btn1";
+constexpr const char* kNewsButton = "news_btn";
+constexpr const char* kNewsBadge = "exm";
 // Where the art leaves room for the words, in scene pixels.
 constexpr TextBox kNameBox{580, 96, 760, 132};
 constexpr TextBox kTaglineBox{600, 236, 720, 56};
 constexpr TextBox kPlayBox{730, 778, 460, 104};
+// The numbers on the coin and key plaques at the top left, and the note on
+// the grass at the bottom left.
+constexpr TextBox kCoinsBox{140, 48, 116, 64};
+constexpr TextBox kKeysBox{140, 158, 116, 64};
+constexpr TextBox kOfflineBox{40, 990, 760, 80};
+constexpr double kBalanceSize = 26;
+constexpr double kOfflineSize = 16;
 constexpr double kNameSize = 60;
 constexpr double kTaglineSize = 22;
 constexpr double kPlaySize = 40;
@@ -27,12 +38,26 @@ TitleScreen::TitleScreen(ScreenParts parts, display::Node& parent, Actions actio
            kTaglineSize);
   // Over the plaque; texts take no taps, so a tap on the word is the plaque's.
   addLabel(*scene, parts_.texts, "title.play", "Play", kPlayBox, Ink::Pale, kPlaySize);
+  const std::string& language = parts_.texts.language();
+  txtCoins = &addText(*scene, "0", kCoinsBox, Ink::Pale, kBalanceSize, language);
+  txtCoins->setName("txtCoins");
+  txtCoins2 = &addText(*scene, "0", kKeysBox, Ink::Pale, kBalanceSize, language);
+  txtCoins2->setName("txtCoins2");
+  addLabel(*scene, parts_.texts, kOfflineNoteKey, kOfflineNoteEnglish, kOfflineBox, Ink::Pale,
+           kOfflineSize)
+      .setName(kOfflineNoteName);
   root_ = &parent.addChild(std::move(scene));
   root_->setVisible(false);
 }
 
-void TitleScreen::enter() {
+void TitleScreen::enter(const Standing& standing) {
   root_->setVisible(true);
+  showBalances(standing.coins, standing.keys);
+  // The news medallion does nothing when pressed; it shows once the player
+  // has completed a few levels, with its badge while a new game is out.
+  const bool news = standing.completedLevels >= kNewsFromLevels;
+  if (display::Node* button = root_->child(kNewsButton)) button->setVisible(news);
+  if (display::Node* badge = root_->child(kNewsBadge)) badge->setVisible(news && standing.newGame);
   // Wired on every entry; a handler under the same key is attached once.
   wireButton(root_->child(kPlayButton), display::EventType::Press, parts_.audio, actions_.play);
   // The panels click for themselves.
@@ -47,5 +72,10 @@ void TitleScreen::enter() {
 }
 
 void TitleScreen::hide() { root_->setVisible(false); }
+
+void TitleScreen::showBalances(std::int32_t coins, double keys) {
+  txtCoins->setText(balanceText(coins));
+  txtCoins2->setText(balanceText(keys));
+}
 
 }  // namespace pelverine::shell

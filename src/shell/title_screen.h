@@ -1,8 +1,9 @@
 #pragma once
 // The title screen "title1": the game's name on a signboard over the
 // graveyard, the Play plaque that leads to level select, and the settings
-// and support medallions.
+// and support medallions, the balances on their plaques and the news medallion.
 
+#include <cstdint>
 #include <functional>
 
 #include "platform/display/node.h"
@@ -24,14 +25,26 @@ class TitleScreen {
   // Builds the screen, hidden, into `parent`.
   TitleScreen(ScreenParts parts, display::Node& parent, Actions actions);
 
+  // What the screen shows of the player's standing on arrival.
+  struct Standing {
+    std::int32_t coins = 0;
+    double keys = 0;
+    int completedLevels = 0;
+    bool newGame = false;  // the new-game promotion's launch flag says "YES"
+  };
+
   // Every arrival: shows the screen with its controls wired.
-  void enter();
+  void enter(const Standing& standing);
   void hide();
+  // txtCoins and txtCoins2; also while hidden, so the next arrival is current.
+  void showBalances(std::int32_t coins, double keys);
 
  private:
   ScreenParts parts_;
   Actions actions_;
   display::Node* root_ = nullptr;
+  display::TextField* txtCoins = nullptr;
+  display::TextField* txtCoins2 = nullptr;
 };
 
 }  // namespace pelverine::shell

@@ -71,10 +71,11 @@ constexpr Box kNoticeLineBox{700, 60, 1};
 // boards and stones on one line. The support mail's texts are lines of a mail, held to a panel's
 // width. The exit panel's questions, the resume popup's notice, the reward box's and the
 // out-of-coins popup's messages are panel texts too.
+// So is the offline note under the title and the level grid.
 bool shellPanelText(const std::string& key) {
   return key == "exit.quit" || key == "exit.leave" || key == "resume.message" ||
          key == "beginner.welcome" || key == "privacy.contact" || key == "reward.message" ||
-         key == "coins.out";
+         key == "coins.out" || key == "screens.offline";
 }
 Box shellBox(const std::string& key) {
   if (key.starts_with("mail.") || shellPanelText(key)) return kPanelBox;

@@ -245,5 +245,50 @@ TEST_F(ShellPanels, FollowUsIsOfferedAtEverySeventhLevelUntilAllThreeNetworksWer
   EXPECT_EQ(main().record().get("socB").asBool(), true);
 }
 
+TEST_F(ShellPanels, CountersFollowTheBalancesAndNewsShowsFromThreeCompletedLevels) {
+  auto text = [&](const char* name) {
+    const auto* field = dynamic_cast<const display::TextField*>(driver_->findShown(name));
+    return field != nullptr ? field->text() : std::string("missing");
+  };
+  startToTitle();
+  answerBeginner();
+  EXPECT_EQ(text("txtCoins"), std::to_string(host::kStartingCoins));
+  EXPECT_EQ(text("txtCoins2"), "0");
+  EXPECT_TRUE(shownNow("offlinemode"));
+  // A change of balance reaches the screen's counters at once.
+  economy::Balances& balances = driver_->game().balances();
+  balances.addCoins(-7);
+  balances.updateCoins();
+  EXPECT_EQ(text("txtCoins"), std::to_string(host::kStartingCoins - 7));
+  struct Case {
+    int completed;
+    bool newGame;
+    bool titleNews, titleBadge;
+  };
+  for (const Case& c :
+       {Case{2, true, false, false}, Case{3, false, true, false}, Case{3, true, true, true}}) {
+    SCOPED_TRACE(testing::Message() << c.completed << " completed, new game " << c.newGame);
+    host::MainFields& fields = main().fields();
+    fields.completed = {};
+    for (int level = 1; level <= c.completed; ++level) fields.completed.markCompleted(level);
+    fields.NewTotalKeyCount = 2;
+    tap("play_mc");
+    EXPECT_EQ(text("coinTxt"), std::to_string(host::kStartingCoins - 7));
+    EXPECT_EQ(text("keyTxt"), "2");
+    EXPECT_TRUE(shownNow("offlinemode"));
+    // On level select the badge always goes with the medallion.
+    EXPECT_EQ(shownNow("news_btn"), c.completed >= 3);
+    EXPECT_EQ(shownNow("exm"), c.completed >= 3);
+    driver_->game().shell().newGamelaunch = c.newGame ? "YES" : "";
+    tap("hme");
+    EXPECT_EQ(text("txtCoins2"), "2");
+    EXPECT_EQ(shownNow("news_btn"), c.titleNews);
+    EXPECT_EQ(shownNow("exm"), c.titleBadge);
+    // The medallion takes a press and does nothing.
+    if (c.titleNews) tap("news_btn");
+    EXPECT_EQ(driver_->game().shell().screen(), shell::kTitleLabel);
+  }
+}
+
 }  // namespace
 }  // namespace pelverine::playtest
