@@ -158,9 +158,9 @@ TEST_F(LevelDownloadsTest, EachFetchAheadStoresTheLevelItWasMadeFor) {
   pumpFor(kQuiet);
   ASSERT_TRUE(stored->exists(21));
   EXPECT_TRUE(downloads.server().openStored(21, 1)) << "level 21's file holds level 21";
-  if (stored->exists(11)) {
-    EXPECT_TRUE(downloads.server().openStored(11, 1));
-  }
+  // The first fetch ran on beside the second.
+  ASSERT_TRUE(stored->exists(11));
+  EXPECT_TRUE(downloads.server().openStored(11, 1));
 }
 
 TEST_F(LevelDownloadsTest, DeleteFileNeverTouchesABuiltInLevel) {

@@ -84,7 +84,13 @@ void LevelDownloads::CheckNextlevelValidate(int level) {
                  result.source == Source::Fallback ? "fallback" : "primary");
     raiseVersion(result.level, result.version);
   };
-  prefetch_ = server_.fetch(next, installedVersion(next), std::move(callbacks));
+  std::erase_if(prefetches_, [](const Fetch& fetch) { return !fetch.running(); });
+  prefetches_.push_back(server_.fetch(next, installedVersion(next), std::move(callbacks)));
+}
+
+bool LevelDownloads::prefetching() const {
+  return std::any_of(prefetches_.begin(), prefetches_.end(),
+                     [](const Fetch& fetch) { return fetch.running(); });
 }
 
 }  // namespace pelverine::host::downloads

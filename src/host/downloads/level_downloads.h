@@ -5,6 +5,7 @@
 // level after the one just opened.
 
 #include <cstdint>
+#include <vector>
 
 #include "host/downloads/level_server.h"
 #include "host/downloads/version_list.h"
@@ -50,15 +51,16 @@ class LevelDownloads {
 
   // After level `level` was handed over: fetches level + 1 in the
   // background when it is a downloadable level and not stored yet. The
-  // fetch is bound to that level, whatever is opened meanwhile.
+  // fetch is bound to that level, whatever is opened meanwhile, and runs on
+  // when another hand-over starts the next one.
   void CheckNextlevelValidate(int level);
-  bool prefetching() const { return prefetch_.running(); }
+  bool prefetching() const;
 
  private:
   LevelServer& server_;
   MainStorage& main_;
   VersionList versions_;
-  Fetch prefetch_;
+  std::vector<Fetch> prefetches_;  // under way, or finished and not pruned yet
   http::RequestHandle versionRequest_;
   http::RequestHandle releasedRequest_;
 };
