@@ -56,9 +56,10 @@ PrivacyPages::PrivacyPages(PanelParts parts, display::Tweener& tweener, const St
              "this device. They stay here, and the game reads none of your other files.",
              kPageOne, Ink::Dark, kPageSize);
   texts_.add(parts_.screen.texts, *strip, "privacy.page2",
-             "Where the game's servers are set up, it fetches new levels from them and may report "
-             "the levels you start and finish, with your country and an id of this device. It "
-             "never sends your name or your files.",
+             "Where the game's servers are set up, it fetches level lists and new levels from "
+             "them and asks a location service for your country. It reports its install, each "
+             "start, the levels you start and finish and your progress in them, with your country "
+             "and an id of this device. It never sends your name or your files.",
              kPageTwo, Ink::Dark, kPageSize);
   ct_ = &texts_.add(parts_.screen.texts, *strip, "privacy.contact", "Questions? Write to us", kLink,
                     Ink::Dark, kLinkSize);
