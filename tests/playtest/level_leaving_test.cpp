@@ -11,7 +11,7 @@
 #include "host/level_ranges.h"
 #include "playtest/driver.h"
 #include "playtest/script.h"
-#include "temp_saves.h"
+#include "playtest/temp_saves.h"
 
 namespace pelverine::playtest {
 namespace {

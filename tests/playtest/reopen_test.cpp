@@ -10,7 +10,7 @@
 #include "app/data_paths.h"
 #include "host/level_lists.h"
 #include "playtest/driver.h"
-#include "temp_saves.h"
+#include "playtest/temp_saves.h"
 
 namespace pelverine::playtest {
 namespace {

@@ -9,6 +9,7 @@
 #include "app/data_paths.h"
 #include "platform/storage/record_file.h"
 #include "playtest/driver.h"
+#include "playtest/temp_saves.h"
 #include "shell/support_mail.h"
 
 namespace pelverine::playtest {
@@ -17,24 +18,6 @@ namespace {
 constexpr std::int64_t kToTitleMs = 7100;
 constexpr std::int64_t kFrameMs = 50;
 constexpr const char* kSupport = "help@example.com";
-
-class TempSaves {
- public:
-  TempSaves() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "pelverine-panels-XXXXXX");
-    if (mkdtemp(pattern.data()) != nullptr) path_ = pattern;
-  }
-  ~TempSaves() {
-    std::error_code ignored;
-    if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
-  }
-  TempSaves(const TempSaves&) = delete;
-  TempSaves& operator=(const TempSaves&) = delete;
-  const std::filesystem::path& path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
 
 class ShellPanels : public ::testing::Test {
  protected:

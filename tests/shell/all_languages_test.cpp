@@ -18,6 +18,7 @@
 #include "platform/text/language.h"
 #include "platform/text/pango_text_rasterizer.h"
 #include "playtest/driver.h"
+#include "playtest/temp_saves.h"
 #include "shell/shell_root.h"
 
 // Fontconfig keeps a small cache for the whole process and never frees it;
@@ -34,23 +35,7 @@ constexpr std::int64_t kStepMs = 100;
 // Below this many stage units a text that had to shrink is too small to read.
 constexpr double kReadableSize = 11.0;
 
-class TempDir {
- public:
-  TempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "pelverine-texts-XXXXXX");
-    if (mkdtemp(pattern.data()) != nullptr) path_ = pattern;
-  }
-  ~TempDir() {
-    std::error_code ignored;
-    if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
-  }
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-  const std::filesystem::path& path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
+using TempDir = playtest::TempSaves;
 
 class AllLanguages : public ::testing::TestWithParam<int> {
  protected:

@@ -21,6 +21,7 @@
 #include "platform/files/read_file.h"
 #include "platform/i18n/catalogue.h"
 #include "playtest/driver.h"
+#include "playtest/temp_saves.h"
 #include "shell/shell_root.h"
 
 namespace pelverine::shell {
@@ -32,23 +33,7 @@ constexpr std::int64_t kLoadLimitMs = 20000;
 constexpr std::int64_t kStepMs = 100;
 constexpr std::uintmax_t kMaxCatalogueBytes = 1 << 20;
 
-class TempDir {
- public:
-  TempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "pelverine-lang-XXXXXX");
-    if (mkdtemp(pattern.data()) != nullptr) path_ = pattern;
-  }
-  ~TempDir() {
-    std::error_code ignored;
-    if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
-  }
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-  const std::filesystem::path& path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
+using TempDir = playtest::TempSaves;
 
 // The translation of `key` in a shipped catalogue, or "" when it cannot be read.
 std::string shipped(const std::string& file, const std::string& key) {

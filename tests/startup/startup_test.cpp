@@ -18,6 +18,7 @@
 #include "host/main_storage.h"
 #include "playtest/driver.h"
 #include "playtest/script.h"
+#include "playtest/temp_saves.h"
 #include "shell/shell_sound.h"
 
 namespace pelverine::playtest {
@@ -26,24 +27,6 @@ namespace {
 constexpr std::int64_t kLimitMs = 20000;
 constexpr std::int64_t kTickMs = 10;
 constexpr std::int64_t kChainMs = 4000;
-
-class TempSaves {
- public:
-  TempSaves() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "pelverine-startup-XXXXXX");
-    if (mkdtemp(pattern.data()) != nullptr) path_ = pattern;
-  }
-  ~TempSaves() {
-    std::error_code ignored;
-    if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
-  }
-  TempSaves(const TempSaves&) = delete;
-  TempSaves& operator=(const TempSaves&) = delete;
-  const std::filesystem::path& path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
 
 class Startup : public ::testing::Test {
  protected:
