@@ -10,7 +10,6 @@
 #include <chrono>
 #include <functional>
 #include <mutex>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -128,9 +127,7 @@ class LevelDownloadGame : public ::testing::Test {
   }
   void tap(const std::string& name) {
     std::string error;
-    Command command{0, "tap " + name, Tap{Target{name, 0, 0}}};
-    std::ostringstream out;
-    ASSERT_TRUE(driver->run(command, out, error)) << error;
+    ASSERT_TRUE(driver->tap(Target{name, 0, 0}, error)) << error;
   }
 
   // Lets the game run, in virtual and real time, until `done` holds.

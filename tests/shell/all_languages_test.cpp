@@ -6,7 +6,6 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -61,9 +60,7 @@ class AllLanguages : public ::testing::TestWithParam<int> {
 
   void tap(const std::string& name) {
     std::string error;
-    std::ostringstream out;
-    const playtest::Command command{0, "tap " + name, playtest::Tap{playtest::Target{name, 0, 0}}};
-    ASSERT_TRUE(driver_->run(command, out, error)) << error;
+    ASSERT_TRUE(driver_->tap(playtest::Target{name, 0, 0}, error)) << error;
     driver_->advance(kStepMs);
   }
 

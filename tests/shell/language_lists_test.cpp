@@ -78,9 +78,7 @@ class LanguageLists : public ::testing::Test {
 
   void tap(const std::string& name) {
     std::string error;
-    std::ostringstream out;
-    const playtest::Command command{0, "tap " + name, playtest::Tap{playtest::Target{name, 0, 0}}};
-    ASSERT_TRUE(driver_->run(command, out, error)) << error;
+    ASSERT_TRUE(driver_->tap(playtest::Target{name, 0, 0}, error)) << error;
     driver_->advance(kStepMs);
   }
   ShellRoot& shell() { return driver_->game().shell(); }

@@ -65,9 +65,10 @@ class Driver {
   bool resolve(const Target& target, Point& point, std::string& error);
   // A finger's tap at a point, held as long as a player's.
   void tapAt(Point point);
+  // A tap where resolve() aims; false with `error` as resolve() says.
+  bool tap(const Target& target, std::string& error);
 
  private:
-  bool tap(const Target& target, std::string& error);
   bool drag(const Target& from, const Target& to, std::string& error);
   void printState(std::ostream& out);
 
