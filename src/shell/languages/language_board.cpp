@@ -5,6 +5,21 @@
 #include "platform/text/language.h"
 
 namespace pelverine::shell {
+
+namespace {
+// Where the board's art leaves room for the words, in scene pixels.
+constexpr TextBox kHeaderBox{560, 62, 800, 92};
+constexpr TextBox kConfirmBox{790, 926, 340, 84};
+constexpr double kHeaderSize = 40;
+constexpr double kConfirmSize = 38;
+}  // namespace
+
+void addLanguageWords(display::Node& scene, const ShellTexts& texts, const std::string& confirmKey,
+                      const std::string& confirmEnglish) {
+  addLabel(scene, texts, "lang.choose", "Choose your language", kHeaderBox, Ink::Pale, kHeaderSize)
+      .setName("lang_btn");
+  addLabel(scene, texts, confirmKey, confirmEnglish, kConfirmBox, Ink::Pale, kConfirmSize);
+}
 namespace {
 
 constexpr double kPixelsPerUnit = render::kArtPixelsPerUnit;

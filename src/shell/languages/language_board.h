@@ -3,6 +3,7 @@
 // language's name in that language's own script, and the chosen one is marked.
 
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "platform/display/node.h"
@@ -12,6 +13,12 @@ namespace pelverine::shell {
 
 // The plaque's art, drawn at the board's first place.
 inline constexpr const char* kLanguagePlaqueSymbol = "shell_langplaque";
+
+// Writes a language list's heading and its confirm plaque's word (`confirmKey`,
+// `confirmEnglish`) into `scene`: both lists stand on the same board, so the
+// words have the same places.
+void addLanguageWords(display::Node& scene, const ShellTexts& texts, const std::string& confirmKey,
+                      const std::string& confirmEnglish);
 
 class LanguageBoard {
  public:

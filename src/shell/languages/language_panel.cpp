@@ -10,11 +10,6 @@ constexpr const char* kConfirm = "Titlecontinue5";
 constexpr const char* kClose = "mcClose";
 constexpr const char* kBoard = "languagePanel";
 constexpr const char* kPanelName = "shell_langpanel";
-// Where the art leaves room for the words, in scene pixels.
-constexpr TextBox kHeaderBox{560, 62, 800, 92};
-constexpr TextBox kConfirmBox{790, 926, 340, 84};
-constexpr double kHeaderSize = 40;
-constexpr double kConfirmSize = 38;
 
 }  // namespace
 
@@ -23,10 +18,7 @@ LanguagePanel::LanguagePanel(const ScreenParts& parts, const content::PackShelf&
     : parts_(parts), packs_(packs), actions_(std::move(actions)) {
   auto scene = sceneOrEmpty(parts_.library, kLanguagePanelSymbol);
   scene->setName(kPanelName);
-  addLabel(*scene, texts_, "lang.choose", "Choose your language", kHeaderBox, Ink::Pale,
-           kHeaderSize)
-      .setName("lang_btn");
-  addLabel(*scene, texts_, "lang.confirm", "Confirm", kConfirmBox, Ink::Pale, kConfirmSize);
+  addLanguageWords(*scene, texts_, "lang.confirm", "Confirm");
   auto& list = scene->addChild(std::make_unique<display::Node>(kBoard));
   board_ = std::make_unique<LanguageBoard>(parts_, list, [this](int number) { tapped(number); });
   wireButton(scene->child(kConfirm), display::EventType::Click, parts_.audio,

@@ -8,11 +8,6 @@ namespace {
 constexpr const char* kConfirm = "Titlecontinue";
 constexpr const char* kBoard = "FirstStartLanguageList";
 constexpr const char* kClose = "mcClose";
-// Where the art leaves room for the words, in scene pixels.
-constexpr TextBox kHeaderBox{560, 62, 800, 92};
-constexpr TextBox kConfirmBox{790, 926, 340, 84};
-constexpr double kHeaderSize = 40;
-constexpr double kConfirmSize = 38;
 
 }  // namespace
 
@@ -20,10 +15,7 @@ LanguageScreen::LanguageScreen(const ScreenParts& parts, const content::PackShel
                                display::Node& parent, Actions actions)
     : parts_(parts), packs_(packs), actions_(std::move(actions)) {
   auto scene = sceneOrEmpty(parts_.library, kLanguageScreenSymbol);
-  addLabel(*scene, texts_, "lang.choose", "Choose your language", kHeaderBox, Ink::Pale,
-           kHeaderSize)
-      .setName("lang_btn");
-  addLabel(*scene, texts_, "lang.continue", "Continue", kConfirmBox, Ink::Pale, kConfirmSize);
+  addLanguageWords(*scene, texts_, "lang.continue", "Continue");
   auto& list = scene->addChild(std::make_unique<display::Node>(kBoard));
   board_ = std::make_unique<LanguageBoard>(parts_, list, [this](int number) { tapped(number); });
   list_ = &list;
