@@ -160,10 +160,12 @@ bool Game::start(HostParts host, std::string& error) {
   door.setLanguage = [this](const std::string& language) { page_->setLanguage(language); };
   runtime::MainLoop& loop = host.loop;
   stats_ = std::make_unique<services::StatsServer>(&host.http, statsConfig(options_.settings));
+  // No analytics platform exists on the desktop: the events go to a log.
+  analytics_ = std::make_unique<services::LocalAnalyticsLog>(options_.paths.saves);
   shell_ = std::make_unique<shell::ShellRoot>(
       shell::ShellServices{host.stage, library_, *packs_, host.scheduler, host.audio, host.tweener,
                            *main_, std::move(door), options_.settings, host.links, *balances_,
-                           [&loop] { loop.quit(); }, stats_.get()});
+                           [&loop] { loop.quit(); }, stats_.get(), analytics_.get()});
   runtime::Lifecycle lifecycle;
   lifecycle.onBack = [this] { shell_->backKey(); };
   lifecycle.onDeactivate = [this] { shell_->deActivate(); };

@@ -28,6 +28,7 @@
 #include "platform/runtime/texture_cache.h"
 #include "platform/sound/audio.h"
 #include "platform/time/scheduler.h"
+#include "services/analytics/local_analytics_log.h"
 #include "services/stats_server.h"
 #include "shell/settings/settings.h"
 #include "shell/shell_root.h"
@@ -118,6 +119,8 @@ class Game {
   std::unique_ptr<host::LevelLoading> loading_;
   // The statistics reports and the country lookup the start-up sends.
   std::unique_ptr<services::StatsServer> stats_;
+  // The analytics events' local log in the player's data folder.
+  std::unique_ptr<services::LocalAnalyticsLog> analytics_;
 };
 
 }  // namespace pelverine::app

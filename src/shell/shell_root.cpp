@@ -16,6 +16,7 @@ constexpr std::int64_t kHomeLeaveMs = 500;
 
 ShellRoot::ShellRoot(ShellServices services)
     : services_(services),
+      analytics_(services_.analytics),
       sound_(services_.audio, services_.library, services_.main.fields()),
       play_(services_.scheduler, services_.main, services_.balances, sound_,
             services_.levels.hosted) {}

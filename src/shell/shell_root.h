@@ -23,6 +23,7 @@
 #include "platform/links/link_opener.h"
 #include "platform/sound/audio.h"
 #include "platform/time/scheduler.h"
+#include "services/analytics/analytics.h"
 #include "services/stats_server.h"
 #include "shell/game_page_screen.h"
 #include "shell/languages/language_panel.h"
@@ -100,6 +101,8 @@ struct ShellServices {
   economy::Balances& balances;         // the coin and key balances
   QuitApplication quit;
   services::StatsServer* stats = nullptr;  // the statistics reports; null sends none
+  // Where the analytics events go; null logs none.
+  services::AnalyticsService* analytics = nullptr;
 };
 
 // Names the shell pack must define.
@@ -194,6 +197,8 @@ class ShellRoot {
   // The level of the game page, 0 before any.
   int currentLevel() const { return ssst; }
   LevelPlay& levelPlay() { return play_; }
+  // The analytics events, one logger per event (see Analytics).
+  services::Analytics& analytics() { return analytics_; }
   const LevelPlay& levelPlay() const { return play_; }
   std::int32_t coins() const { return services_.balances.coins(); }
 
@@ -257,6 +262,7 @@ class ShellRoot {
   void setFframe();
 
   ShellServices services_;
+  services::Analytics analytics_;
   ShellTexts texts_;
   ShellSound sound_;
   LevelPlay play_;
