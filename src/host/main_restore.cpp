@@ -1,5 +1,6 @@
 #include "host/main_restore.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -8,6 +9,7 @@
 #include <string_view>
 #include <variant>
 
+#include "host/coin_amount.h"
 #include "host/level_grid.h"
 #include "host/level_lists.h"
 #include "platform/text/language.h"
@@ -217,7 +219,11 @@ void foldLegacy(const Map& record, std::string_view prefix, List& list) {
 void retriveDatas1(Map& record, MainFields& fields) {
   // The balance first: whatever else the record holds, the next write must
   // store the player's balance, not the starting one.
-  if (auto coins = wholeNumber<std::int32_t>(record.get("tcoin"))) fields.totalCoins = *coins;
+  // A balance past the 32-bit range stops at its end, and a negative one
+  // (which no play can reach) counts as none left.
+  if (auto coins = record.get("tcoin").asNumber()) {
+    fields.totalCoins = std::max(0, saturatedCoins(*coins));
+  }
 
   for (const RestoredKey& restored : kRestoredKeys) {
     if (!record.has(restored.key)) continue;
@@ -233,6 +239,10 @@ void retriveDatas1(Map& record, MainFields& fields) {
   copyNumbered(record, "loader_count", fields.loader_count);
   copyNumbered(record, "FreeCoin", fields.FreeCoin);
   copyNumbered(record, "FreeKey", fields.FreeKey);
+
+  // Keys are whole and never below none, however the record came to hold them.
+  fields.NewTotalKeyCount =
+      std::isnan(fields.NewTotalKeyCount) ? 0 : std::max(0.0, std::trunc(fields.NewTotalKeyCount));
 
   // Always: an absent language confirmation counts as none.
   fields.LangEnter = record.get("LangEnter").boolOr(false);
