@@ -1,5 +1,9 @@
 #include "economy/balances.h"
 
+#include <algorithm>
+
+#include "host/coin_amount.h"
+
 namespace pelverine::economy {
 namespace {
 
@@ -14,17 +18,82 @@ std::int32_t entry(const storage::List& counts, int level) {
 }  // namespace
 
 void Balances::addCoins(std::int64_t amount) {
-  const auto sum = static_cast<std::uint32_t>(static_cast<std::int64_t>(coins()) + amount);
-  main_.fields().totalCoins = static_cast<std::int32_t>(sum);
+  // Any amount beyond twice the range lands at the same end, and the sum
+  // cannot overflow.
+  constexpr std::int64_t kReach = std::int64_t{1} << 33;
+  setCoins(static_cast<std::int64_t>(coins()) + std::clamp(amount, -kReach, kReach));
+}
+
+void Balances::setCoins(std::int64_t amount) {
+  main_.fields().totalCoins = host::saturatedCoins(amount);
+}
+
+void Balances::addKeys(double amount) {
+  host::MainFields& fields = main_.fields();
+  fields.NewTotalKeyCount = std::max(0.0, fields.NewTotalKeyCount + amount);
+}
+
+Balances::Counter Balances::addCounter(CounterPlace place, Show show, std::function<bool()> shown) {
+  auto entry =
+      std::make_shared<Counter::Entry>(Counter::Entry{place, std::move(show), std::move(shown)});
+  // Handles dropped since the last registration leave no trace.
+  std::erase_if(counters_, [](const auto& counter) { return counter.expired(); });
+  counters_.push_back(entry);
+  return Counter(std::move(entry));
+}
+
+bool Balances::holds(CounterPlace place) const {
+  const Screen screen = view_.screen ? view_.screen() : Screen::Elsewhere;
+  const bool loaded = view_.levelLoaded && view_.levelLoaded();
+  const bool atEnd = loaded && view_.levelAtEnd && view_.levelAtEnd();
+  switch (place) {
+    case CounterPlace::DailyPanel:
+    case CounterPlace::Title:
+      return screen == Screen::Title;
+    case CounterPlace::SelectKeys:
+    case CounterPlace::SelectCoins:
+      return screen == Screen::Select;
+    case CounterPlace::LevelHud:
+      return screen == Screen::GamePage && loaded && !atEnd;
+    case CounterPlace::HintPanel:
+      return screen != Screen::Elsewhere;
+    case CounterPlace::Store:
+      return screen == Screen::Title || screen == Screen::Select || screen == Screen::GamePage;
+    case CounterPlace::LevelComplete:
+      return atEnd;
+    case CounterPlace::LevelOwn:
+      return loaded && !atEnd;
+  }
+  return false;
+}
+
+void Balances::write(CounterPlace place) {
+  if (!holds(place)) return;
+  // A counter's writing may register or drop others: walk a copy.
+  const auto counters = counters_;
+  for (const auto& weak : counters) {
+    const auto counter = weak.lock();
+    if (!counter || counter->place != place) continue;
+    if (counter->shown && !counter->shown()) continue;
+    if (counter->show) counter->show(coins(), keys());
+  }
 }
 
 void Balances::updateCoins() {
-  if (counters_) counters_(coins(), keys());
+  for (CounterPlace place :
+       {CounterPlace::DailyPanel, CounterPlace::SelectKeys, CounterPlace::LevelHud,
+        CounterPlace::HintPanel, CounterPlace::Store, CounterPlace::Title,
+        CounterPlace::LevelComplete, CounterPlace::LevelOwn}) {
+    write(place);
+  }
   main_.put("tcoin", storage::Value::integer(coins()));
   main_.put("NewTotalKeyCount", storage::Value::real(keys()));
   // A refused write keeps the balances in memory for the next save.
   main_.save();
+  CoinFun();
 }
+
+void Balances::CoinFun() { write(CounterPlace::SelectCoins); }
 
 void Balances::chargeSecond(int level) {
   addCoins(-1);

@@ -1,22 +1,75 @@
 #pragma once
 // The player's coin and key balances and the coins counted per level, kept
-// write-through in the main record.
+// write-through in the main record, and the counters that show them.
 
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <vector>
 
 #include "host/main_storage.h"
 
 namespace pelverine::economy {
 
+// The places a balance is shown, in the order updateCoins refreshes them.
+// Each place has its own condition, which updateCoins tests; a panel that
+// is shown or hidden adds its own test when it registers.
+enum class CounterPlace {
+  DailyPanel,     // the daily panel's txtCoins and txtKeys, on the title
+  SelectKeys,     // level select's keyTxt, on level select
+  LevelHud,       // the level HUD's coin counter, on the game page with a level not at its end
+  HintPanel,      // the paid-hint panel's txtCoins, on the title, level select, game page or
+                  // language screen, shown or not
+  Store,          // the store's txtCoins and txtCoins2, on the title, level select or game page
+  Title,          // the title's txtCoins and txtCoins2, on the title
+  LevelComplete,  // the level-complete panel's txtCoins, with a level loaded at its end
+  LevelOwn,       // the loaded level's own refresh, with a level loaded not at its end
+  SelectCoins,    // level select's coinTxt (`CoinFun`), on level select, after the save
+};
+
+// Where the shell stands, as far as the counters' conditions ask.
+enum class Screen { Elsewhere, Title, Select, GamePage, Language };
+
+struct CounterView {
+  std::function<Screen()> screen;
+  std::function<bool()> levelLoaded;
+  // The loaded level's controller stands at its step "end".
+  std::function<bool()> levelAtEnd;
+};
+
 // Owns every change of the two balances and of the per-level spend counters.
 // Each change of a balance ends in updateCoins(), which shows the balances on
-// every counter on screen and writes the main file; the play-time charge is
-// the one exception and leaves the write to the next save.
+// every counter on screen and writes the main file; the play-time charge and
+// the earlier-edition conversion are the exceptions and leave the write to
+// the next save.
+//
+// A panel shows the balances by registering its counter once, when it is
+// built, and keeping the handle as long as the counter exists:
+//
+//   counter_ = balances.addCounter(economy::CounterPlace::Store,
+//       [this](std::int32_t coins, double keys) { showBalances(coins, keys); },
+//       [this] { return shown(); });
+//
+// Dropping the handle takes the counter out, also after the balances are gone.
 class Balances {
  public:
-  // Shows the balances on the counters of whatever is on screen.
-  using Counters = std::function<void(std::int32_t coins, double keys)>;
+  // Writes the balances into one place's texts.
+  using Show = std::function<void(std::int32_t coins, double keys)>;
+  // A registered counter; empty handles register nothing.
+  class Counter {
+   public:
+    Counter() = default;
+
+   private:
+    friend class Balances;
+    struct Entry {
+      CounterPlace place;
+      Show show;
+      std::function<bool()> shown;
+    };
+    explicit Counter(std::shared_ptr<Entry> entry) : entry_(std::move(entry)) {}
+    std::shared_ptr<Entry> entry_;
+  };
 
   explicit Balances(host::MainStorage& main) : main_(main) {}
 
@@ -24,14 +77,26 @@ class Balances {
   double keys() const { return main_.fields().NewTotalKeyCount; }
 
   // Adds `amount` coins (a negative amount takes them). The balance is a
-  // 32-bit number: a sum past its range wraps, as every store of a coin
-  // amount does. Nothing is shown or written until updateCoins().
+  // 32-bit number: a sum past its range stops at the range's end. Nothing is
+  // shown or written until updateCoins().
   void addCoins(std::int64_t amount);
+  // Puts `amount` as the balance, held within the same range.
+  void setCoins(std::int64_t amount);
+  // Adds `amount` keys; the key balance never drops below 0.
+  void addKeys(double amount);
 
-  // The one refresh after a change: the counters on screen, both balances
-  // into the record ("tcoin", "NewTotalKeyCount") and the main file written.
+  // Adds a counter at `place`; `shown`, when given, must also hold for it to
+  // be written. Counters of one place are written in the order they came.
+  [[nodiscard]] Counter addCounter(CounterPlace place, Show show, std::function<bool()> shown = {});
+  // Where the shell stands; without it no place's screen holds.
+  void setView(CounterView view) { view_ = std::move(view); }
+
+  // The one refresh after a change: every counter whose place holds, both
+  // balances into the record ("tcoin", "NewTotalKeyCount"), the main file
+  // written once, and last level select's coin counter (`CoinFun`).
   void updateCoins();
-  void setCounters(Counters counters) { counters_ = std::move(counters); }
+  // Level select's coin counter, when level select is shown.
+  void CoinFun();
 
   // One coin of play time taken in `level`: the balance drops by one and the
   // level's play-time count grows by one, in the record but not the file.
@@ -48,9 +113,12 @@ class Balances {
 
  private:
   void count(storage::List& counts, const char* key, int level, std::int32_t amount);
+  bool holds(CounterPlace place) const;
+  void write(CounterPlace place);
 
   host::MainStorage& main_;
-  Counters counters_;
+  CounterView view_;
+  std::vector<std::weak_ptr<Counter::Entry>> counters_;
 };
 
 }  // namespace pelverine::economy

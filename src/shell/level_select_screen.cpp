@@ -255,9 +255,13 @@ void LevelSelectScreen::enter() {
 }
 
 void LevelSelectScreen::showBalances(std::int32_t coins, double keys) {
-  coinTxt->setText(balanceText(coins));
-  keyTxt->setText(balanceText(keys));
+  showCoins(coins);
+  showKeys(keys);
 }
+
+void LevelSelectScreen::showCoins(std::int32_t coins) { coinTxt->setText(balanceText(coins)); }
+
+void LevelSelectScreen::showKeys(double keys) { keyTxt->setText(balanceText(keys)); }
 
 void LevelSelectScreen::hide() {
   root_->setVisible(false);

@@ -57,6 +57,8 @@ class LevelSelectScreen {
   void openBulk();
   // coinTxt and keyTxt; also while hidden, so the next arrival is current.
   void showBalances(std::int32_t coins, double keys);
+  void showCoins(std::int32_t coins);  // coinTxt
+  void showKeys(double keys);          // keyTxt
 
   int page() const { return page_; }
 

@@ -108,13 +108,36 @@ void ShellRoot::buildScreens() {
     Llod(true);
   };
   page_ = std::make_unique<GamePageScreen>(parts, *timeline_, page);
-  // Every change of a balance shows on the shell's counters, hidden or not,
-  // and on the loaded level's.
-  services_.balances.setCounters([this](std::int32_t coins, double keys) {
-    title_->showBalances(coins, keys);
-    select_->showBalances(coins, keys);
-    play_.showLevelCoins();
-  });
+  // Every change of a balance shows on the counters of the screen shown and
+  // on the loaded level's; each screen writes its own again on arrival.
+  economy::Balances& balances = services_.balances;
+  balances.setView({[this] { return counterScreen(); }, [this] { return levelLoaded_; },
+                    [this] {
+                      const auto& label = services_.levels.hosted.stepLabel;
+                      return label && label() == kLevelEndLabel;
+                    }});
+  using economy::CounterPlace;
+  const auto level = [this](std::int32_t, double) { play_.showLevelCoins(); };
+  counters_.push_back(balances.addCounter(
+      CounterPlace::SelectKeys, [this](std::int32_t, double keys) { select_->showKeys(keys); }));
+  counters_.push_back(balances.addCounter(CounterPlace::LevelHud, level));
+  counters_.push_back(balances.addCounter(
+      CounterPlace::Title,
+      [this](std::int32_t coins, double keys) { title_->showBalances(coins, keys); }));
+  counters_.push_back(balances.addCounter(CounterPlace::LevelComplete, level));
+  counters_.push_back(balances.addCounter(CounterPlace::LevelOwn, level));
+  counters_.push_back(
+      balances.addCounter(CounterPlace::SelectCoins,
+                          [this](std::int32_t coins, double) { select_->showCoins(coins); }));
+}
+
+economy::Screen ShellRoot::counterScreen() const {
+  const std::string label = screen();
+  if (label == kTitleLabel) return economy::Screen::Title;
+  if (label == kSelectLabel) return economy::Screen::Select;
+  if (label == kGamePageLabel) return economy::Screen::GamePage;
+  if (label == kLangLabel) return economy::Screen::Language;
+  return economy::Screen::Elsewhere;
 }
 
 void ShellRoot::buildSettingsPanels() {

@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "economy/balances.h"
 #include "host/downloads/bulk_downloads.h"
@@ -125,6 +126,8 @@ inline constexpr const char* kTitleLabel = "title1";
 inline constexpr const char* kSelectLabel = "gameselection";
 inline constexpr const char* kGamePageLabel = "game page";
 inline constexpr const char* kLangLabel = "lang";
+// The loaded level's controller step at its end, with its complete panel.
+inline constexpr const char* kLevelEndLabel = "end";
 
 class ShellRoot {
  public:
@@ -250,6 +253,8 @@ class ShellRoot {
   void enterSelect();
   void enterGamePage();
   void enterLang();
+  // The screen shown, as the balance counters' places ask.
+  economy::Screen counterScreen() const;
   void buildLanguageLists();
   // The in-app list's confirm: every screen and a loaded level follow the
   // player's language.
@@ -300,6 +305,8 @@ class ShellRoot {
   // The game came back from the background under the language list: the
   // level's timer, music and input wait for the list's close.
   bool levelAsleepUnderList_ = false;
+  // The shell's own balance counters (title, level select, the level's).
+  std::vector<economy::Balances::Counter> counters_;
   time::TimerHandle homeDelay_;
   time::TimerHandle leaving_;
 };
