@@ -78,9 +78,10 @@ struct MainFields {
   bool initialGliter_show = false;
   std::int32_t freeGlow = 0;
   bool glitter_on = true;
-  storage::List arrWalkthroughEnabled;
-  storage::List SarrShownHint;   // shown-hint keys of paid hints of kind 0
-  storage::List ZSarrShownHint;  // shown-hint keys of the other paid hints
+  storage::List arrWalkthroughEnabled;  // entry N is N once level N's walkthrough is bought
+  bool dontshow_videovar = false;       // the walkthrough panel's check box
+  storage::List SarrShownHint;          // shown-hint keys of paid hints of kind 0
+  storage::List ZSarrShownHint;         // shown-hint keys of the other paid hints
   bool hintvar = false;
   bool dontshow_hintvar = false;
   double gift_opened_server_Time = 0;  // seconds, server clock

@@ -118,6 +118,7 @@ const RestoredKey kRestoredKeys[] = {
     {"freeGlow", &MainFields::freeGlow},
     {"glitter_on", &MainFields::glitter_on},
     {"arrWalkthroughEnabled", &MainFields::arrWalkthroughEnabled},
+    {"dontshow_videovar", &MainFields::dontshow_videovar},
     {"SarrShownHint", &MainFields::SarrShownHint},
     {"ZSarrShownHint", &MainFields::ZSarrShownHint},
     {"hintvar", &MainFields::hintvar},
@@ -263,9 +264,15 @@ void retriveDatas1(Map& record, MainFields& fields) {
     fields.ArrayChecked1 = true;
     record.set("ArrayChecked1", Value::boolean(true));
   }
-  // Walkthroughs bought, from one key per level.
+  // Walkthroughs bought, from one key per level, into the list the game
+  // reads by level number: entry N holds N for each level N bought.
   if (!record.has("arrWalkthroughEnabled")) {
-    foldLegacy(record, kLegacyWalkthroughKey, fields.arrWalkthroughEnabled);
+    fields.arrWalkthroughEnabled.set(0, Value::integer(0));
+    for (int level = 1; level <= kLastLevel; ++level) {
+      if (record.has(std::string(kLegacyWalkthroughKey) + std::to_string(level))) {
+        fields.arrWalkthroughEnabled.set(static_cast<std::size_t>(level), Value::integer(level));
+      }
+    }
     record.set("arrWalkthroughEnabled", fields.arrWalkthroughEnabled);
   }
   // The paid-hint keys are written back as the fields hold them.

@@ -47,6 +47,12 @@ class MainStorageTest : public ::testing::Test {
     for (int n : numbers) list.push(Value::integer(n));
     return list;
   }
+  // A list read by level number: entry N holds N, the rest are holes.
+  static List indexed(std::initializer_list<int> numbers) {
+    List list;
+    for (int n : numbers) list.set(static_cast<std::size_t>(n), Value::integer(n));
+    return list;
+  }
 
   std::filesystem::path dir;
 };
@@ -265,9 +271,11 @@ TEST_F(MainStorageTest, LegacyPerLevelKeysAreFoldedIntoLists) {
        [](Map& r) {
          r.set("isAllreadyEnter_level_3", Value::boolean(true));
          r.set("isAllreadyEnter_level_9", Value::integer(1));
-         r.set("isWalkthroughEnabled_level_id_2", Value::boolean(true));
+         // Bought walkthroughs land at their level's own entry.
+         r.set("isWalkthroughEnabled_level_id_3", Value::boolean(true));
+         r.set("isWalkthroughEnabled_level_id_9", Value::boolean(true));
        },
-       levels({0, 3, 9}), levels({3, 9}), levels({0, 2})},
+       levels({0, 3, 9}), levels({3, 9}), indexed({0, 3, 9})},
       {"lists present, opened not yet checked",
        [](Map& r) {
          r.set("isAllreadyEnter_level", levels({4, 7}));

@@ -15,6 +15,10 @@ constexpr const char* kBar = "lbar";
 constexpr const char* kMusic = "mutebtn";
 constexpr const char* kEffects = "soundbtn";
 constexpr const char* kLanguage = "langbtn";
+constexpr const char* kGlitter = "Glow_btn";
+constexpr const char* kGlitterPrice = "gtxt";
+constexpr const char* kWalkthrough = "walk_btn";
+constexpr const char* kWalkthroughBase = "walk_btn_base";
 constexpr const char* kOn = "on";
 constexpr const char* kOff = "off";
 constexpr int kFullPercent = 100;
@@ -80,6 +84,10 @@ std::unique_ptr<display::Clip> HudView::build(const display::ClipLibrary& librar
   onPress(hud->child("earnbtn1"), display::EventType::Press, host.openStore);
   onPress(hud->child("pausebtn"), display::EventType::Click, host.pause);
   onPress(hud->child(kLanguage), display::EventType::Click, actions.languageClicked);
+  onPress(hud->child(kGlitter), display::EventType::Press, host.glitter);
+  onPress(hud->child(kWalkthrough), display::EventType::Press, host.walkthrough);
+  if (display::Node* base = hud->child(kWalkthroughBase)) base->setInputEnabled(false);
+  showHelp(*hud, host.helpButtons ? host.helpButtons() : HelpButtons{});
   onPress(hud->child(kMusic), display::EventType::Click, [ref, toggled = actions.musicToggled] {
     display::Node* node = ref.get();
     if (node == nullptr) return;
@@ -132,6 +140,14 @@ void HudView::showItemName(display::Node& hud, const std::optional<std::string>&
   if (!name) return;
   if (auto* text = dynamic_cast<display::TextField*>(box->child(kTooltipText))) {
     text->setText(*name);
+  }
+}
+
+void HudView::showHelp(display::Node& hud, const HelpButtons& look) {
+  showToggle(hud, kGlitter, look.glitterOn);
+  if (display::Node* tag = hud.child(kGlitterPrice)) tag->setVisible(look.glitterPriceTag);
+  for (const char* part : {kWalkthrough, kWalkthroughBase}) {
+    if (display::Node* node = hud.child(part)) node->setVisible(look.walkthroughOffered);
   }
 }
 

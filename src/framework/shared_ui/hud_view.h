@@ -40,6 +40,9 @@ class HudView {
   static void showCoins(display::Node& hud, int coins);
   // The gauge fills to `percent` (clamped to 0..100).
   static void showProgress(display::Node& hud, int percent);
+  // The glitter button's look (step "on" or "off") and its price tag
+  // `gtxt`, and the walkthrough button with its base.
+  static void showHelp(display::Node& hud, const HelpButtons& look);
   static void showMusic(display::Node& hud, bool on);
   static void showEffects(display::Node& hud, bool on);
   // The item-name tooltip `textbox` over the inventory strip shows `name`,

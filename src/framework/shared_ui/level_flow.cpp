@@ -369,11 +369,15 @@ void LevelFlow::showItemName(const std::optional<std::string>& key) {
   HudView::showItemName(*hud, name, texts_.language());
 }
 
-void LevelFlow::glitterSwitched() {
+bool LevelFlow::glitterSwitched() {
+  if (display::Node* hud = hud_.get(); hud != nullptr && host_.helpButtons) {
+    HudView::showHelp(*hud, host_.helpButtons());
+  }
   // A close-up stays as it is; its markers follow at the next room.
-  if (!parts_.controller->clip().currentLabel().starts_with(kRoomPrefix)) return;
+  if (!parts_.controller->clip().currentLabel().starts_with(kRoomPrefix)) return false;
   if (controls_) controls_->stopAll();
   parts_.controller->show(kSetupLabel);
+  return true;
 }
 
 }  // namespace pelverine::framework::shared_ui

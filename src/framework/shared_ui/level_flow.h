@@ -100,8 +100,10 @@ class LevelFlow {
   // The item-name tooltip: the name under text key `key` in the player's
   // language, or hidden without a key.
   void showItemName(const std::optional<std::string>& key);
-  // The glitter switch changed: a room is shown again with its markers.
-  void glitterSwitched();
+  // The glitter switch changed: the HUD's glitter button shows it, and a
+  // room is shown again with its markers (true); a close-up or inspect view
+  // stays as it is (false).
+  bool glitterSwitched();
   level_sound::PlayControls* playControls() { return controls_.get(); }
 
  private:

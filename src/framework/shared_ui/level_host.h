@@ -8,6 +8,14 @@
 
 namespace pelverine::framework::shared_ui {
 
+// How the HUD's help buttons look when it is built: the glitter button on
+// or off with its price tag, and whether the walkthrough button is offered.
+struct HelpButtons {
+  bool glitterOn = false;
+  bool glitterPriceTag = false;
+  bool walkthroughOffered = false;
+};
+
 // The shell's side of the level's interface. Every member may be left empty:
 // a button routed to an empty callback does nothing, so the level runs inside
 // a shell that does not offer that service yet (or inside a test).
@@ -40,6 +48,11 @@ struct LevelHostInterface {
   // The level reached its end; the complete panel is shown.
   std::function<void(int level)> levelCompleted;
   std::function<void(std::string_view sound)> playSound;
+  // The HUD's glitter button `Glow_btn` and walkthrough button `walk_btn`
+  // open the shell's panels; neither clicks.
+  std::function<void()> glitter;
+  std::function<void()> walkthrough;
+  std::function<HelpButtons()> helpButtons;
 };
 
 }  // namespace pelverine::framework::shared_ui
