@@ -113,6 +113,7 @@ bool Game::start(HostParts host, std::string& error) {
                                  [this] { return balances_->coins(); },
                                  [this] { shell_->levelPlay().showPause(); }};
   pageParts.languages = [this] { shell_->main_langfun(); };
+  pageParts.playedAgain = [this] { shell_->ads().Lplayagnfn(); };
   // Both flags read true for on, whatever their names say.
   pageParts.musicOn = [this] { return main_->fields().bgsoundoff; };
   pageParts.effectsOn = [this] { return main_->fields().effectsoundoff; };

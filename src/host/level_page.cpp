@@ -158,6 +158,7 @@ void LevelPage::buildFlow(int number) {
     if (parts_.completed) parts_.completed(level);
   };
   ui.languages = parts_.languages;
+  ui.playedAgain = parts_.playedAgain;
   ui.reportProgress = [number](int percent) { logProgress(number, percent); };
   ui.playSound = [&audio = parts_.audio](std::string_view name) {
     audio.play(name, kEffectVolume, sound::kPlayOnce, 0);

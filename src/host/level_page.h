@@ -50,6 +50,8 @@ struct LevelPageParts {
   // before each of its shell-side sounds; empty counts as on.
   std::function<bool()> musicOn = {};
   std::function<bool()> effectsOn = {};
+  // The complete panel's play again, after the level went back to its menu.
+  std::function<void()> playedAgain = {};
 };
 
 class LevelPage {

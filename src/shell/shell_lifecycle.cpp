@@ -60,6 +60,9 @@ void ShellRoot::backKey() {
 void ShellRoot::raisePanels() {
   // A level added since sits over the layer; the layer goes back on top.
   services_.stage.setChildIndex(*panels_, services_.stage.childCount() - 1);
+  if (adLayer_ != nullptr) {
+    services_.stage.setChildIndex(*adLayer_, services_.stage.childCount() - 1);
+  }
 }
 
 void ShellRoot::Enter_in() { exit_->hide(); }

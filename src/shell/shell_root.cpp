@@ -176,6 +176,35 @@ void ShellRoot::buildPanels() {
   level.home = [this] { MainMenu(false); };
   level.raise = [this] { raisePanels(); };
   play_.buildPanels(parts, *panels_, std::move(level));
+  buildAds();
+}
+
+void ShellRoot::buildAds() {
+  // An ad stands over every panel, the resume popup that its opening puts
+  // up included.
+  adLayer_ = &services_.stage.addChild(std::make_unique<display::Node>("shell_ads"));
+  adCard_ = std::make_unique<AdCard>(*adLayer_, services_.library, texts_,
+                                     [this] { sound_.ClickSoundFun(); });
+  services::ads::LocalAdsOptions options;
+  options.interstitials = services_.settings.ads.interstitials.value_or(false);
+  adService_ = std::make_unique<services::ads::LocalAds>(services_.scheduler, *adCard_, options,
+                                                         [this] { Activate(); });
+  AdShell shell;
+  shell.levelLoaded = [this] { return levelLoaded_; };
+  shell.inBackground = [this] { return _isAppInBackground; };
+  shell.onScreens = [this] {
+    const int step = timeline_ != nullptr ? timeline_->currentStep() : 0;
+    return step >= kTitleStep && step <= kGamePageStep;
+  };
+  shell.initialLevelLoaded = [this] { return services_.main.fields().initial_level_loaded; };
+  shell.deActivate = [this] { deActivate(); };
+  shell.continueFun = [this] { continueFun(); };
+  shell.logFullVideoSuccessEvent = [this] { analytics_.logFullVideoSuccessEvent(); };
+  shell.logFullVideoRequestFailed = [this] { analytics_.logFullVideoRequestFailed(); };
+  ads_ = std::make_unique<AdMediation>(
+      services_.scheduler, adService_.get(), services_.settings.ads.applicationKey.value_or(""),
+      std::move(shell),
+      [this] { return std::make_unique<AdLoadOverlay>(*panels_, services_.library, texts_); });
 }
 
 void ShellRoot::logoFinished() {
@@ -272,6 +301,7 @@ void ShellRoot::enterGamePage() {
   services_.audio.stopAll();
   page_->enter();
   play_.enterPage(ssst);
+  ads_->gamePageEntered();
   setFframe();
   if (!host::builtIn(ssst)) {
     // A downloaded level loads from its stored pack, or is fetched first,

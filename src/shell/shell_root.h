@@ -24,13 +24,16 @@
 #include "platform/links/link_opener.h"
 #include "platform/sound/audio.h"
 #include "platform/time/scheduler.h"
+#include "services/ads/local_ads.h"
 #include "services/analytics/analytics.h"
 #include "services/stats_server.h"
+#include "shell/ad_mediation.h"
 #include "shell/game_page_screen.h"
 #include "shell/languages/language_panel.h"
 #include "shell/languages/language_screen.h"
 #include "shell/level_play.h"
 #include "shell/level_select_screen.h"
+#include "shell/panels/ad_card.h"
 #include "shell/panels/beginner_popup.h"
 #include "shell/panels/contact_page.h"
 #include "shell/panels/credits_popup.h"
@@ -142,6 +145,7 @@ class ShellRoot {
   // before the screens' (see the timeline in the shell pack).
   static constexpr int kPurchaseStep = 3;
   static constexpr int kFirstScreenStep = 9;
+  static constexpr int kTitleStep = 10;
   static constexpr int kGamePageStep = 12;
   // The start-up chain's timers: each step moves on after its delay.
   static constexpr std::int64_t kDeclarationMs = 500;
@@ -202,6 +206,13 @@ class ShellRoot {
   LevelPlay& levelPlay() { return play_; }
   // The analytics events, one logger per event (see Analytics).
   services::Analytics& analytics() { return analytics_; }
+  // Interstitials and rewarded videos; the askers of a video hand it their
+  // parts through `ads().askers()`.
+  AdMediation& ads() { return *ads_; }
+  // The one entry for a rewarded video, once the asker has recorded what it
+  // is for; the reward comes back through the payout router.
+  void displayIncentivizedAd() { ads_->displayIncentivizedAd(); }
+  bool adCardShown() const { return adCard_ && adCard_->shown(); }
   const LevelPlay& levelPlay() const { return play_; }
   std::int32_t coins() const { return services_.balances.coins(); }
 
@@ -248,6 +259,9 @@ class ShellRoot {
   void Enter_in();
   // The settings panel and the pages and popups around it.
   void buildSettingsPanels();
+  // The ad card's layer over everything, the local ad service and the
+  // mediation over it.
+  void buildAds();
   void goTo(const char* label);
   void enterTitle();
   void enterSelect();
@@ -281,6 +295,10 @@ class ShellRoot {
   display::Node* panels_ = nullptr;  // over the screens and the level, on the stage
   std::unique_ptr<ExitPanel> exit_;
   std::unique_ptr<ResumePopup> resume_;
+  display::Node* adLayer_ = nullptr;  // over the panels, on the stage
+  std::unique_ptr<AdCard> adCard_;
+  std::unique_ptr<services::ads::LocalAds> adService_;
+  std::unique_ptr<AdMediation> ads_;
   display::Node* moregame_mc = nullptr;  // the more-games clip, kept hidden for the services
   display::TextField* vtxt = nullptr;    // "v" + the version, on the logo's last picture
   bool _isAppInBackground = false;       // the application is in the background

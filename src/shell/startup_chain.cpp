@@ -44,6 +44,7 @@ void ShellRoot::purchase() {
   // first start too.
   services_.main.save();
   backKeyArmed_ = true;
+  ads_->InitAdMediation();
   // The shell's music starts (when music is on) and plays over the screens.
   sound_.bgSoundFun();
   after(kPurchaseMs, kSigninLabel);

@@ -71,11 +71,13 @@ constexpr Box kNoticeLineBox{700, 60, 1};
 // boards and stones on one line. The support mail's texts are lines of a mail, held to a panel's
 // width. The exit panel's questions, the resume popup's notice, the reward box's and the
 // out-of-coins popup's messages are panel texts too.
-// So is the offline note under the title and the level grid.
+// So is the offline note under the title and the level grid, and the ad card's and the ad
+// wait's lines on their parchment (the card's note is a note).
 bool shellPanelText(const std::string& key) {
   return key == "exit.quit" || key == "exit.leave" || key == "resume.message" ||
          key == "beginner.welcome" || key == "privacy.contact" || key == "reward.message" ||
-         key == "coins.out" || key == "screens.offline";
+         key == "coins.out" || key == "screens.offline" || key == "ads.wait.note" ||
+         key == "ads.card.video";
 }
 Box shellBox(const std::string& key) {
   if (key.starts_with("mail.") || shellPanelText(key)) return kPanelBox;
@@ -85,8 +87,9 @@ Box shellBox(const std::string& key) {
     return kSheetBox;
   }
   if (key.starts_with("privacy.page") || key == "credits.libraries") return kPageBox;
-  for (const char* note : {"credits.made", "credits.fonts", "credits.built", "contact.text",
-                           "beginner.question", "beginner.note", "follow.invite"}) {
+  for (const char* note :
+       {"credits.made", "credits.fonts", "credits.built", "contact.text", "beginner.question",
+        "beginner.note", "follow.invite", "ads.card.note"}) {
     if (key == note) return kNoteBox;
   }
   const bool panel =

@@ -35,6 +35,7 @@ packs:
   public_key: 0101010101010101010101010101010101010101010101010101010101010101
 ads:
   application_key: app-7f3a9c
+  interstitials: true
 links:
   store_page: https://store.example.com/pelverine
   more_games_page: https://example.com/games
@@ -66,6 +67,7 @@ TEST(Settings, FullFileFillsEveryField) {
   expected.connectivityProbe = "http://127.0.0.1:8080/ping";
   expected.packs.publicKey = kHexKey;
   expected.ads.applicationKey = "app-7f3a9c";
+  expected.ads.interstitials = true;
   expected.links.storePage = "https://store.example.com/pelverine";
   expected.links.moreGamesPage = "https://example.com/games";
   expected.links.supportMail = "help@example.com";
@@ -158,6 +160,8 @@ TEST(Settings, BadFilesNameTheLineAndTheReason) {
       {"key without a value", "ads:\n  application_key: a\n   other: b\n", 3, 9, "not valid YAML"},
       {"two documents", "ads:\n  application_key: a\n---\nads:\n  application_key: b\n", 4, 1,
        "more than one YAML document"},
+      {"switch that is neither", "ads:\n  interstitials: sometimes\n", 2, 18,
+       "'ads.interstitials' must be true or false, not 'sometimes'"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -243,6 +247,7 @@ TEST(Settings, ExampleFileLoadsAndSetsEveryField) {
     EXPECT_TRUE(field->has_value());
   }
   EXPECT_EQ(s.links.supportCopies.size(), 2u);
+  EXPECT_EQ(s.ads.interstitials, false);
 }
 
 }  // namespace

@@ -20,16 +20,18 @@ namespace {
 // Ed25519 public keys verify downloaded packs.
 constexpr std::size_t kPackKeyBytes = 32;
 
-enum class Kind { Url, Text, MailAddress, MailList, PackKey };
+enum class Kind { Url, Text, MailAddress, MailList, PackKey, Switch };
 
 using TextSlot = std::optional<std::string>& (*)(Settings&);
 using ListSlot = std::vector<std::string>& (*)(Settings&);
+using SwitchSlot = std::optional<bool>& (*)(Settings&);
 
 struct Field {
   std::string_view name;
   Kind kind;
   TextSlot text = nullptr;  // every kind but MailList
   ListSlot list = nullptr;  // MailList
+  SwitchSlot flag = nullptr;  // Switch
 };
 
 struct Group {
@@ -80,6 +82,9 @@ const std::vector<Group>& schema() {
 }
 }
 , {"ads", {{"application_key", Kind::Text, [](Settings& s) -> auto& {return s.ads.applicationKey;
+}
+}
+, {"interstitials", Kind::Switch, nullptr, nullptr, [](Settings& s) -> auto& {return s.ads.interstitials;
 }
 }
 }
@@ -254,6 +259,14 @@ class Reader {
     if (!value.IsScalar()) {
       return fault(at, fmt::format("'{}' must be a single value, not {}", path, typeName(value)));
     }
+    if (field.kind == Kind::Switch) {
+      bool on = false;
+      if (!YAML::convert<bool>::decode(value, on)) {
+        return fault(at, fmt::format("'{}' must be true or false, not '{}'", path, value.Scalar()));
+      }
+      field.flag(settings) = on;
+      return std::nullopt;
+    }
     const std::string& text = value.Scalar();
     std::string reason;
     switch (field.kind) {
@@ -270,6 +283,7 @@ class Reader {
         if (text.empty()) reason = "the value is empty; leave the field out instead";
         break;
       case Kind::MailList:
+      case Kind::Switch:
         break;
     }
     if (!reason.empty()) return fault(at, fmt::format("'{}': {}", path, reason));

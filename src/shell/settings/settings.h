@@ -28,6 +28,9 @@ struct Packs {
 
 struct Ads {
   std::optional<std::string> applicationKey;
+  // Whether the local ad stand-in offers interstitials (it always has a
+  // rewarded video); off when left out.
+  std::optional<bool> interstitials;
   bool operator==(const Ads&) const = default;
 };
 
