@@ -68,7 +68,8 @@ class AdMediation {
   AdMediation(const AdMediation&) = delete;
   AdMediation& operator=(const AdMediation&) = delete;
 
-  void setAskers(VideoAskers askers) { askers_ = std::move(askers); }
+  // Each asker sets its own members, once it exists.
+  VideoAskers& askers() { return askers_; }
 
   // At the start-up step "purchase": the service starts for both formats
   // and one interstitial is asked for.

@@ -54,12 +54,11 @@ struct Fixture {
     ads = std::make_unique<AdMediation>(scheduler, service.get(), "key", std::move(shell), [this] {
       return std::make_unique<AdLoadOverlay>(layer, library, texts);
     });
-    VideoAskers askers;
+    VideoAskers& askers = ads->askers();
     askers.storeSpinner = [this](bool turning) { spinner = turning; };
     askers.doWatchVideoAction = [this] { ++payouts; };
     askers.rewardBoxEarned = [this] { return payouts > 0 && boxShown; };
     askers.rewardadgiftfun = [this] { ++boxClaims; };
-    ads->setAskers(askers);
     ads->InitAdMediation();
     pass(LocalAdsOptions{}.loadMs);
   }
