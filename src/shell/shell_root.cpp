@@ -334,6 +334,9 @@ void ShellRoot::Llod(bool retry) {
       closeLevel();
     } else {
       levelLoaded_ = true;
+      // The level came onto the stage over everything; the panels and an
+      // ad that opened while it loaded go back over it.
+      raisePanels();
       page_->handedOver();
       play_.handedOver();
     }
