@@ -1,0 +1,82 @@
+// Interstitials on the real game with the local ad stand-in turned on: which
+// game-page entries ask for one, play again, and the game given back after
+// the card is closed.
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <variant>
+
+#include "app/data_paths.h"
+#include "playtest/driver.h"
+#include "playtest/script.h"
+#include "playtest/temp_saves.h"
+
+namespace pelverine::playtest {
+namespace {
+
+class AdGame : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_FALSE(saves.path().empty());
+    app::GameOptions options;
+    options.paths.saves = saves.path();
+    options.paths.packages = app::packagesBesideProgram("");
+    options.settings.ads.interstitials = true;
+    driver = std::make_unique<Driver>(std::move(options));
+    std::string error;
+    ASSERT_TRUE(driver->start(error)) << error;
+    // From the first start to level 1's menu, as a new player goes.
+    run("wait 7100\ntap Titlecontinue\nwait 200\ntap play_mc\nwait 200\ntap L1\nwait 4200");
+    ASSERT_NE(game().level(), nullptr);
+  }
+
+  void run(std::string_view script) {
+    auto parsed = parseScript(script);
+    ASSERT_TRUE(std::holds_alternative<std::vector<Command>>(parsed));
+    std::ostringstream out;
+    std::string error;
+    for (const Command& command : std::get<std::vector<Command>>(parsed)) {
+      ASSERT_TRUE(driver->run(command, out, error)) << error;
+    }
+  }
+  // The card stands over the game, which waits behind it; its close plaque
+  // gives the game back.
+  void closeCard() {
+    ASSERT_TRUE(shell().adCardShown());
+    EXPECT_TRUE(shell().inBackground());
+    EXPECT_TRUE(driver->findShown("adcard") != nullptr) << "the card is over everything";
+    run("wait 3100\ntap closeBtn\nwait 100");
+    EXPECT_FALSE(shell().adCardShown());
+    EXPECT_FALSE(shell().inBackground());
+    EXPECT_FALSE(shell().resumePopupShown());
+  }
+
+  app::Game& game() { return driver->game(); }
+  shell::ShellRoot& shell() { return game().shell(); }
+
+  TempSaves saves;
+  std::unique_ptr<Driver> driver;
+};
+
+TEST_F(AdGame, TheFirstLevelOfAnInstallationOpensWithoutAnAdAndEveryLaterEntryWithOne) {
+  EXPECT_FALSE(shell().adCardShown());
+  run("tap play_btn\nwait 1500\ntap homebtn\nwait 800\ntap L1\nwait 100");
+  closeCard();
+  // The level went on loading behind the card and is played as usual.
+  run("wait 4200\ntap play_btn\nwait 1000");
+  ASSERT_NE(game().level(), nullptr);
+  EXPECT_EQ(game().level()->gameMc().currentLabel(), "main1");
+}
+
+TEST_F(AdGame, PlayAgainOnTheCompletePanelShowsAnAd) {
+  run("tap play_btn\nwait 1000");
+  ASSERT_NE(game().levelFlow(), nullptr);
+  game().levelFlow()->playAgain();
+  run("wait 100");
+  closeCard();
+  EXPECT_TRUE(game().levelFlow()->menuShown());
+}
+
+}  // namespace
+}  // namespace pelverine::playtest
