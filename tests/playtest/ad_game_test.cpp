@@ -78,5 +78,22 @@ TEST_F(AdGame, PlayAgainOnTheCompletePanelShowsAnAd) {
   EXPECT_TRUE(game().levelFlow()->menuShown());
 }
 
+TEST_F(AdGame, AVideoHoldsTheCoinsStillWhileItPlaysAndTheLevelGoesOnAfterIt) {
+  run("tap play_btn\nwait 1000");
+  shell().displayIncentivizedAd();
+  run("wait 100");
+  ASSERT_TRUE(shell().adCardShown());
+  const std::int32_t coins = shell().coins();
+  run("wait 2000");
+  EXPECT_EQ(shell().coins(), coins) << "no charge while the video plays";
+  // Left early by the corner ring: nothing earned, and the game is back.
+  run("tap skipBtn\nwait 100");
+  EXPECT_FALSE(shell().adCardShown());
+  EXPECT_FALSE(shell().inBackground());
+  run("wait 3000");
+  EXPECT_LT(shell().coins(), coins) << "the charge runs again";
+  EXPECT_EQ(game().level()->gameMc().currentLabel(), "main1");
+}
+
 }  // namespace
 }  // namespace pelverine::playtest
