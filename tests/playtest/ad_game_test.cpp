@@ -22,7 +22,7 @@ class AdGame : public ::testing::Test {
     app::GameOptions options;
     options.paths.saves = saves.path();
     options.paths.packages = app::packagesBesideProgram("");
-    options.settings.ads.interstitials = true;
+    options.settings.ads.interstitials = interstitials();
     driver = std::make_unique<Driver>(std::move(options));
     std::string error;
     ASSERT_TRUE(driver->start(error)) << error;
@@ -30,6 +30,8 @@ class AdGame : public ::testing::Test {
     run("wait 7100\ntap Titlecontinue\nwait 200\ntap play_mc\nwait 200\ntap L1\nwait 4200");
     ASSERT_NE(game().level(), nullptr);
   }
+
+  virtual bool interstitials() const { return true; }
 
   void run(std::string_view script) {
     auto parsed = parseScript(script);
@@ -93,6 +95,25 @@ TEST_F(AdGame, AVideoHoldsTheCoinsStillWhileItPlaysAndTheLevelGoesOnAfterIt) {
   run("wait 3000");
   EXPECT_LT(shell().coins(), coins) << "the charge runs again";
   EXPECT_EQ(game().level()->gameMc().currentLabel(), "main1");
+}
+
+// With no interstitial to show, the tenth minute's attempt leaves the
+// level's music playing.
+class AdGameWithoutInterstitials : public AdGame {
+ protected:
+  bool interstitials() const override { return false; }
+};
+
+TEST_F(AdGameWithoutInterstitials, TheTimedAttemptWithNothingToShowKeepsTheSound) {
+  run("tap play_btn\nwait 1000");
+  const auto& audio = driver->host().audio();
+  ASSERT_FALSE(audio.playedSinceStopAll().empty()) << "the level's music plays";
+  driver->advance(shell::AdMediation::timeItration * shell::AdMediation::adShowCount +
+                  shell::AdMediation::kTimedShowDelayMs);
+  EXPECT_EQ(shell().ads().adsCount(), shell::AdMediation::adShowCount);
+  EXPECT_FALSE(audio.playedSinceStopAll().empty());
+  EXPECT_FALSE(shell().inBackground());
+  EXPECT_FALSE(shell().ads().overlayShown());
 }
 
 }  // namespace
