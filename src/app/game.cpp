@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "host/level_grid.h"
+#include "platform/identity/device_id.h"
 
 namespace pelverine::app {
 namespace {
@@ -36,14 +37,17 @@ host::downloads::ServerConfig serverConfig(const settings::Settings& settings) {
   return config;
 }
 
-// The statistics server and the country lookup from the settings. The game
-// key is the product's name in lower case. The desktop has no device id, so
-// no report names a device and none is sent.
-services::StatsConfig statsConfig(const settings::Settings& settings) {
+// The product's name in lower case, the game key when none is set.
+constexpr const char* kDefaultGameKey = "pelverine";
+
+// The statistics server and the country lookup from the settings, and the
+// device id of this data folder, which every report names.
+services::StatsConfig statsConfig(const settings::Settings& settings, std::string deviceId) {
   services::StatsConfig config;
   config.server = settings.statisticsServer.value_or("");
   config.countryLookup = settings.countryLookup.value_or("");
-  config.game_Name = "pelverine";
+  config.game_Name = settings.identifiers.gameKey.value_or(kDefaultGameKey);
+  config.DeviceId = std::move(deviceId);
   return config;
 }
 
@@ -117,6 +121,9 @@ bool Game::start(HostParts host, std::string& error) {
   // Both flags read true for on, whatever their names say.
   pageParts.musicOn = [this] { return main_->fields().bgsoundoff; };
   pageParts.effectsOn = [this] { return main_->fields().effectsoundoff; };
+  pageParts.databaseRequest = [this](int level, int percent) {
+    if (stats_) stats_->DatabaseRequest(level, percent);
+  };
   page_ = std::make_unique<host::LevelPage>(std::move(pageParts));
   page_->setLanguage(main_->fields().languge);
   stored_ = std::make_unique<content::StoredPacks>(options_.paths.saves);
@@ -160,13 +167,26 @@ bool Game::start(HostParts host, std::string& error) {
   door.showLevel = [this](bool shown) { page_->setShown(shown); };
   door.setLanguage = [this](const std::string& language) { page_->setLanguage(language); };
   runtime::MainLoop& loop = host.loop;
-  stats_ = std::make_unique<services::StatsServer>(&host.http, statsConfig(options_.settings));
+  stats_ = std::make_unique<services::StatsServer>(
+      &host.http,
+      statsConfig(options_.settings, identity::readOrCreateDeviceId(options_.paths.saves)));
   // No analytics platform exists on the desktop: the events go to a log.
   analytics_ = std::make_unique<services::LocalAnalyticsLog>(options_.paths.saves);
   shell_ = std::make_unique<shell::ShellRoot>(
       shell::ShellServices{host.stage, library_, *packs_, host.scheduler, host.audio, host.tweener,
                            *main_, std::move(door), options_.settings, host.links, *balances_,
                            [&loop] { loop.quit(); }, stats_.get(), analytics_.get()});
+  host::downloads::DownloadReports reports;
+  reports.pageLevel = [this](int level, host::downloads::Source source) {
+    if (source == host::downloads::Source::Fallback) {
+      shell_->analytics().logGameCLOUDserver(level);
+    } else {
+      shell_->analytics().logGameQUORVANEserver(level);
+    }
+  };
+  reports.queuedLevel = [this](int level) { shell_->analytics().logLeveldownload(level); };
+  reports.group = [this](int group) { shell_->analytics().logLevelbulkdownload(group); };
+  downloads_->setReports(std::move(reports));
   runtime::Lifecycle lifecycle;
   lifecycle.onBack = [this] { shell_->backKey(); };
   lifecycle.onDeactivate = [this] { shell_->deActivate(); };

@@ -101,6 +101,7 @@ void LevelLoading::downloaded(const downloads::FetchResult& result) {
   slowNotice_ = true;
   next_ = scheduler_.after(0, [this] { step(); });
   downloads_->raiseVersion(level_, result.version);
+  if (const auto& report = downloads_->reports().pageLevel) report(result.level, result.source);
 }
 
 bool LevelLoading::openStored() {

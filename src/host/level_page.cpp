@@ -26,9 +26,6 @@ constexpr float kEffectVolume = 0.4f;
 constexpr const char* kUiPack = "ui";
 constexpr const char* kUiPackFile = "ui.pvpack";
 
-// The statistics server is not reached yet; progress reports are logged.
-void logProgress(int level, int percent) { spdlog::debug("level {} progress {}%", level, percent); }
-
 std::string packOf(int number) { return "level" + std::to_string(number); }
 
 }  // namespace
@@ -115,7 +112,7 @@ bool LevelPage::build(int number) {
     services.playSound = [&audio = parts_.audio](std::string_view name) {
       audio.play(name, kEffectVolume, sound::kPlayOnce, 0);
     };
-    services.databaseRequest = logProgress;
+    services.databaseRequest = parts_.databaseRequest;
     texts_ = std::make_unique<framework::shared_ui::UiTexts>(texts(pack));
     services.text = [this](std::string_view key) { return texts_->text(key, ""); };
     services.leaveLevel = [this] { leave(false); };
@@ -159,7 +156,9 @@ void LevelPage::buildFlow(int number) {
   };
   ui.languages = parts_.languages;
   ui.playedAgain = parts_.playedAgain;
-  ui.reportProgress = [number](int percent) { logProgress(number, percent); };
+  ui.reportProgress = [report = parts_.databaseRequest, number](int percent) {
+    if (report) report(number, percent);
+  };
   ui.playSound = [&audio = parts_.audio](std::string_view name) {
     audio.play(name, kEffectVolume, sound::kPlayOnce, 0);
   };

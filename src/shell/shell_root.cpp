@@ -11,6 +11,12 @@ namespace {
 constexpr float kFullVolume = 1.0f;
 // Home on the game page leads back this long after the tap.
 constexpr std::int64_t kHomeLeaveMs = 500;
+// What the statistics server is told when a level is handed over and when
+// it is completed: its progress, then its level report.
+constexpr int kStartedProgress = 1;
+constexpr const char* kStartedAction = "started";
+constexpr int kCompletedProgress = 100;
+constexpr const char* kCompletedAction = "completed";
 
 }  // namespace
 
@@ -149,6 +155,7 @@ void ShellRoot::buildSettingsPanels() {
   settings.bgSoundFun = [this] { sound_.bgSoundFun(); };
   settings.privacyfun = [this] { privacy_->privacyfun(); };
   settings.openLanguages = [this] { openLanguagePanel(); };
+  settings.logRatingEvent = [this] { analytics_.logRatingEvent(services::RateButton::Setting); };
   settMC = std::make_unique<SettingsPanel>(parts, services_.main, *studio_, std::move(settings));
   privacy_ = std::make_unique<PrivacyPages>(parts, services_.tweener, *studio_,
                                             [this] { ContactDetails(); });
@@ -237,7 +244,16 @@ void ShellRoot::enterTitle() {
   page_->hide();
   FirstStartLanguageList->hide();
   languagePanel->hide();
-  const host::MainFields& fields = services_.main.fields();
+  host::MainFields& fields = services_.main.fields();
+  analytics_.logGameversion(gameVersion());
+  // The install report is tried once per installation: the flag is set
+  // before the report, so one that is lost is never sent again. It reaches
+  // the main file with the file's next rewrite.
+  if (!fields.OnetimeDataBaseVar) {
+    fields.OnetimeDataBaseVar = true;
+    services_.main.put("OnetimeDataBaseVar", storage::Value::boolean(true));
+    if (services_.stats != nullptr) services_.stats->uniqplayerDatabaseRequest();
+  }
   title_->enter({fields.totalCoins, fields.NewTotalKeyCount, fields.levels_completed_totally,
                  newGamelaunch == "YES"});
   // Setting up the title's spin button clicks, so every entry of the title
@@ -337,8 +353,13 @@ void ShellRoot::Llod(bool retry) {
       // The level came onto the stage over everything; the panels and an
       // ad that opened while it loaded go back over it.
       raisePanels();
+      if (services_.stats != nullptr) {
+        services_.stats->DatabaseRequest(ssst, kStartedProgress);
+        services_.stats->DatabaseRequest1(ssst, kStartedAction);
+      }
       page_->handedOver();
       play_.handedOver();
+      analytics_.logLevelStartEvent(ssst);
     }
   };
   load(ssst, std::move(report));
@@ -385,7 +406,15 @@ void ShellRoot::shared_object() {
   // The follow-us offer comes first (every seventh level); the reward box
   // opens after it and stands over it.
   follow_->socialPop(ssst);
+  if (services_.stats != nullptr) {
+    services_.stats->DatabaseRequest(ssst, kCompletedProgress);
+    services_.stats->DatabaseRequest1(ssst, kCompletedAction);
+  }
+  // The paid-hint spend, read before the completion clears it; the seconds
+  // the play-time charge took do not count in it.
+  analytics_.logSpendCoinsEvent(services_.balances.helpSpent(ssst), ssst);
   play_.shared_object();
+  analytics_.logLevelEndEvent(ssst);
 }
 
 void ShellRoot::NextLevell() {

@@ -79,6 +79,7 @@ void ShellRoot::released() {
 void ShellRoot::native() {
   // The login report, with the country found so far ("Null" without an answer).
   if (services_.stats != nullptr) services_.stats->uniqplayerDatabaseRequest1();
+  analytics_.logPlayerEntryEvent();
   if (!services_.main.fields().LangEnter) {
     showLanguageScreen();
     return;

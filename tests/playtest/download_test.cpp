@@ -8,6 +8,7 @@
 #include <httplib.h>
 
 #include <chrono>
+#include <fstream>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -25,6 +26,7 @@
 #include "platform/pack/pack_signature.h"
 #include "platform/pack/pack_writer.h"
 #include "playtest/driver.h"
+#include "services/analytics/local_analytics_log.h"
 
 namespace pelverine::playtest {
 namespace {
@@ -148,6 +150,15 @@ class LevelDownloadGame : public ::testing::Test {
     });
   }
   bool errorShown() const { return driver->findShown("refresBtn") != nullptr; }
+  // The analytics log's lines that hold `text`.
+  std::vector<std::string> logged(const std::string& text) const {
+    std::ifstream in(saves / services::LocalAnalyticsLog::kFileName);
+    std::vector<std::string> found;
+    for (std::string line; std::getline(in, line);) {
+      if (line.find(text) != std::string::npos) found.push_back(line);
+    }
+    return found;
+  }
 
   pack::KeyPair keys;
   std::filesystem::path saves;
@@ -197,6 +208,10 @@ TEST_F(LevelDownloadGame, FetchesTheLevelFromTheFallbackStoresItAndPlaysIt) {
   auto kept = stored.read(kLevel, body.size());
   ASSERT_TRUE(kept);
   EXPECT_EQ(std::string(kept->begin(), kept->end()), body);
+  EXPECT_EQ(
+      logged("_SERVER"),
+      (std::vector<std::string>{
+          R"({"event":"CLOUD_SERVER","level_name":"Level11","content_type":"CLOUD_SERVER"})"}));
 }
 
 TEST_F(LevelDownloadGame, APackSignedForAnotherLevelShowsTheErrorAndStoresNothing) {
@@ -248,6 +263,8 @@ TEST_F(LevelDownloadGame, ALevelsLanternDownloadsItAndThenDeletesIt) {
   tap("yes_btn");
   const content::StoredPacks stored(saves);
   ASSERT_TRUE(runUntil([&] { return stored.exists(12); }));
+  EXPECT_EQ(logged("LEVEL_DOWNLOAD").size(), 1u);
+  EXPECT_EQ(logged("level_download :12").size(), 1u);
   tap("d12");
   ASSERT_NE(driver->findShown("level_delete_popup"), nullptr);
   tap("yes_btn");
@@ -269,6 +286,10 @@ TEST_F(LevelDownloadGame, TheBulkPopupDownloadsAGroupAndDeletesIt) {
   const content::StoredPacks stored(saves);
   ASSERT_TRUE(runUntil([&] { return driver->findShown("delete_btn1") != nullptr; }));
   for (int level = 11; level <= 20; ++level) EXPECT_TRUE(stored.exists(level)) << level;
+  EXPECT_EQ(
+      logged("LEVEL_BULK_DOWNLOAD"),
+      (std::vector<std::string>{
+          R"({"event":"LEVEL_BULK_DOWNLOAD","item_id":"level_bulk_download :1","content_type":"LEVEL_BULK_DOWNLOAD"})"}));
   tap("delete_btn1");
   ASSERT_NE(driver->findShown("level_delete_popup"), nullptr);
   tap("yes_btn");

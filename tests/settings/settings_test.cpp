@@ -243,7 +243,8 @@ TEST(Settings, ExampleFileLoadsAndSetsEveryField) {
                             &s.links.supportChat,
                             &s.links.followChat,
                             &s.identifiers.applicationId,
-                            &s.identifiers.leaderboardId}) {
+                            &s.identifiers.leaderboardId,
+                            &s.identifiers.gameKey}) {
     EXPECT_TRUE(field->has_value());
   }
   EXPECT_EQ(s.links.supportCopies.size(), 2u);

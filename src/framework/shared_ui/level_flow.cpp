@@ -270,7 +270,8 @@ void LevelFlow::closeMissions() {
   sound(kCloseSound);
   dropNode(missions_);
   if (shared_ui::closeMissions(*parts_.data) != CloseOutcome::LevelEnds) return;
-  if (host_.reportProgress) host_.reportProgress(parts_.data->pcount());
+  // Both missions done is the whole level, whatever the milestones counted.
+  if (host_.reportProgress) host_.reportProgress(kFullPercent);
   parts_.controller->show(kEndLabel);
 }
 

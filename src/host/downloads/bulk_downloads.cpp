@@ -20,6 +20,7 @@ bool BulkDownloads::queued(int group) const {
 void BulkDownloads::Bulk_Downloadinit(int group) {
   if (!knownGroup(group) || !queue_.networkUp()) return;
   spdlog::info("level_bulk_download :{}", group);
+  if (const auto& report = downloads_.reports().group) report(group);
   if (!queued(group)) queue_groups_.push_back(group);
   if (!running()) start(group);
   changed();

@@ -41,6 +41,7 @@ void DownloadQueue::finished(const FetchResult& result) {
     downloads_.raiseVersion(level, result.version);
     spdlog::info("level_download : {} (from the {} server)", level,
                  result.source == Source::Fallback ? "fallback" : "primary");
+    if (const auto& report = downloads_.reports().queuedLevel) report(level);
   }
   if (result.outcome == Outcome::Stored || result.outcome == Outcome::NotFound) {
     // A level the server does not have is dropped, so the rest can follow.

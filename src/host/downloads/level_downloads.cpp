@@ -83,6 +83,7 @@ void LevelDownloads::CheckNextlevelValidate(int level) {
     spdlog::info("level {} fetched ahead from the {} server", result.level,
                  result.source == Source::Fallback ? "fallback" : "primary");
     raiseVersion(result.level, result.version);
+    if (reports_.pageLevel) reports_.pageLevel(result.level, result.source);
   };
   std::erase_if(prefetches_, [](const Fetch& fetch) { return !fetch.running(); });
   prefetches_.push_back(server_.fetch(next, installedVersion(next), std::move(callbacks)));

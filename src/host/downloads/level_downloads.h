@@ -5,6 +5,7 @@
 // level after the one just opened.
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "host/downloads/level_server.h"
@@ -13,9 +14,24 @@
 
 namespace pelverine::host::downloads {
 
+// What the downloads report as they happen, for the analytics events; an
+// unset report is not made.
+struct DownloadReports {
+  // A level opened from the game page, or fetched ahead for the next one,
+  // was stored, from the primary base URL or from the fallback after a 404.
+  std::function<void(int level, Source source)> pageLevel;
+  // A download queued on the level-select grid was stored.
+  std::function<void(int level)> queuedLevel;
+  // A group's download was asked for while the network is up.
+  std::function<void(int group)> group;
+};
+
 class LevelDownloads {
  public:
   LevelDownloads(LevelServer& server, MainStorage& main) : server_(server), main_(main) {}
+
+  void setReports(DownloadReports reports) { reports_ = std::move(reports); }
+  const DownloadReports& reports() const { return reports_; }
 
   LevelServer& server() { return server_; }
   const LevelServer& server() const { return server_; }
@@ -60,6 +76,7 @@ class LevelDownloads {
   LevelServer& server_;
   MainStorage& main_;
   VersionList versions_;
+  DownloadReports reports_;
   std::vector<Fetch> prefetches_;  // under way, or finished and not pruned yet
   http::RequestHandle versionRequest_;
   http::RequestHandle releasedRequest_;

@@ -22,6 +22,7 @@ void ShellRoot::buildLanguageLists() {
   first.confirm = [this] {
     confirmFirstLanguage(services_.main);
     const std::string& languge = services_.main.fields().languge;
+    analytics_.loglangugeEvent(languge);
     texts_.setLanguage(services_.packs, languge);
     // Levels opened from now on are read in it.
     if (services_.levels.setLanguage) services_.levels.setLanguage(languge);

@@ -126,8 +126,11 @@ const std::vector<Group>& schema() {
    {{"application_id", Kind::Text, [](Settings& s) -> auto& {return s.identifiers.applicationId;
 }
 }
+, {"leaderboard_id", Kind::Text, [](Settings& s) -> auto& {return s.identifiers.leaderboardId;
+}
+}
 , {
-  "leaderboard_id", Kind::Text, [](Settings & s) -> auto& { return s.identifiers.leaderboardId; }
+  "game_key", Kind::Text, [](Settings & s) -> auto& { return s.identifiers.gameKey; }
 }
 }
 }

@@ -55,6 +55,9 @@ struct Links {
 struct Identifiers {
   std::optional<std::string> applicationId;
   std::optional<std::string> leaderboardId;
+  // The game's name on the statistics server; the product's name in lower
+  // case when unset.
+  std::optional<std::string> gameKey;
   bool operator==(const Identifiers&) const = default;
 };
 

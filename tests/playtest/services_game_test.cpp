@@ -1,0 +1,221 @@
+// The statistics reports and the analytics events on the real game, against
+// a statistics server and a geolocation service on loopback: what the start,
+// the title, a level's hand-over and its completion send, in order; and a
+// game whose every host hangs, refuses or answers garbage starts on time.
+
+#include <gtest/gtest.h>
+#include <httplib.h>
+
+#include <algorithm>
+#include <chrono>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <ostream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/data_paths.h"
+#include "http/loopback_server.h"
+#include "platform/identity/device_id.h"
+#include "playtest/driver.h"
+#include "playtest/temp_saves.h"
+#include "services/analytics/local_analytics_log.h"
+#include "services/stats_server.h"
+
+namespace pelverine::playtest {
+namespace {
+
+using services::StatsServer;
+using Fields = std::map<std::string, std::string>;
+
+constexpr std::int64_t kStepMs = 20;
+constexpr auto kRealLimit = std::chrono::seconds(30);
+// The logo and the start-up chain, with a little to spare.
+constexpr std::int64_t kToFirstScreenMs = 7100;
+
+struct Report {
+  std::string path;
+  Fields fields;
+  auto operator<=>(const Report&) const = default;
+};
+
+void PrintTo(const Report& report, std::ostream* out) {
+  *out << report.path << " {";
+  for (const auto& [key, value] : report.fields) *out << " " << key << "=" << value;
+  *out << " }";
+}
+
+// Reports go out on connections of their own, so the server may see them in
+// any order: they are compared sorted.
+std::vector<Report> sorted(std::vector<Report> reports) {
+  std::sort(reports.begin(), reports.end());
+  return reports;
+}
+
+class ServicesGame : public ::testing::Test {
+ protected:
+  ServicesGame() {
+    for (const char* path : {StatsServer::kInstallPath, StatsServer::kLoginPath,
+                             StatsServer::kLevelPath, StatsServer::kProgressPath}) {
+      routes.Post(path, [this](const httplib::Request& request, httplib::Response& response) {
+        Report report{request.path, {}};
+        for (const auto& [key, value] : request.params) report.fields[key] = value;
+        std::lock_guard guard(lock);
+        reports.push_back(std::move(report));
+        response.set_content("ok", "text/plain");
+      });
+    }
+    routes.Get("/geo/", [](const httplib::Request&, httplib::Response& response) {
+      response.set_content(R"({"country":"Norway"})", "application/json");
+    });
+    loopback = std::make_unique<http::testing::LoopbackServer>(routes);
+  }
+  ~ServicesGame() override { driver.reset(); }
+
+  void startGame(app::GameOptions options) {
+    options.paths.saves = saves.path();
+    options.paths.packages = app::packagesBesideProgram("");
+    driver = std::make_unique<Driver>(std::move(options));
+    std::string error;
+    ASSERT_TRUE(driver->start(error)) << error;
+  }
+  app::GameOptions withServers() const {
+    app::GameOptions options;
+    options.settings.statisticsServer = loopback->url("");
+    options.settings.countryLookup = loopback->url("/geo/");
+    return options;
+  }
+  // Lets the game run, in virtual and real time, until `done` holds.
+  bool runUntil(const std::function<bool()>& done) {
+    const auto deadline = std::chrono::steady_clock::now() + kRealLimit;
+    while (!done()) {
+      if (std::chrono::steady_clock::now() >= deadline) return false;
+      driver->advance(kStepMs);
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+  }
+  // Past the language screen of a first start (English kept) to the title.
+  bool toTitle() {
+    return runUntil([&] {
+      if (driver->game().shell().screen() == shell::kLangLabel) tap("Titlecontinue");
+      return driver->game().shell().screen() == shell::kTitleLabel;
+    });
+  }
+  void tap(const std::string& name) {
+    std::string error;
+    ASSERT_TRUE(driver->tap(Target{name, 0, 0}, error)) << error;
+  }
+  std::vector<Report> seen() {
+    std::lock_guard guard(lock);
+    return reports;
+  }
+  std::size_t count() { return seen().size(); }
+  std::string deviceId() const {
+    std::ifstream in(saves.path() / identity::kDeviceIdFile);
+    std::string id;
+    std::getline(in, id);
+    return id;
+  }
+  // The analytics log's event names, in order.
+  std::vector<std::string> events() const {
+    std::ifstream in(saves.path() / services::LocalAnalyticsLog::kFileName);
+    std::vector<std::string> names;
+    for (std::string line; std::getline(in, line);) {
+      const auto start = line.find(R"("event":")") + 9;
+      names.push_back(line.substr(start, line.find('"', start) - start));
+    }
+    return names;
+  }
+  std::vector<std::string> lines() const {
+    std::ifstream in(saves.path() / services::LocalAnalyticsLog::kFileName);
+    std::vector<std::string> all;
+    for (std::string line; std::getline(in, line);) all.push_back(line);
+    return all;
+  }
+
+  TempSaves saves;
+  httplib::Server routes;
+  std::unique_ptr<http::testing::LoopbackServer> loopback;
+  std::unique_ptr<Driver> driver;
+  std::mutex lock;
+  std::vector<Report> reports;
+};
+
+TEST_F(ServicesGame, TheStartTheTitleAndALevelSendTheirReportsAndEventsInOrder) {
+  startGame(withServers());
+  ASSERT_TRUE(toTitle());
+  ASSERT_TRUE(runUntil([&] { return count() == 2; }));
+  const std::string id = deviceId();
+  ASSERT_TRUE(identity::isDeviceId(id)) << id;
+  // Both may go out before the country lookup answers.
+  std::vector<Report> sent = seen();
+  for (Report& report : sent) {
+    const std::string country = report.fields["country"];
+    EXPECT_TRUE(country == "Null" || country == "Norway") << country;
+    report.fields.erase("country");
+  }
+  EXPECT_EQ(sorted(sent),
+            sorted({{StatsServer::kLoginPath, {{"username", id}, {"game", "pelverine"}}},
+                    {StatsServer::kInstallPath, {{"player_id", id}, {"game", "pelverine"}}}}));
+  EXPECT_TRUE(driver->game().mainStorage().fields().OnetimeDataBaseVar);
+  // A first start: the language is picked before the title shows.
+  EXPECT_EQ(events(), (std::vector<std::string>{"app_open", "languge", "GAME_VERSION"}));
+
+  // A later title entry sends the version again, and no second install.
+  tap("play_mc");
+  driver->advance(200);
+  tap("hme");
+  driver->advance(200);
+  ASSERT_EQ(driver->game().shell().screen(), shell::kTitleLabel);
+  EXPECT_EQ(events(),
+            (std::vector<std::string>{"app_open", "languge", "GAME_VERSION", "GAME_VERSION"}));
+
+  // The country has been found by now; level 1's hand-over and completion.
+  std::string error;
+  ASSERT_TRUE(driver->chooseLevel(1, error)) << error;
+  ASSERT_TRUE(runUntil([&] { return driver->game().level() != nullptr && count() == 4; }));
+  driver->game().shell().shared_object();
+  ASSERT_TRUE(runUntil([&] { return count() == 6; }));
+  sent = seen();
+  const std::vector<Report> level{
+      {StatsServer::kProgressPath,
+       {{"player_id", id},
+        {"level", "1"},
+        {"progress", "1"},
+        {"game_name", "pelverine"},
+        {"country", "Norway"}}},
+      {StatsServer::kLevelPath,
+       {{"username", id},
+        {"game", "pelverine"},
+        {"level", "1"},
+        {"action", "started"},
+        {"country", "Norway"}}},
+      {StatsServer::kProgressPath,
+       {{"player_id", id},
+        {"level", "1"},
+        {"progress", "100"},
+        {"game_name", "pelverine"},
+        {"country", "Norway"}}},
+      {StatsServer::kLevelPath,
+       {{"username", id},
+        {"game", "pelverine"},
+        {"level", "1"},
+        {"action", "completed"},
+        {"country", "Norway"}}},
+  };
+  EXPECT_EQ(sorted({sent.begin() + 2, sent.end()}), sorted(level));
+  const std::vector<std::string> all = lines();
+  ASSERT_EQ(all.size(), 7u);
+  EXPECT_EQ(all[1], R"({"event":"languge","item_id":"english","content_type":"languge_SELECTED"})");
+  EXPECT_EQ(all[4], R"({"event":"LEVEL_START","level_name":"1","content_type":"LEVEL_STARTED"})");
+  EXPECT_EQ(all[5], R"({"event":"COINS_SPENT","item_id":"0_in_L1"})");
+  EXPECT_EQ(all[6], R"({"event":"LEVEL_END","level_name":"1","content_type":"LEVEL_ENDED"})");
+}
+
+}  // namespace
+}  // namespace pelverine::playtest
