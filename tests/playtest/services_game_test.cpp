@@ -121,21 +121,27 @@ class ServicesGame : public ::testing::Test {
     std::getline(in, id);
     return id;
   }
-  // The analytics log's event names, in order.
-  std::vector<std::string> events() const {
+  // The analytics log's lines of the shell's own start, screen and level
+  // events, in order; the ads' events come and go with the ad service.
+  std::vector<std::string> lines() const {
+    static const std::vector<std::string> kWatched{"app_open",    "languge",     "GAME_VERSION",
+                                                   "LEVEL_START", "COINS_SPENT", "LEVEL_END"};
     std::ifstream in(saves.path() / services::LocalAnalyticsLog::kFileName);
-    std::vector<std::string> names;
+    std::vector<std::string> watched;
     for (std::string line; std::getline(in, line);) {
-      const auto start = line.find(R"("event":")") + 9;
-      names.push_back(line.substr(start, line.find('"', start) - start));
+      if (std::ranges::find(kWatched, eventOf(line)) != kWatched.end()) watched.push_back(line);
     }
+    return watched;
+  }
+  std::vector<std::string> events() const {
+    std::vector<std::string> names;
+    for (const std::string& line : lines()) names.push_back(eventOf(line));
     return names;
   }
-  std::vector<std::string> lines() const {
-    std::ifstream in(saves.path() / services::LocalAnalyticsLog::kFileName);
-    std::vector<std::string> all;
-    for (std::string line; std::getline(in, line);) all.push_back(line);
-    return all;
+  static std::string eventOf(const std::string& line) {
+    const std::string key = R"({"event":")";
+    if (!line.starts_with(key)) return {};
+    return line.substr(key.size(), line.find('"', key.size()) - key.size());
   }
 
   TempSaves saves;
