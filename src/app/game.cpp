@@ -172,10 +172,10 @@ bool Game::start(HostParts host, std::string& error) {
       statsConfig(options_.settings, identity::readOrCreateDeviceId(options_.paths.saves)));
   // No analytics platform exists on the desktop: the events go to a log.
   analytics_ = std::make_unique<services::LocalAnalyticsLog>(options_.paths.saves);
-  shell_ = std::make_unique<shell::ShellRoot>(
-      shell::ShellServices{host.stage, library_, *packs_, host.scheduler, host.audio, host.tweener,
-                           *main_, std::move(door), options_.settings, host.links, *balances_,
-                           [&loop] { loop.quit(); }, stats_.get(), analytics_.get()});
+  shell_ = std::make_unique<shell::ShellRoot>(shell::ShellServices{
+      host.stage, library_, *packs_, host.scheduler, host.audio, host.tweener, *main_,
+      std::move(door), options_.settings, host.links, *balances_, [&loop] { loop.quit(); },
+      stats_.get(), analytics_.get(), host.deviceClock, [this] { return chance_.next(); }});
   host::downloads::DownloadReports reports;
   reports.pageLevel = [this](int level, host::downloads::Source source) {
     if (source == host::downloads::Source::Fallback) {

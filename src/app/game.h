@@ -24,10 +24,12 @@
 #include "platform/display/stage.h"
 #include "platform/http/http_client.h"
 #include "platform/links/link_opener.h"
+#include "platform/random/uniform_source.h"
 #include "platform/runtime/main_loop.h"
 #include "platform/runtime/texture_cache.h"
 #include "platform/sound/audio.h"
 #include "platform/time/scheduler.h"
+#include "platform/time/wall_clock.h"
 #include "services/analytics/local_analytics_log.h"
 #include "services/stats_server.h"
 #include "shell/settings/settings.h"
@@ -47,6 +49,8 @@ struct HostParts {
   http::HttpClient& http;
   // Opens the links and the support mail the player asks for; null opens nothing.
   links::LinkOpener* links = nullptr;
+  // The device's calendar; null: the system's.
+  const time::WallClock* deviceClock = nullptr;
 };
 
 struct GameOptions {
@@ -100,6 +104,8 @@ class Game {
 
  private:
   GameOptions options_;
+  // Every random choice of the game, drawn in the order the seed fixes.
+  random::UniformSource chance_{options_.seed};
   display::ClipLibrary library_;
   std::unique_ptr<content::PackShelf> packs_;
   std::unique_ptr<shell::ShellRoot> shell_;

@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "app/game.h"
+#include "platform/random/uniform_source.h"
 #include "platform/runtime/memory_policy.h"
 #include "platform/sdl/sdl_host.h"
 #include "platform/time/clock.h"
@@ -54,6 +55,8 @@ int main(int argc, char** argv) {
     return kUsageError;
   }
   options.paths.packages = app::packagesBesideProgram(argv[0]);
+  // Each run of the game plays its chances afresh.
+  options.seed = random::freshSeed();
 
   auto game = std::make_unique<app::Game>(std::move(options));
   sdl::SdlHostOptions hostOptions;

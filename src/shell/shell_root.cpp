@@ -2,6 +2,7 @@
 
 #include <spdlog/spdlog.h>
 
+#include "economy/paid_panels.h"
 #include "host/level_grid.h"
 #include "host/level_lists.h"
 
@@ -96,6 +97,7 @@ void ShellRoot::buildScreens() {
   title.settings = [this] { settMC->settingmcfun(); };
   title.support = [this] { mailpop->contactfn(); };
   title.downloads = [this] { select_->openBulk(); };
+  title.wheel = [this] { spinmcPanel->spin_fun(); };
   LevelSelectScreen::Actions select;
   select.settings = title.settings;
   select.support = title.support;
@@ -184,6 +186,7 @@ void ShellRoot::buildPanels() {
   level.raise = [this] { raisePanels(); };
   play_.buildPanels(parts, *panels_, std::move(level));
   buildAds();
+  buildSpinWheel();
 }
 
 void ShellRoot::buildAds() {
@@ -212,6 +215,21 @@ void ShellRoot::buildAds() {
       services_.scheduler, adService_.get(), services_.settings.ads.applicationKey.value_or(""),
       std::move(shell),
       [this] { return std::make_unique<AdLoadOverlay>(*panels_, services_.library, texts_); });
+}
+
+void ShellRoot::buildSpinWheel() {
+  const time::WallClock& device =
+      services_.deviceClock != nullptr ? *services_.deviceClock : systemCalendar_;
+  spinWheel_ = std::make_unique<economy::SpinWheel>(services_.main, services_.balances,
+                                                    services_.scheduler, device, services_.chance);
+  const ScreenParts screenParts{services_.library, services_.scheduler, sound_, texts_};
+  const PanelParts parts{screenParts, *panels_, [this] { sound_.ClickSoundFun(); }};
+  SpinPanel::Actions actions;
+  actions.spwheelshow = [this] { title_->spwheelshow(spinWheel_->spinsLeft()); };
+  actions.earnCoins = [](int reason) { economy::PaidPanels().earnCoins(reason); };
+  actions.onTitle = [this] { return screen() == kTitleLabel; };
+  spinmcPanel = std::make_unique<SpinPanel>(parts, services_.tweener, *spinWheel_,
+                                            services_.balances, std::move(actions));
 }
 
 void ShellRoot::logoFinished() {
@@ -256,6 +274,10 @@ void ShellRoot::enterTitle() {
   }
   title_->enter({fields.totalCoins, fields.NewTotalKeyCount, fields.levels_completed_totally,
                  newGamelaunch == "YES"});
+  // A new bag of stop angles, and the wait checked when no spin is left; a
+  // spin under way runs on behind the hidden wheel.
+  spinWheel_->titleEntry();
+  spinmcPanel->closespinpanel();
   // Setting up the title's spin button clicks, so every entry of the title
   // plays the click once.
   sound_.ClickSoundFun();

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "economy/balances.h"
+#include "economy/spin_wheel.h"
 #include "host/downloads/bulk_downloads.h"
 #include "host/downloads/download_queue.h"
 #include "host/level_loading.h"
@@ -24,10 +25,12 @@
 #include "platform/links/link_opener.h"
 #include "platform/sound/audio.h"
 #include "platform/time/scheduler.h"
+#include "platform/time/wall_clock.h"
 #include "services/ads/local_ads.h"
 #include "services/analytics/analytics.h"
 #include "services/stats_server.h"
 #include "shell/ad_mediation.h"
+#include "shell/economy/spin_panel.h"
 #include "shell/game_page_screen.h"
 #include "shell/languages/language_panel.h"
 #include "shell/languages/language_screen.h"
@@ -107,6 +110,10 @@ struct ShellServices {
   services::StatsServer* stats = nullptr;  // the statistics reports; null sends none
   // Where the analytics events go; null logs none.
   services::AnalyticsService* analytics = nullptr;
+  // The device's calendar, on which the spin wheel's wait runs.
+  const time::WallClock* deviceClock = nullptr;
+  // The game's chance: uniform draws from [0, 1); required.
+  std::function<double()> chance;
 };
 
 // Names the shell pack must define.
@@ -232,11 +239,14 @@ class ShellRoot {
   BeginnerPopup& beginner() { return *beginner_pop; }
   CreditsPopup& credits() { return *Credit_popup; }
   FollowPopup& follow() { return *follow_; }
+  SpinPanel& spinWheel() { return *spinmcPanel; }
+  const economy::SpinWheel& spins() const { return *spinWheel_; }
 
  private:
   void logoFinished();
   void buildScreens();
   void buildPanels();
+  void buildSpinWheel();
   // The start-up chain's steps, each armed by the one before.
   void declaration();
   void purchase();
@@ -327,6 +337,11 @@ class ShellRoot {
   std::vector<economy::Balances::Counter> counters_;
   time::TimerHandle homeDelay_;
   time::TimerHandle leaving_;
+  // The spin wheel's rules and its panel, made once and kept from one title
+  // entry to the next, so that a spin under way is never dropped.
+  time::SystemWallClock systemCalendar_;  // the calendar when the host gives none
+  std::unique_ptr<economy::SpinWheel> spinWheel_;
+  std::unique_ptr<SpinPanel> spinmcPanel;
 };
 
 }  // namespace pelverine::shell

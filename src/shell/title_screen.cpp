@@ -13,6 +13,10 @@ constexpr const char* kSupportButton = "support";
 constexpr const char* kDownloadsButton = "downlolad_btn1";
 constexpr const char* kNewsButton = "news_btn";
 constexpr const char* kNewsBadge = "exm";
+constexpr const char* kWheelButton = "spwheel";
+// The wheel medallion's steps: waiting, then a spin ready.
+constexpr int kWheelWaitStep = 1;
+constexpr int kWheelReadyStep = 2;
 // Where the art leaves room for the words, in scene pixels.
 constexpr TextBox kNameBox{580, 96, 760, 132};
 constexpr TextBox kTaglineBox{600, 236, 720, 56};
@@ -22,6 +26,8 @@ constexpr TextBox kPlayBox{730, 778, 460, 104};
 constexpr TextBox kCoinsBox{140, 48, 116, 64};
 constexpr TextBox kKeysBox{140, 158, 116, 64};
 constexpr TextBox kOfflineBox{40, 990, 760, 80};
+constexpr TextBox kWheelBox{10, 408, 200, 52};
+constexpr double kWheelSize = 22;
 constexpr double kBalanceSize = 26;
 constexpr double kOfflineSize = 16;
 constexpr double kNameSize = 60;
@@ -46,6 +52,9 @@ TitleScreen::TitleScreen(ScreenParts parts, display::Node& parent, Actions actio
   addLabel(*scene, parts_.texts, kOfflineNoteKey, kOfflineNoteEnglish, kOfflineBox, Ink::Pale,
            kOfflineSize)
       .setName(kOfflineNoteName);
+  spwheel = dynamic_cast<display::Clip*>(scene->child(kWheelButton));
+  addLabel(*scene, parts_.texts, "wheel.button", "Free spin", kWheelBox, Ink::Pale, kWheelSize)
+      .setName("sptxt");
   root_ = &parent.addChild(std::move(scene));
   root_->setVisible(false);
 }
@@ -69,6 +78,12 @@ void TitleScreen::enter(const Standing& standing) {
   } else if (display::Node* downloads = root_->child(kDownloadsButton)) {
     downloads->setVisible(false);
   }
+}
+
+void TitleScreen::spwheelshow(bool spinReady) {
+  // The title's click on entry stands for this refresh's.
+  wireControl(spwheel, display::EventType::Press, actions_.wheel);
+  if (spwheel != nullptr) spwheel->gotoAndStop(spinReady ? kWheelReadyStep : kWheelWaitStep);
 }
 
 void TitleScreen::hide() { root_->setVisible(false); }

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 
+#include "platform/display/clip.h"
 #include "platform/display/node.h"
 #include "shell/screen_kit.h"
 
@@ -20,6 +21,7 @@ class TitleScreen {
     std::function<void()> settings;   // the settings medallion: settingmcfun
     std::function<void()> support;    // the support medallion: contactfn
     std::function<void()> downloads;  // the download medallion: the bulk popup
+    std::function<void()> wheel;      // the wheel medallion `spwheel`: spin_fun
   };
 
   // Builds the screen, hidden, into `parent`.
@@ -38,6 +40,9 @@ class TitleScreen {
   void hide();
   // txtCoins and txtCoins2; also while hidden, so the next arrival is current.
   void showBalances(std::int32_t coins, double keys);
+  // `spwheelshow`: the wheel medallion bright while a spin is ready, dull
+  // while the wheel waits.
+  void spwheelshow(bool spinReady);
 
  private:
   ScreenParts parts_;
@@ -45,6 +50,7 @@ class TitleScreen {
   display::Node* root_ = nullptr;
   display::TextField* txtCoins = nullptr;
   display::TextField* txtCoins2 = nullptr;
+  display::Clip* spwheel = nullptr;
 };
 
 }  // namespace pelverine::shell

@@ -62,22 +62,28 @@ std::string pathOf(const display::Node& node) {
 Driver::Driver(app::GameOptions options) : options_(std::move(options)) {}
 
 Driver::~Driver() {
-  // The game holds on to nodes of the host's stage, so it goes first.
+  // The game holds on to nodes of the host's stage and to the calendar, so
+  // it goes first; the calendar reads the host's clock.
   game_.reset();
+  calendar_.reset();
   host_.reset();
 }
 
 bool Driver::start(std::string& error) {
-  // The host goes first so that the game, which draws on it, goes before it.
+  // A restart finds the calendar where the last run left it.
+  const std::int64_t date = calendar_ ? calendar_->epochMs() : kFirstDate;
   game_.reset();
+  calendar_.reset();
   host_.reset();
   game_ = std::make_unique<app::Game>(options_);
   headless::HeadlessOptions hostOptions;
   hostOptions.textureLoader = game_->textureLoader();
   host_ = std::make_unique<headless::HeadlessHost>(std::move(hostOptions));
-  return game_->start({host_->stage(), host_->scheduler(), host_->tweener(), host_->audio(),
-                       host_->textures(), host_->loop(), host_->clock(), host_->http(), &links_},
-                      error);
+  calendar_ = std::make_unique<time::FollowingWallClock>(host_->clock(), date);
+  return game_->start(
+      {host_->stage(), host_->scheduler(), host_->tweener(), host_->audio(), host_->textures(),
+       host_->loop(), host_->clock(), host_->http(), &links_, calendar_.get()},
+      error);
 }
 
 bool Driver::run(const Command& command, std::ostream& out, std::string& error) {
@@ -306,8 +312,10 @@ void Driver::printState(std::ostream& out) {
   if (play.pauseShown()) panels.push_back("pauseMc");
   if (play.rewardBoxShown()) panels.push_back("RewardBox");
   if (play.outOfCoinsShown()) panels.push_back("timeout_popup");
+  if (shell.spinWheel().shown()) panels.push_back("spinmc");
   state["panels"] = panels;
   state["coins"] = shell.coins();
+  state["spins"] = shell.spins().SpinWheelCount();
   state["timeMs"] = host_->clock().nowMs();
   out << state.dump() << '\n';
 }

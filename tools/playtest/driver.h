@@ -11,6 +11,7 @@
 
 #include "app/game.h"
 #include "platform/headless/headless_host.h"
+#include "platform/time/wall_clock.h"
 #include "playtest/script.h"
 
 namespace pelverine::playtest {
@@ -21,6 +22,9 @@ class Driver {
   static constexpr std::int64_t kTapHoldMs = 60;
   static constexpr int kDragSteps = 12;
   static constexpr std::int64_t kDragStepMs = 16;
+  // The device's calendar at the first start, a fixed day so that a run
+  // repeats exactly; it runs on with the game's time and across restarts.
+  static constexpr std::int64_t kFirstDate = 1'780'000'000'000;
 
   explicit Driver(app::GameOptions options);
   ~Driver();
@@ -45,6 +49,8 @@ class Driver {
   // The links and mails the game asked to open, in order.
   const std::vector<std::string>& openedLinks() const { return links_.opened(); }
   headless::HeadlessHost& host() { return *host_; }
+  // The device's calendar, which a test may set as a player would.
+  time::FollowingWallClock& calendar() { return *calendar_; }
   std::int64_t nowMs() const;
 
   struct Point {
@@ -77,6 +83,7 @@ class Driver {
   links::RecordingLinkOpener links_;
   std::unique_ptr<app::Game> game_;
   std::unique_ptr<headless::HeadlessHost> host_;
+  std::unique_ptr<time::FollowingWallClock> calendar_;
 };
 
 }  // namespace pelverine::playtest

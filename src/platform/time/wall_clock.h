@@ -1,7 +1,8 @@
 #pragma once
 // The device's calendar time: milliseconds since 1970 and today's local date.
 // Unlike Clock it can jump when the player sets the device's time, so it only
-// serves what the game shows or sends as a date, never to measure a wait.
+// serves what the game shows or sends as a date, and the one wait that is
+// meant to follow the device's calendar across restarts: the spin wheel's.
 
 #include <cstdint>
 
@@ -41,6 +42,8 @@ class FollowingWallClock final : public WallClock {
       : clock_(clock), startEpochMs_(startEpochMs) {}
   std::int64_t epochMs() const override { return startEpochMs_ + clock_.nowMs(); }
   LocalDate today() const override;
+  // Sets the calendar as a player sets the device's time.
+  void setDate(std::int64_t epochMs) { startEpochMs_ = epochMs - clock_.nowMs(); }
 
  private:
   const Clock& clock_;
