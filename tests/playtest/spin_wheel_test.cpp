@@ -114,6 +114,10 @@ TEST_F(SpinWheelGame, AtEveryStopAngleThePegUnderThePointerIsTheSegmentPaid) {
 }
 
 TEST_F(SpinWheelGame, ASpinByTapsPaysTheSegmentItStopsOnAndTheCloseRingPutsTheWheelAway) {
+  // A new game has its spin at once: the title's wheel medallion is bright.
+  const auto* button = dynamic_cast<const display::Clip*>(driver_->findShown("spwheel"));
+  ASSERT_NE(button, nullptr);
+  EXPECT_EQ(button->currentStep(), 2);
   const std::int32_t before = coins();
   tap("spwheel");
   tap("spinner");
@@ -129,8 +133,6 @@ TEST_F(SpinWheelGame, ASpinByTapsPaysTheSegmentItStopsOnAndTheCloseRingPutsTheWh
   EXPECT_NE(driver_->findShown("timebox"), nullptr);
   tap("sbtnClose");
   EXPECT_FALSE(shell().spinWheel().shown());
-  const auto* button = dynamic_cast<const display::Clip*>(driver_->findShown("spwheel"));
-  ASSERT_NE(button, nullptr);
   EXPECT_EQ(button->currentStep(), 1);
 }
 
