@@ -172,10 +172,18 @@ bool Game::start(HostParts host, std::string& error) {
       statsConfig(options_.settings, identity::readOrCreateDeviceId(options_.paths.saves)));
   // No analytics platform exists on the desktop: the events go to a log.
   analytics_ = std::make_unique<services::LocalAnalyticsLog>(options_.paths.saves);
+  const time::WallClock& calendar =
+      host.deviceClock != nullptr ? *host.deviceClock : systemCalendar_;
+  serverClock_ = std::make_unique<services::ServerClock>(
+      &host.http, options_.settings.serverClock.value_or(""), host.scheduler, calendar);
+  daily_ = std::make_unique<economy::DailyReward>(economy::DailyReward::Services{
+      *main_, *balances_, host.scheduler, calendar, [this] { return chance_.next(); },
+      [this](services::ServerClock::Answer answer) { serverClock_->ask(std::move(answer)); }});
   shell_ = std::make_unique<shell::ShellRoot>(shell::ShellServices{
       host.stage, library_, *packs_, host.scheduler, host.audio, host.tweener, *main_,
       std::move(door), options_.settings, host.links, *balances_, [&loop] { loop.quit(); },
-      stats_.get(), analytics_.get(), host.deviceClock, [this] { return chance_.next(); }});
+      stats_.get(), analytics_.get(), host.deviceClock, [this] { return chance_.next(); },
+      daily_.get()});
   host::downloads::DownloadReports reports;
   reports.pageLevel = [this](int level, host::downloads::Source source) {
     if (source == host::downloads::Source::Fallback) {

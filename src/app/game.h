@@ -31,6 +31,7 @@
 #include "platform/time/scheduler.h"
 #include "platform/time/wall_clock.h"
 #include "services/analytics/local_analytics_log.h"
+#include "services/server_clock.h"
 #include "services/stats_server.h"
 #include "shell/settings/settings.h"
 #include "shell/shell_root.h"
@@ -108,6 +109,11 @@ class Game {
   random::UniformSource chance_{options_.seed};
   display::ClipLibrary library_;
   std::unique_ptr<content::PackShelf> packs_;
+  // The daily reward on the server clock, with the calendar and the random
+  // draws it needs; it outlives the shell, whose daily panel shows it.
+  time::SystemWallClock systemCalendar_;  // when the host has no calendar
+  std::unique_ptr<services::ServerClock> serverClock_;
+  std::unique_ptr<economy::DailyReward> daily_;
   std::unique_ptr<shell::ShellRoot> shell_;
   // The player's progress record, then the levels' saved records and the
   // open level's; read at start in this order.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <utility>
 
 namespace pelverine::economy {
@@ -19,9 +20,6 @@ constexpr std::array<Band, 3> kBands{{
     {600, 2'200, 2'400},
     {INT32_MAX, 1'700, 1'800},
 }};
-
-const char* const kFreeCoinEvent = "DAILYREWARD_FREECOIN";
-const char* const kFreeKeyEvent = "DAILYREWARD_FREEKEY";
 
 std::string numbered(const char* family, int n) { return family + std::to_string(n); }
 
@@ -174,7 +172,7 @@ Claim DailyReward::AD_Click_coin(int n) {
   services_.balances.addCoins(rewardcount_);
   closable_ = true;
   advance(coinSteps_, coinloader_);
-  if (services_.logEvent) services_.logEvent(kFreeCoinEvent);
+  if (hooks_.logEvent) hooks_.logEvent(services::DailyCell::FreeCoin);
   return Claim::coins;
 }
 
@@ -185,9 +183,9 @@ Claim DailyReward::AD_Click_key(int n) {
   if (fields.FreeKey[0]) return Claim::nothing;
   fields.FreeKey[0] = true;
   putBool("FreeKey1", true);
-  fields.NewTotalKeyCount += NEW_WATCH_VIDEO_KEYS;
+  services_.balances.addKeys(NEW_WATCH_VIDEO_KEYS);
   advance(keySteps_, keyloader_);
-  if (services_.logEvent) services_.logEvent(kFreeKeyEvent);
+  if (hooks_.logEvent) hooks_.logEvent(services::DailyCell::FreeKey);
   return Claim::key;
 }
 

@@ -6,12 +6,12 @@
 #include <array>
 #include <cstdint>
 #include <functional>
-#include <string>
 
 #include "economy/balances.h"
 #include "host/main_storage.h"
 #include "platform/time/scheduler.h"
 #include "platform/time/wall_clock.h"
+#include "services/analytics/analytics.h"
 #include "services/server_clock.h"
 
 namespace pelverine::economy {
@@ -56,8 +56,6 @@ class DailyReward {
     std::function<double()> uniform;
     // One question to the server clock (`gettime`, `gettime1`, `gettime5`).
     std::function<void(services::ServerClock::Answer)> askClock;
-    // `logDailyRewardAdEvent`: "DAILYREWARD_FREECOIN" or "DAILYREWARD_FREEKEY".
-    std::function<void(const std::string& item)> logEvent;
   };
 
   // What the shell shows for the rules.
@@ -67,6 +65,8 @@ class DailyReward {
     // its no-answer notice (step 3), both showing `hours`.
     std::function<void(int hours, bool noAnswer)> waitNotice;
     std::function<void()> richNotice;  // `drpopup1`: 900 coins or more
+    // `logDailyRewardAdEvent`: a first slot was claimed.
+    std::function<void(services::DailyCell cell)> logEvent;
   };
 
   explicit DailyReward(Services services);

@@ -185,6 +185,11 @@ void ShellRoot::buildPanels() {
   level.home = [this] { MainMenu(false); };
   level.raise = [this] { raisePanels(); };
   play_.buildPanels(parts, *panels_, std::move(level));
+  if (services_.daily != nullptr) {
+    Daily_Gift = std::make_unique<DailyPanel>(
+        parts, *panels_, *services_.daily, services_.balances,
+        [this](services::DailyCell cell) { analytics_.logDailyRewardAdEvent(cell); });
+  }
   buildAds();
   buildSpinWheel();
 }
@@ -278,6 +283,7 @@ void ShellRoot::enterTitle() {
   // spin under way runs on behind the hidden wheel.
   spinWheel_->titleEntry();
   spinmcPanel->closespinpanel();
+  if (Daily_Gift) Daily_Gift->titleEntry();
   // Setting up the title's spin button clicks, so every entry of the title
   // plays the click once.
   sound_.ClickSoundFun();

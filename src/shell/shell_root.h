@@ -13,6 +13,7 @@
 
 #include "economy/balances.h"
 #include "economy/spin_wheel.h"
+#include "economy/daily_reward.h"
 #include "host/downloads/bulk_downloads.h"
 #include "host/downloads/download_queue.h"
 #include "host/level_loading.h"
@@ -31,6 +32,7 @@
 #include "services/stats_server.h"
 #include "shell/ad_mediation.h"
 #include "shell/economy/spin_panel.h"
+#include "shell/economy/daily_panel.h"
 #include "shell/game_page_screen.h"
 #include "shell/languages/language_panel.h"
 #include "shell/languages/language_screen.h"
@@ -114,6 +116,8 @@ struct ShellServices {
   const time::WallClock* deviceClock = nullptr;
   // The game's chance: uniform draws from [0, 1); required.
   std::function<double()> chance;
+  // The daily reward's rules; null shows no daily panel.
+  economy::DailyReward* daily = nullptr;
 };
 
 // Names the shell pack must define.
@@ -241,6 +245,9 @@ class ShellRoot {
   FollowPopup& follow() { return *follow_; }
   SpinPanel& spinWheel() { return *spinmcPanel; }
   const economy::SpinWheel& spins() const { return *spinWheel_; }
+  // The daily reward panel with the store box's notices; null without the
+  // daily reward's rules.
+  DailyPanel* daily() { return Daily_Gift.get(); }
 
  private:
   void logoFinished();
@@ -335,6 +342,7 @@ class ShellRoot {
   bool levelAsleepUnderList_ = false;
   // The shell's own balance counters (title, level select, the level's).
   std::vector<economy::Balances::Counter> counters_;
+  std::unique_ptr<DailyPanel> Daily_Gift;
   time::TimerHandle homeDelay_;
   time::TimerHandle leaving_;
   // The spin wheel's rules and its panel, made once and kept from one title

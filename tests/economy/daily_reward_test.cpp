@@ -24,14 +24,14 @@ struct Fixture {
     balances = std::make_unique<Balances>(*main);
     daily = std::make_unique<DailyReward>(DailyReward::Services{
         *main, *balances, scheduler, wall, [this] { return r; },
-        [this](services::ServerClock::Answer answer) { asked.push_back(std::move(answer)); },
-        [this](const std::string& item) { events.push_back(item); }});
+        [this](services::ServerClock::Answer answer) { asked.push_back(std::move(answer)); }});
     DailyReward::Hooks hooks;
     hooks.openPanel = [this] { ++opened; };
     hooks.waitNotice = [this](int hours, bool noAnswer) {
       notice = (noAnswer ? "none " : "wait ") + std::to_string(hours);
     };
     hooks.richNotice = [this] { notice = "rich"; };
+    hooks.logEvent = [this](services::DailyCell cell) { events.push_back(cell); };
     daily->setHooks(std::move(hooks));
   }
   ~Fixture() {
@@ -58,7 +58,7 @@ struct Fixture {
   std::unique_ptr<DailyReward> daily;
   double r = 0;
   std::vector<services::ServerClock::Answer> asked;
-  std::vector<std::string> events;
+  std::vector<services::DailyCell> events;
   int opened = 0;
   std::string notice;
 };
@@ -227,7 +227,8 @@ TEST(DailyReward, ClaimsPayOnceAndOnlyTheCoinClaimAllowsClosing) {
   EXPECT_EQ(f.balances->coins(), 2695);
   EXPECT_EQ(f.daily->coinloader(), 2);
   EXPECT_EQ(f.daily->keyloader(), 2);
-  EXPECT_EQ(f.events, (std::vector<std::string>{"DAILYREWARD_FREEKEY", "DAILYREWARD_FREECOIN"}));
+  EXPECT_EQ(f.events, (std::vector<services::DailyCell>{services::DailyCell::FreeKey,
+                                                        services::DailyCell::FreeCoin}));
   // A reopening starts afresh with a new draw.
   f.fields().gift_Timer_checked = true;
   f.r = 0.5;
@@ -261,14 +262,9 @@ TEST(DailyReward, TheTitleOpensItselfOnceAfterTheBeginnerPopupAndOnceARun) {
   Balances balances(again);
   std::vector<services::ServerClock::Answer> asked;
   int opened = 0;
-  DailyReward next({again,
-                    balances,
-                    f.scheduler,
-                    f.wall,
-                    [] { return 0.0; },
-                    [&](services::ServerClock::Answer a) { asked.push_back(std::move(a)); },
-                    {}});
-  next.setHooks({[&] { ++opened; }, {}, {}});
+  DailyReward next({again, balances, f.scheduler, f.wall, [] { return 0.0; },
+                    [&](services::ServerClock::Answer a) { asked.push_back(std::move(a)); }});
+  next.setHooks({[&] { ++opened; }, {}, {}, {}});
   again.fields().gift_Timer_checked = false;
   next.titleEntry();
   ASSERT_EQ(asked.size(), 1u);

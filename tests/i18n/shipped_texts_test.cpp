@@ -58,7 +58,8 @@ Box levelBox(const std::string& key) {
 }
 Box interfaceBox(const std::string&) { return kInterfaceBox; }
 // The shell's panels: a page of the privacy pages, and the notes of the
-// credits and the popups, which run over a few lines of parchment.
+// credits and the popups, which run over a few lines of parchment, as do
+// the daily reward's loading note and the store box's notices.
 constexpr Box kPageBox{540, 300, 8};
 constexpr Box kNoteBox{560, 140, 3};
 // The level grid's notices: the headline on one line of the header board,
@@ -89,7 +90,8 @@ Box shellBox(const std::string& key) {
   if (key.starts_with("privacy.page") || key == "credits.libraries") return kPageBox;
   for (const char* note :
        {"credits.made", "credits.fonts", "credits.built", "contact.text", "beginner.question",
-        "beginner.note", "follow.invite", "ads.card.note"}) {
+        "beginner.note", "follow.invite", "ads.card.note", "daily.loading.body", "daily.wait.body",
+        "daily.silent.body", "daily.rich.body"}) {
     if (key == note) return kNoteBox;
   }
   const bool panel =

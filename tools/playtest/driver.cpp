@@ -313,8 +313,14 @@ void Driver::printState(std::ostream& out) {
   if (play.rewardBoxShown()) panels.push_back("RewardBox");
   if (play.outOfCoinsShown()) panels.push_back("timeout_popup");
   if (shell.spinWheel().shown()) panels.push_back("spinmc");
+  if (shell::DailyPanel* daily = shell.daily()) {
+    if (daily->shown()) panels.push_back("Daily_Gift");
+    if (daily->drpopup().shown()) panels.push_back("drpopup");
+    if (daily->drpopup1().shown()) panels.push_back("drpopup1");
+  }
   state["panels"] = panels;
   state["coins"] = shell.coins();
+  state["keys"] = game_->balances().keys();
   state["spins"] = shell.spins().SpinWheelCount();
   state["timeMs"] = host_->clock().nowMs();
   out << state.dump() << '\n';
