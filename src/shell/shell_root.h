@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "economy/balances.h"
-#include "economy/spin_wheel.h"
 #include "economy/daily_reward.h"
+#include "economy/spin_wheel.h"
 #include "host/downloads/bulk_downloads.h"
 #include "host/downloads/download_queue.h"
 #include "host/level_loading.h"
@@ -31,8 +31,8 @@
 #include "services/analytics/analytics.h"
 #include "services/stats_server.h"
 #include "shell/ad_mediation.h"
-#include "shell/economy/spin_panel.h"
 #include "shell/economy/daily_panel.h"
+#include "shell/economy/spin_panel.h"
 #include "shell/game_page_screen.h"
 #include "shell/languages/language_panel.h"
 #include "shell/languages/language_screen.h"
