@@ -8,11 +8,11 @@ namespace {
 
 constexpr TextBox kTitleBox{820, 362, 480, 70};
 constexpr TextBox kBodyBox{790, 432, 520, 170};
-constexpr TextBox kHoursBox{630, 540, 160, 70};
+constexpr TextBox kHoursBox{630, 562, 160, 58};
 constexpr TextBox kCloseBox{850, 660, 220, 76};
 constexpr double kTitleSize = 40;
 constexpr double kBodySize = 30;
-constexpr double kHoursSize = 56;
+constexpr double kHoursSize = 48;
 constexpr double kCloseSize = 38;
 // The pictures of the board, one per notice.
 constexpr const char* kIcon = "icon";
