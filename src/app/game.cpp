@@ -118,6 +118,16 @@ bool Game::start(HostParts host, std::string& error) {
                                  [this] { shell_->levelPlay().showPause(); }};
   pageParts.languages = [this] { shell_->main_langfun(); };
   pageParts.playedAgain = [this] { shell_->ads().Lplayagnfn(); };
+  pageParts.glitter = [this] { shell_->help().gliteronofffun(shell_->currentLevel()); };
+  pageParts.walkthrough = [this] {
+    shell_->help().deductWalkthroughCoins1(shell_->currentLevel());
+  };
+  pageParts.helpButtons = [this] {
+    const int level = shell_->currentLevel();
+    const shell::LevelHelp& help = shell_->help();
+    return framework::shared_ui::HelpButtons{help.glitterOn(level), help.glitterPriceTag(level),
+                                             help.walkthroughOffered(level)};
+  };
   // Both flags read true for on, whatever their names say.
   pageParts.musicOn = [this] { return main_->fields().bgsoundoff; };
   pageParts.effectsOn = [this] { return main_->fields().effectsoundoff; };
@@ -166,6 +176,7 @@ bool Game::start(HostParts host, std::string& error) {
   door.requestReleasedCount = [this] { downloads_->online_level_Game(); };
   door.showLevel = [this](bool shown) { page_->setShown(shown); };
   door.setLanguage = [this](const std::string& language) { page_->setLanguage(language); };
+  door.showGlitter = [this](bool on) { return page_->showGlitter(on); };
   runtime::MainLoop& loop = host.loop;
   stats_ = std::make_unique<services::StatsServer>(
       &host.http,

@@ -156,6 +156,9 @@ void LevelPage::buildFlow(int number) {
   };
   ui.languages = parts_.languages;
   ui.playedAgain = parts_.playedAgain;
+  ui.glitter = parts_.glitter;
+  ui.walkthrough = parts_.walkthrough;
+  ui.helpButtons = parts_.helpButtons;
   ui.reportProgress = [report = parts_.databaseRequest, number](int percent) {
     if (report) report(number, percent);
   };
@@ -206,6 +209,12 @@ void LevelPage::setLanguage(const std::string& language) {
 
 void LevelPage::setShown(bool shown) {
   if (level_) level_->gameMc().clip().setVisible(shown);
+}
+
+bool LevelPage::showGlitter(bool on) {
+  if (!level_ || !flow_) return false;
+  level_->setGlitter(on);
+  return flow_->glitterSwitched();
 }
 
 void LevelPage::leave(bool next) {

@@ -55,6 +55,11 @@ struct LevelPageParts {
   // The level's progress report (0 to 100) to the statistics server, after
   // each recount and when both missions are done.
   std::function<void(int level, int percent)> databaseRequest = {};
+  // The HUD's glitter and walkthrough buttons open the shell's panels, and
+  // look as the shell says when the HUD is built.
+  std::function<void()> glitter = {};
+  std::function<void()> walkthrough = {};
+  std::function<framework::shared_ui::HelpButtons()> helpButtons = {};
 };
 
 class LevelPage {
@@ -94,6 +99,9 @@ class LevelPage {
   void setLanguage(const std::string& language);
   // Hides the open level's scene, HUD and all, under a shell panel, or shows it.
   void setShown(bool shown);
+  // The glitter switch changed: the level's markers and its HUD button show
+  // it; true when the level stood in a room, which it builds again.
+  bool showGlitter(bool on);
 
   // How many levels this page has built: a new number is a new level
   // object, even where the old one's memory is reused.

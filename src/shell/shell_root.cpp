@@ -190,8 +190,30 @@ void ShellRoot::buildPanels() {
         parts, *panels_, *services_.daily, services_.balances,
         [this](services::DailyCell cell) { analytics_.logDailyRewardAdEvent(cell); });
   }
+  buildHelp();
   buildAds();
   buildSpinWheel();
+}
+
+void ShellRoot::buildHelp() {
+  const ScreenParts screen{services_.library, services_.scheduler, sound_, texts_};
+  const PanelParts parts{screen, *panels_, [this] { sound_.ClickSoundFun(); }};
+  LevelHelpHooks hooks;
+  hooks.showGlitter = services_.levels.showGlitter;
+  hooks.openLink = [this](const std::string& link) {
+    if (services_.links != nullptr) services_.links->open(link);
+  };
+  hooks.raise = [this] { raisePanels(); };
+  hooks.logGliterGlowClicked = [this](int level) { analytics_.logGliterGlowClicked(level); };
+  hooks.logGliterGlowYes = [this](int level) { analytics_.logGliterGlowYes(level); };
+  hooks.logGliterGlowNo = [this](int level) { analytics_.logGliterGlowNo(level); };
+  hooks.logGliterGlowOFF = [this](int level) { analytics_.logGliterGlowOFF(level); };
+  // `arrWalkthroughUrl`: entry N is level N's video, entry 0 none.
+  std::vector<std::string> videos{""};
+  const auto& listed = services_.settings.links.walkthroughVideos;
+  videos.insert(videos.end(), listed.begin(), listed.end());
+  help_ = std::make_unique<LevelHelp>(parts, services_.main, services_.balances, sound_,
+                                      std::move(videos), std::move(hooks));
 }
 
 void ShellRoot::buildAds() {
@@ -295,6 +317,7 @@ void ShellRoot::enterTitle() {
   });
   privacy_->hide();
   follow_->hide();
+  help_->hideAll();
 }
 
 void ShellRoot::enterSelect() {
@@ -412,6 +435,8 @@ void ShellRoot::MainMenu(bool next) {
   // The level timer and every panel of the level stop at once; nothing of
   // them may run into the next screen.
   play_.leaving();
+  // A glitter or walkthrough offer would otherwise act on a level that is gone.
+  help_->hideAll();
   // Every way out keeps the level's progress, the out-of-coins popup's Home
   // as much as the level's own buttons.
   if (levelLoaded_ && services_.levels.store) services_.levels.store();

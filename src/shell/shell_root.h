@@ -33,6 +33,7 @@
 #include "shell/ad_mediation.h"
 #include "shell/economy/daily_panel.h"
 #include "shell/economy/spin_panel.h"
+#include "shell/economy/level_help.h"
 #include "shell/game_page_screen.h"
 #include "shell/languages/language_panel.h"
 #include "shell/languages/language_screen.h"
@@ -89,6 +90,9 @@ struct LevelDoor {
   std::function<void(bool shown)> showLevel;
   // Hands the loaded level the player's new language key.
   std::function<void(const std::string& language)> setLanguage;
+  // The loaded level shows glitter on or off: its markers' flag and its HUD
+  // button; true when it stood in a room, which it then builds again.
+  std::function<bool(bool on)> showGlitter;
 };
 
 // How the shell ends the application: the host saves as on deactivate, then
@@ -248,6 +252,8 @@ class ShellRoot {
   // The daily reward panel with the store box's notices; null without the
   // daily reward's rules.
   DailyPanel* daily() { return Daily_Gift.get(); }
+  // Glitter and walkthroughs bought in the level, opened by its HUD.
+  LevelHelp& help() { return *help_; }
 
  private:
   void logoFinished();
@@ -276,6 +282,8 @@ class ShellRoot {
   void Enter_in();
   // The settings panel and the pages and popups around it.
   void buildSettingsPanels();
+  // The glitter and walkthrough panels and the glitter notice.
+  void buildHelp();
   // The ad card's layer over everything, the local ad service and the
   // mediation over it.
   void buildAds();
@@ -330,6 +338,7 @@ class ShellRoot {
   std::unique_ptr<BeginnerPopup> beginner_pop;
   std::unique_ptr<CreditsPopup> Credit_popup;
   std::unique_ptr<FollowPopup> follow_;  // "socialPopUps"
+  std::unique_ptr<LevelHelp> help_;
   time::TimerHandle beginnerCheck_;
   std::unique_ptr<LanguageScreen> FirstStartLanguageList;
   std::unique_ptr<LanguagePanel> languagePanel;

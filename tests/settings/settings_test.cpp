@@ -48,7 +48,10 @@ links:
   photo_page: https://photos.example.net/pelverine
   support_chat: https://chat.example.com/send?phone=100
   follow_chat: https://chat.example.com/send?phone=200
-  walkthrough_base: https://example.com/walkthrough/
+  walkthrough_videos:
+    - https://example.com/walkthrough/1
+    -
+    - https://example.com/walkthrough/3
 identifiers:
   application_id: 1234567890
   leaderboard_id: best-times
@@ -77,7 +80,8 @@ TEST(Settings, FullFileFillsEveryField) {
   expected.links.photoPage = "https://photos.example.net/pelverine";
   expected.links.supportChat = "https://chat.example.com/send?phone=100";
   expected.links.followChat = "https://chat.example.com/send?phone=200";
-  expected.links.walkthroughBase = "https://example.com/walkthrough/";
+  expected.links.walkthroughVideos = {"https://example.com/walkthrough/1", "",
+                                      "https://example.com/walkthrough/3"};
   expected.identifiers.applicationId = "1234567890";
   expected.identifiers.leaderboardId = "best-times";
   EXPECT_EQ(result.settings(), expected);
@@ -141,6 +145,9 @@ TEST(Settings, BadFilesNameTheLineAndTheReason) {
       {"not a URL", "country_lookup:\n  url: geo.example.com\n", 2, 8, "is not an https:// URL"},
       {"bad address in a list", "links:\n  support_copies:\n    - a@b.example\n    - b.example\n",
        4, 7, "is not a mail address"},
+      {"bad link in the walkthroughs",
+       "links:\n  walkthrough_videos:\n    - https://v.example/1\n    - v.example/2\n", 4, 7,
+       "is not an https:// URL"},
       {"plain http page", "links:\n  photo_page: http://photos.example.net/\n", 2, 15,
        "plain http:// is only for loopback"},
       {"no host", "promotion_server:\n  base_url: https:///x\n", 2, 13, "has no host"},
@@ -236,7 +243,6 @@ TEST(Settings, ExampleFileLoadsAndSetsEveryField) {
                             &s.links.storePage,
                             &s.links.moreGamesPage,
                             &s.links.supportMail,
-                            &s.links.walkthroughBase,
                             &s.links.socialPage,
                             &s.links.microblogPage,
                             &s.links.photoPage,
@@ -249,6 +255,7 @@ TEST(Settings, ExampleFileLoadsAndSetsEveryField) {
   }
   EXPECT_EQ(s.links.supportCopies.size(), 2u);
   EXPECT_EQ(s.ads.interstitials, false);
+  EXPECT_FALSE(s.links.walkthroughVideos.empty());
 }
 
 }  // namespace

@@ -318,6 +318,9 @@ void Driver::printState(std::ostream& out) {
     if (daily->drpopup().shown()) panels.push_back("drpopup");
     if (daily->drpopup1().shown()) panels.push_back("drpopup1");
   }
+  if (shell.help().glitterShown()) panels.push_back("GliterMC");
+  if (shell.help().noticeShown()) panels.push_back("glitterpopup");
+  if (shell.help().walkthroughShown()) panels.push_back("mcWalkthrough");
   state["panels"] = panels;
   state["coins"] = shell.coins();
   state["keys"] = game_->balances().keys();

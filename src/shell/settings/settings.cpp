@@ -20,7 +20,7 @@ namespace {
 // Ed25519 public keys verify downloaded packs.
 constexpr std::size_t kPackKeyBytes = 32;
 
-enum class Kind { Url, Text, MailAddress, MailList, PackKey, Switch };
+enum class Kind { Url, Text, MailAddress, MailList, UrlList, PackKey, Switch };
 
 using TextSlot = std::optional<std::string>& (*)(Settings&);
 using ListSlot = std::vector<std::string>& (*)(Settings&);
@@ -29,8 +29,8 @@ using SwitchSlot = std::optional<bool>& (*)(Settings&);
 struct Field {
   std::string_view name;
   Kind kind;
-  TextSlot text = nullptr;  // every kind but MailList
-  ListSlot list = nullptr;  // MailList
+  TextSlot text = nullptr;    // every kind but MailList
+  ListSlot list = nullptr;    // MailList, UrlList
   SwitchSlot flag = nullptr;  // Switch
 };
 
@@ -84,8 +84,10 @@ const std::vector<Group>& schema() {
 , {"ads", {{"application_key", Kind::Text, [](Settings& s) -> auto& {return s.ads.applicationKey;
 }
 }
-, {"interstitials", Kind::Switch, nullptr, nullptr, [](Settings& s) -> auto& {return s.ads.interstitials;
-}
+, {
+  "interstitials", Kind::Switch, nullptr, nullptr, [](Settings & s) -> auto& {
+    return s.ads.interstitials;
+  }
 }
 }
 }
@@ -118,7 +120,9 @@ const std::vector<Group>& schema() {
 }
 }
 , {
-  "walkthrough_base", Kind::Url, [](Settings & s) -> auto& { return s.links.walkthroughBase; }
+  "walkthrough_videos", Kind::UrlList, nullptr, [](Settings & s) -> auto& {
+    return s.links.walkthroughVideos;
+  }
 }
 }
 }
@@ -240,23 +244,31 @@ class Reader {
     if (value.IsNull()) return std::nullopt;  // left out on purpose
     // A value without a place of its own (rare) is reported at its key.
     const YAML::Node& at = value.Mark().line >= 0 ? value : key;
-    if (field.kind == Kind::MailList) {
+    if (field.kind == Kind::MailList || field.kind == Kind::UrlList) {
+      // A list of links may leave an entry empty: that place has no link.
+      const bool links = field.kind == Kind::UrlList;
+      const char* entry = links ? "a URL" : "a mail address";
       if (!value.IsSequence()) {
-        return fault(at, fmt::format("'{}' must be a list of mail addresses, not {}", path,
-                                     typeName(value)));
+        return fault(at, fmt::format("'{}' must be a list of {}, not {}", path,
+                                     links ? "URLs" : "mail addresses", typeName(value)));
       }
-      std::vector<std::string> addresses;
+      std::vector<std::string> entries;
       for (const auto& item : value) {
-        if (!item.IsScalar()) {
-          return fault(item, fmt::format("each entry of '{}' must be a mail address, not {}", path,
+        if (!item.IsScalar() && !(links && item.IsNull())) {
+          return fault(item, fmt::format("each entry of '{}' must be {}, not {}", path, entry,
                                          typeName(item)));
         }
-        if (std::string reason = checkMailAddress(item.Scalar()); !reason.empty()) {
-          return fault(item, fmt::format("'{}': {}", path, reason));
+        const std::string text = item.IsNull() ? std::string() : item.Scalar();
+        std::string reason;
+        if (!links) {
+          reason = checkMailAddress(text);
+        } else if (!text.empty()) {
+          reason = checkUrl(text);
         }
-        addresses.push_back(item.Scalar());
+        if (!reason.empty()) return fault(item, fmt::format("'{}': {}", path, reason));
+        entries.push_back(text);
       }
-      field.list(settings) = std::move(addresses);
+      field.list(settings) = std::move(entries);
       return std::nullopt;
     }
     if (!value.IsScalar()) {
@@ -286,6 +298,7 @@ class Reader {
         if (text.empty()) reason = "the value is empty; leave the field out instead";
         break;
       case Kind::MailList:
+      case Kind::UrlList:
       case Kind::Switch:
         break;
     }

@@ -48,7 +48,9 @@ struct Links {
   // contact pages, and the one the follow-us popup offers.
   std::optional<std::string> supportChat;
   std::optional<std::string> followChat;
-  std::optional<std::string> walkthroughBase;
+  // Each level's walkthrough video (`arrWalkthroughUrl`): the first entry
+  // is level 1's; an empty or missing entry gives the level none.
+  std::vector<std::string> walkthroughVideos;
   bool operator==(const Links&) const = default;
 };
 
