@@ -1,0 +1,182 @@
+// Glitter and walkthroughs bought in level 1 on the real game, by taps: the
+// glitter switch rebuilding a room but not a close-up, the walkthrough
+// reel shown past the released online levels, the beginner's free video,
+// and both offers gone once the level is left.
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <variant>
+
+#include "app/data_paths.h"
+#include "host/level_lists.h"
+#include "platform/display/node_ref.h"
+#include "playtest/driver.h"
+#include "playtest/script.h"
+#include "playtest/temp_saves.h"
+
+namespace pelverine::playtest {
+namespace {
+
+constexpr std::int64_t kLaunchLimitMs = 20000;
+constexpr std::int64_t kStepMs = 100;
+constexpr const char* kLevelOneVideo = "https://video.example.com/level-1";
+
+class HelpInGame : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_FALSE(saves.path().empty());
+    app::GameOptions options;
+    options.paths.saves = saves.path();
+    options.paths.packages = app::packagesBesideProgram("");
+    options.settings.links.walkthroughVideos = {kLevelOneVideo};
+    driver = std::make_unique<Driver>(std::move(options));
+    std::string error;
+    ASSERT_TRUE(driver->start(error)) << error;
+    ASSERT_TRUE(driver->chooseLevel(1, error)) << error;
+    for (std::int64_t waited = 0; game().level() == nullptr && waited < kLaunchLimitMs;
+         waited += kStepMs) {
+      driver->advance(kStepMs);
+    }
+    ASSERT_NE(game().level(), nullptr);
+  }
+
+  // Plays from the menu into the first room; the HUD is built on the way.
+  void play() {
+    run("wait 1000\ntap play_btn\nwait 1000");
+    ASSERT_EQ(label(), "main1");
+  }
+  void run(std::string_view script) {
+    auto parsed = parseScript(script);
+    ASSERT_TRUE(std::holds_alternative<std::vector<Command>>(parsed));
+    std::ostringstream out;
+    std::string error;
+    for (const Command& command : std::get<std::vector<Command>>(parsed)) {
+      ASSERT_TRUE(driver->run(command, out, error)) << error;
+    }
+  }
+
+  app::Game& game() { return driver->game(); }
+  shell::LevelHelp& help() { return game().shell().help(); }
+  host::MainFields& fields() { return game().mainStorage().fields(); }
+  std::string label() { return game().level()->gameMc().currentLabel(); }
+  bool shown(const char* name) const { return driver->findShown(name) != nullptr; }
+  std::string glitterLook() {
+    auto* button = dynamic_cast<const display::Clip*>(driver->findShown("Glow_btn"));
+    return button != nullptr ? button->currentLabel() : "";
+  }
+
+  TempSaves saves;
+  std::unique_ptr<Driver> driver;
+};
+
+TEST_F(HelpInGame, SwitchingGlitterRebuildsARoomWithTheNoticeButLeavesACloseUp) {
+  play();
+  // The first level ever loaded has glitter free and on, with no price tag.
+  EXPECT_TRUE(game().level()->glitterOn());
+  EXPECT_EQ(glitterLook(), "on");
+  EXPECT_FALSE(shown("gtxt"));
+  const std::int32_t coins = game().shell().coins();
+
+  // The room's set-up builds the HUD anew: its old button goes.
+  const display::NodeRef before = driver->findShown("Glow_btn")->ref();
+  run("tap Glow_btn\nwait 100");
+  ASSERT_EQ(help().glitterPanel().step(), economy::GlitterStep::turnOff);
+  run("tap btnConfirm3\nwait 100");
+  EXPECT_FALSE(game().level()->glitterOn());
+  EXPECT_EQ(before.get(), nullptr);
+  EXPECT_TRUE(help().noticeShown());
+  EXPECT_EQ(label(), "main1");
+  EXPECT_EQ(glitterLook(), "off");
+
+  // In a close-up glitter comes back on without a rebuild or a notice.
+  help().hideAll();
+  run("tap zoom1\nwait 300");
+  const std::string closeUp = label();
+  ASSERT_NE(closeUp, "main1");
+  const display::NodeRef kept = driver->findShown("Glow_btn")->ref();
+  run("tap Glow_btn\nwait 100");
+  ASSERT_EQ(help().glitterPanel().step(), economy::GlitterStep::freeOn);
+  run("tap btnConfirm\nwait 100");
+  EXPECT_TRUE(game().level()->glitterOn());
+  EXPECT_NE(kept.get(), nullptr);
+  EXPECT_EQ(label(), closeUp);
+  EXPECT_FALSE(help().noticeShown());
+  EXPECT_EQ(glitterLook(), "on");
+  // Two seconds or so of play were charged; the switches cost nothing.
+  EXPECT_GE(game().shell().coins(), coins - 5);
+}
+
+TEST_F(HelpInGame, LeavingTheLevelTakesBothOffersDown) {
+  // Glitter not free here, and the walkthrough reel offered.
+  fields().freeGlow = 0;
+  fields().onlineLevel_released = 0;
+  fields().Expert_var = true;
+  play();
+  host::removeLevel(fields().arrGliterEnabled, 1);
+  run("tap Glow_btn\nwait 100");
+  ASSERT_EQ(help().glitterPanel().step(), economy::GlitterStep::buy);
+  game().shell().MainMenu(false);
+  driver->advance(0);
+  EXPECT_FALSE(help().glitterShown());
+  // A confirm that still reached the rules would find no offer: no charge.
+  const std::int32_t coins = game().shell().coins();
+  help().glitter().confirm();
+  EXPECT_EQ(game().shell().coins(), coins);
+  EXPECT_FALSE(help().glitter().switchedOn(1));
+
+  run("tap L1\nwait 4200");
+  play();
+  run("tap walk_btn\nwait 100");
+  ASSERT_TRUE(help().walkthroughShown());
+  run("back\nwait 100\ntap exit_btn\nwait 500");
+  EXPECT_FALSE(help().walkthroughShown());
+  EXPECT_FALSE(help().walkthrough().offerStands());
+}
+
+TEST_F(HelpInGame, TheReelShowsPastTheReleasedLevelsAndSellsTheVideoOnce) {
+  play();
+  // Level 1 is within the ten released online levels.
+  EXPECT_FALSE(shown("walk_btn"));
+  EXPECT_FALSE(shown("walk_btn_base"));
+
+  fields().onlineLevel_released = 0;
+  fields().Beginner_var = true;
+  fields().Expert_var = true;
+  game().shell().MainMenu(false);
+  driver->advance(0);
+  run("tap L1\nwait 4200");
+  play();
+  ASSERT_TRUE(shown("walk_btn"));
+  const std::int32_t before = game().shell().coins();
+  run("tap walk_btn\nwait 100");
+  ASSERT_EQ(help().walkthroughPanel().step(), economy::WalkthroughStep::buy);
+  EXPECT_EQ(help().walkthrough().price(), 25);
+  run("tap btnConfirm\nwait 100");
+  EXPECT_FALSE(help().walkthroughShown());
+  EXPECT_EQ(driver->openedLinks().back(), kLevelOneVideo);
+  EXPECT_LE(game().shell().coins(), before - 25);
+  EXPECT_GE(game().shell().coins(), before - 25 - 2);
+
+  // Bought: it opens again from its own step, free.
+  const std::int32_t paid = game().shell().coins();
+  run("tap walk_btn\nwait 100");
+  ASSERT_EQ(help().walkthroughPanel().step(), economy::WalkthroughStep::bought);
+  run("tap btnConfirm2");
+  EXPECT_EQ(driver->openedLinks().size(), 2u);
+  EXPECT_EQ(game().shell().coins(), paid);
+}
+
+TEST_F(HelpInGame, ABeginnerGetsLevelOnesVideoAtOnce) {
+  fields().onlineLevel_released = 0;
+  fields().Beginner_var = true;
+  play();
+  const std::int32_t coins = game().shell().coins();
+  run("tap walk_btn");
+  EXPECT_FALSE(help().walkthroughShown());
+  EXPECT_EQ(driver->openedLinks(), std::vector<std::string>{kLevelOneVideo});
+  EXPECT_EQ(game().shell().coins(), coins);
+}
+
+}  // namespace
+}  // namespace pelverine::playtest
