@@ -190,11 +190,13 @@ bool Game::start(HostParts host, std::string& error) {
   daily_ = std::make_unique<economy::DailyReward>(economy::DailyReward::Services{
       *main_, *balances_, host.scheduler, calendar, [this] { return chance_.next(); },
       [this](services::ServerClock::Answer answer) { serverClock_->ask(std::move(answer)); }});
-  shell_ = std::make_unique<shell::ShellRoot>(
-      shell::ShellServices{host.stage, library_, *packs_, host.scheduler, host.audio, host.tweener,
-                           *main_, std::move(door), options_.settings, host.links, *balances_,
-                           [&loop] { loop.quit(); }, stats_.get(), analytics_.get(),
-                           host.deviceClock, [this] { return chance_.next(); }, daily_.get()});
+  monitor_ = std::make_unique<services::ConnectivityMonitor>(
+      &host.http, host.scheduler, options_.settings.connectivityProbe.value_or(""));
+  shell_ = std::make_unique<shell::ShellRoot>(shell::ShellServices{
+      host.stage, library_, *packs_, host.scheduler, host.audio, host.tweener, *main_,
+      std::move(door), options_.settings, host.links, *balances_, [&loop] { loop.quit(); },
+      stats_.get(), analytics_.get(), host.deviceClock, [this] { return chance_.next(); },
+      daily_.get(), monitor_.get()});
   host::downloads::DownloadReports reports;
   reports.pageLevel = [this](int level, host::downloads::Source source) {
     if (source == host::downloads::Source::Fallback) {

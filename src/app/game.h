@@ -31,6 +31,7 @@
 #include "platform/time/scheduler.h"
 #include "platform/time/wall_clock.h"
 #include "services/analytics/local_analytics_log.h"
+#include "services/connectivity/connectivity_monitor.h"
 #include "services/server_clock.h"
 #include "services/stats_server.h"
 #include "shell/settings/settings.h"
@@ -133,6 +134,8 @@ class Game {
   std::unique_ptr<services::StatsServer> stats_;
   // The analytics events' local log in the player's data folder.
   std::unique_ptr<services::LocalAnalyticsLog> analytics_;
+  // Probes the connectivity probe's address; with none set it never reports.
+  std::unique_ptr<services::ConnectivityMonitor> monitor_;
 };
 
 }  // namespace pelverine::app

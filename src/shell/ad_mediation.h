@@ -75,6 +75,8 @@ class AdMediation {
   // and one interstitial is asked for.
   void InitAdMediation();
   void LoadInterstitial();
+  // The service is supported and holds no interstitial ready to show.
+  bool interstitialMissing() const { return supported() && !service_->isInterstitialReady(); }
   // Asks the service to show an interstitial, ready or not; never waits.
   void ShowInterstitial();
   // The game page is entered: the ad timer starts (once), and from the

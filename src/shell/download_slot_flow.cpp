@@ -60,6 +60,14 @@ void DownloadSlotFlow::askToDelete() {
   delete_.open(main_.fields().level_delete_conform, false, std::move(actions));
 }
 
+void DownloadSlotFlow::nointernet_popup_show() {
+  if (networkDown()) {
+    offline_.show();
+  } else {
+    offline_.hide();
+  }
+}
+
 void DownloadSlotFlow::enter() {
   download_.hide();
   offline_.hide();

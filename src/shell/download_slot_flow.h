@@ -29,6 +29,8 @@ class DownloadSlotFlow {
   void leave();
 
   bool networkDown() const { return !queue_.networkUp(); }
+  // The no-network popup shows while the network is down, else it goes.
+  void nointernet_popup_show();
 
  private:
   void askToDownload();

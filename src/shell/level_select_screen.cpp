@@ -274,6 +274,14 @@ void LevelSelectScreen::openBulk() {
   levelinitialState();
 }
 
+void LevelSelectScreen::showNetworkNote() {
+  if (bulk_ && bulk_->shown()) bulk_->showNetworkNote();
+}
+
+void LevelSelectScreen::nointernet_popup_show() {
+  if (downloads_) downloads_->nointernet_popup_show();
+}
+
 void LevelSelectScreen::leave() {
   hide();
   if (downloads_) downloads_->leave();

@@ -55,6 +55,11 @@ class LevelSelectScreen {
   // Opens the bulk popup over whatever screen is shown (the title's download
   // medallion and level select's download disc).
   void openBulk();
+  // The network went down or came back: the bulk popup's no-network note
+  // follows it while the popup shows.
+  void showNetworkNote();
+  // The no-network popup shows while the network is down, else it goes.
+  void nointernet_popup_show();
   // coinTxt and keyTxt; also while hidden, so the next arrival is current.
   void showBalances(std::int32_t coins, double keys);
   void showCoins(std::int32_t coins);  // coinTxt

@@ -29,6 +29,7 @@
 #include "platform/time/wall_clock.h"
 #include "services/ads/local_ads.h"
 #include "services/analytics/analytics.h"
+#include "services/connectivity/connectivity_monitor.h"
 #include "services/stats_server.h"
 #include "shell/ad_mediation.h"
 #include "shell/economy/daily_panel.h"
@@ -122,6 +123,8 @@ struct ShellServices {
   std::function<double()> chance;
   // The daily reward's rules; null shows no daily panel.
   economy::DailyReward* daily = nullptr;
+  // Says whether the network is up; null never says it is down.
+  services::ConnectivityMonitor* monitor = nullptr;
 };
 
 // Names the shell pack must define.
@@ -221,6 +224,8 @@ class ShellRoot {
   LevelPlay& levelPlay() { return play_; }
   // The analytics events, one logger per event (see Analytics).
   services::Analytics& analytics() { return analytics_; }
+  // The connectivity monitor last said the network is down.
+  bool networkFailed() const { return isNetworkFailed; }
   // Interstitials and rewarded videos; the askers of a video hand it their
   // parts through `ads().askers()`.
   AdMediation& ads() { return *ads_; }
@@ -268,6 +273,9 @@ class ShellRoot {
   void promote();
   void released();
   void native();
+  // The connectivity monitor's status event, the only writer of
+  // isNetworkFailed.
+  void onConnection(bool available);
   void after(std::int64_t ms, const char* label);
   // The first-start language screen; the title until it is built.
   void showLanguageScreen();
@@ -327,6 +335,7 @@ class ShellRoot {
   display::Node* moregame_mc = nullptr;  // the more-games clip, kept hidden for the services
   display::TextField* vtxt = nullptr;    // "v" + the version, on the logo's last picture
   bool _isAppInBackground = false;       // the application is in the background
+  bool isNetworkFailed = false;          // the monitor reported the network down, not up since
   bool Entre_1 = false;                  // level select was shown in this run
   int ssst = 0;                          // the current level
   bool levelLoaded_ = false;             // a level is handed over and on the page

@@ -34,6 +34,9 @@ void ShellRoot::declaration() {
     vtxt->setName("vtxt");
   }
   if (services_.levels.requestVersionList) services_.levels.requestVersionList();
+  if (services_.monitor != nullptr) {
+    services_.monitor->start([this](bool available) { onConnection(available); });
+  }
 }
 
 void ShellRoot::purchase() {

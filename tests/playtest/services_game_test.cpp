@@ -7,6 +7,7 @@
 #include <httplib.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <fstream>
 #include <functional>
@@ -21,9 +22,11 @@
 #include "app/data_paths.h"
 #include "http/loopback_server.h"
 #include "platform/identity/device_id.h"
+#include "platform/pack/pack_keys.h"
 #include "playtest/driver.h"
 #include "playtest/temp_saves.h"
 #include "services/analytics/local_analytics_log.h"
+#include "services/connectivity/connectivity_monitor.h"
 #include "services/stats_server.h"
 
 namespace pelverine::playtest {
@@ -72,6 +75,15 @@ class ServicesGame : public ::testing::Test {
     routes.Get("/geo/", [](const httplib::Request&, httplib::Response& response) {
       response.set_content(R"({"country":"Norway"})", "application/json");
     });
+    // The probe answers as the test says; the level server is busy.
+    routes.Get("/probe", [this](const httplib::Request&, httplib::Response& response) {
+      response.status = networkUp ? 204 : 503;
+    });
+    routes.Get("/main/.*", [this](const httplib::Request& request, httplib::Response& response) {
+      std::lock_guard guard(lock);
+      if (request.path.ends_with(".pvpack")) ++packRequests;
+      response.status = 503;
+    });
     loopback = std::make_unique<http::testing::LoopbackServer>(routes);
   }
   ~ServicesGame() override { driver.reset(); }
@@ -115,6 +127,15 @@ class ServicesGame : public ::testing::Test {
     return reports;
   }
   std::size_t count() { return seen().size(); }
+  int packsAsked() {
+    std::lock_guard guard(lock);
+    return packRequests;
+  }
+  // Lets the monitor probe again and its answer arrive.
+  bool nextProbe(bool failedAfter) {
+    driver->advance(services::ConnectivityMonitor::kProbeIntervalMs);
+    return runUntil([&] { return driver->game().shell().networkFailed() == failedAfter; });
+  }
   std::string deviceId() const {
     std::ifstream in(saves.path() / identity::kDeviceIdFile);
     std::string id;
@@ -133,6 +154,14 @@ class ServicesGame : public ::testing::Test {
     }
     return watched;
   }
+  // How many lines of the whole log name `event`.
+  std::size_t logged(const std::string& event) const {
+    std::ifstream in(saves.path() / services::LocalAnalyticsLog::kFileName);
+    std::size_t found = 0;
+    for (std::string line; std::getline(in, line);)
+      if (eventOf(line) == event) ++found;
+    return found;
+  }
   std::vector<std::string> events() const {
     std::vector<std::string> names;
     for (const std::string& line : lines()) names.push_back(eventOf(line));
@@ -150,6 +179,8 @@ class ServicesGame : public ::testing::Test {
   std::unique_ptr<Driver> driver;
   std::mutex lock;
   std::vector<Report> reports;
+  std::atomic<bool> networkUp = false;
+  int packRequests = 0;
 };
 
 TEST_F(ServicesGame, TheStartTheTitleAndALevelSendTheirReportsAndEventsInOrder) {
@@ -221,6 +252,47 @@ TEST_F(ServicesGame, TheStartTheTitleAndALevelSendTheirReportsAndEventsInOrder) 
   EXPECT_EQ(all[4], R"({"event":"LEVEL_START","level_name":"1","content_type":"LEVEL_STARTED"})");
   EXPECT_EQ(all[5], R"({"event":"COINS_SPENT","item_id":"0_in_L1"})");
   EXPECT_EQ(all[6], R"({"event":"LEVEL_END","level_name":"1","content_type":"LEVEL_ENDED"})");
+}
+
+TEST_F(ServicesGame, TheNetworkGoingAndComingBackStopsAndRestartsTheGridsDownloads) {
+  app::GameOptions options;
+  options.settings.connectivityProbe = loopback->url("/probe");
+  options.settings.levelServer.primary = loopback->url("/main/");
+  options.settings.packs.publicKey = pack::generateKeyPair().publicKey.toText();
+  startGame(std::move(options));
+  ASSERT_TRUE(toTitle());
+  shell::ShellRoot& shell = driver->game().shell();
+  ASSERT_TRUE(runUntil([&] { return shell.networkFailed(); })) << "the first report: down";
+  tap("play_mc");
+  driver->advance(200);
+  // Down: a download slot says so and queues nothing.
+  tap("d12");
+  EXPECT_NE(driver->findShown("nointernet_popup"), nullptr);
+  EXPECT_EQ(driver->findShown("level_load_popup"), nullptr);
+  tap("close_btn");
+
+  // Up: the level is queued, and its download fails at the busy server.
+  networkUp = true;
+  ASSERT_TRUE(nextProbe(false));
+  tap("d12");
+  tap("yes_btn");
+  ASSERT_TRUE(runUntil([&] { return packsAsked() == 1; }));
+  // The answer arrives and the level waits first in the queue.
+  ASSERT_TRUE(runUntil([&] { return !driver->host().http().active(); }));
+
+  // Down while it waits: the no-network popup says why.
+  networkUp = false;
+  ASSERT_TRUE(nextProbe(true));
+  EXPECT_NE(driver->findShown("nointernet_popup"), nullptr);
+  EXPECT_EQ(packsAsked(), 1);
+
+  // Back: an interstitial is asked for (the stand-in has none, so the
+  // attempt fails and says so), and the waiting level downloads again.
+  const std::size_t attempts = logged("INTERSTITIAL_AD_FAIL");
+  networkUp = true;
+  ASSERT_TRUE(nextProbe(false));
+  EXPECT_TRUE(runUntil([&] { return packsAsked() == 2; }));
+  EXPECT_TRUE(runUntil([&] { return logged("INTERSTITIAL_AD_FAIL") == attempts + 1; }));
 }
 
 }  // namespace

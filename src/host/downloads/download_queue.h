@@ -32,8 +32,10 @@ class DownloadQueue {
   bool queued(int level) const;
   bool stored(int level) const { return downloads_.stored(level); }
   // Whether levels can be fetched at all: an unset level server counts as
-  // the network being down.
-  bool networkUp() const { return downloads_.server().configured(); }
+  // the network being down, and so does the connectivity monitor's last
+  // report of it down.
+  bool networkUp() const { return downloads_.server().configured() && !networkFailed_; }
+  void setNetworkFailed(bool failed) { networkFailed_ = failed; }
   bool running() const { return fetch_.running(); }
   const std::vector<int>& levels() const { return queue_; }
 
@@ -52,7 +54,8 @@ class DownloadQueue {
   LevelDownloads& downloads_;
   MainStorage& main_;
   std::function<void()> changed_;
-  std::vector<int> queue_;  // download_progressArr: the first is fetched or has failed
+  std::vector<int> queue_;      // download_progressArr: the first is fetched or has failed
+  bool networkFailed_ = false;  // isNetworkFailed, as the monitor last said
   Fetch fetch_;
 };
 

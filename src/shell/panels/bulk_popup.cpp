@@ -114,8 +114,10 @@ void BulkPopup::Downloadlevelpopup() {
   Downloadpop_visible();
 }
 
+void BulkPopup::showNetworkNote() { offline_->setVisible(!bulk_.networkUp()); }
+
 void BulkPopup::Downloadpop_visible() {
-  offline_->setVisible(!bulk_.networkUp());
+  showNetworkNote();
   bulk_.countAll();
   for (int group = 1; group <= host::downloads::kBulkGroupCount; ++group) {
     Row& row = rows_.at(static_cast<std::size_t>(group - 1));

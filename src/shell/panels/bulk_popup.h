@@ -27,6 +27,8 @@ class BulkPopup {
             host::downloads::BulkDownloads& bulk, std::function<void()> closed);
 
   void Downloadlevelpopup();
+  // The offline note `txtInfo1` shows while the network is down.
+  void showNetworkNote();
   void hide();
   bool shown() const { return root_->visible(); }
 
