@@ -295,5 +295,50 @@ TEST_F(ServicesGame, TheNetworkGoingAndComingBackStopsAndRestartsTheGridsDownloa
   EXPECT_TRUE(runUntil([&] { return logged("INTERSTITIAL_AD_FAIL") == attempts + 1; }));
 }
 
+TEST_F(ServicesGame, HostsThatHangRefuseOrAnswerGarbageNeitherHoldTheStartNorCostAnything) {
+  httplib::Server hanging;
+  hanging.Get(".*", [](const httplib::Request&, httplib::Response&) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+  });
+  hanging.Post(".*", [](const httplib::Request&, httplib::Response&) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+  });
+  httplib::Server garbage;
+  const auto junk = [](const httplib::Request&, httplib::Response& response) {
+    response.set_content(std::string("\0{\"country\":", 13), "application/json");
+  };
+  garbage.Get(".*", junk);
+  garbage.Post(".*", junk);
+  http::testing::LoopbackServer slow(hanging);
+  http::testing::LoopbackServer noisy(garbage);
+  std::string refusing;
+  {
+    httplib::Server closed;
+    http::testing::LoopbackServer gone(closed);
+    refusing = gone.url("");
+  }
+  for (const std::string& host : {slow.url(""), noisy.url(""), refusing}) {
+    app::GameOptions options;
+    options.settings.statisticsServer = host;
+    options.settings.countryLookup = host + "/geo/";
+    options.settings.connectivityProbe = host + "/probe";
+    options.settings.serverClock = host + "/time";
+    options.settings.levelServer.primary = host + "/main/";
+    options.settings.packs.publicKey = pack::generateKeyPair().publicKey.toText();
+    startGame(std::move(options));
+    // The logo and the chain take their usual time, whatever the hosts do.
+    for (std::int64_t waited = 0; waited < kToFirstScreenMs; waited += kStepMs) {
+      driver->advance(kStepMs);
+    }
+    shell::ShellRoot& shell = driver->game().shell();
+    EXPECT_TRUE(shell.screenShown()) << host << " stands at " << shell.screen();
+    EXPECT_EQ(shell.coins(), host::kStartingCoins) << host;
+    // The start logged its events as usual.
+    EXPECT_EQ(events().front(), "app_open") << host;
+    driver.reset();
+    std::filesystem::remove(saves.path() / services::LocalAnalyticsLog::kFileName);
+  }
+}
+
 }  // namespace
 }  // namespace pelverine::playtest
