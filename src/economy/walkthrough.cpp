@@ -51,13 +51,14 @@ std::optional<WalkthroughStep> Walkthrough::deductWalkthroughCoins(int level) {
   return isEnoughCoinAvaiable_Walkthrough ? WalkthroughStep::buy : WalkthroughStep::shortOfCoins;
 }
 
-void Walkthrough::confirm() {
+bool Walkthrough::confirm() {
   // The play-time charge runs under the offer, so the balance is looked at again.
   if (isEnoughCoinAvaiable_Walkthrough && balances_.coins() >= REQUIRED_WALKTHROUGH_COINS) {
     deductCoinsWalkthrough();
-  } else if (hooks_.earnCoins) {
-    hooks_.earnCoins(kConfirmStoreReason);
+    return true;
   }
+  if (hooks_.earnCoins) hooks_.earnCoins(kConfirmStoreReason);
+  return false;
 }
 
 void Walkthrough::ULwalkfun() {

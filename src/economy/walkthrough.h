@@ -55,9 +55,10 @@ class Walkthrough {
   // The panel's buttons. Confirm (`btnConfirm`) buys with the offer
   // standing and the balance still covering the price, else opens the
   // store; earn (`btnConfirm1`, `ULwalkfun`) opens the store; watch again
-  // (`btnConfirm2`) opens a bought walkthrough free. After confirm and
-  // watch again the panel is hidden.
-  void confirm();
+  // (`btnConfirm2`) opens a bought walkthrough free. Confirm says whether
+  // it bought (the panel is then hidden) or sent the player to the store
+  // (the panel stays under it).
+  bool confirm();
   void ULwalkfun();
   void watchAgain();
   // The check box `chk_box`: ticked or clear, saved as `dontshow_videovar`.

@@ -41,10 +41,7 @@ LevelHelp::LevelHelp(const PanelParts& parts, host::MainStorage& main, economy::
   WalkthroughPanel::Actions walkActions;
   walkActions.confirm = [this] {
     // A purchase hides the panel; a store visit leaves it under the store.
-    if (walkthrough_.offerStands() && balances_.coins() >= walkthrough_.price()) {
-      walkthroughPanel_->hide();
-    }
-    walkthrough_.confirm();
+    if (walkthrough_.confirm()) walkthroughPanel_->hide();
   };
   walkActions.earn = [this] { walkthrough_.ULwalkfun(); };
   walkActions.watchAgain = [this] {
