@@ -216,9 +216,39 @@ TEST_F(ServicesGame, TheStartTheTitleAndALevelSendTheirReportsAndEventsInOrder) 
   std::string error;
   ASSERT_TRUE(driver->chooseLevel(1, error)) << error;
   ASSERT_TRUE(runUntil([&] { return driver->game().level() != nullptr && count() == 4; }));
+  // The level's menu reports nothing; its set-up reports its own progress.
+  driver->advance(1000);
+  tap("play_btn");
+  ASSERT_TRUE(runUntil([&] { return count() > 4; }));
   driver->game().shell().shared_object();
-  ASSERT_TRUE(runUntil([&] { return count() == 6; }));
-  sent = seen();
+  // The host's completion reports: progress 100, then "completed".
+  const auto completionSeen = [&] {
+    const std::vector<Report> now = seen();
+    const auto holds = [&](const char* key, const char* value) {
+      return std::ranges::any_of(now, [&](const Report& report) {
+        return report.fields.contains(key) && report.fields.at(key) == value;
+      });
+    };
+    return holds("action", "completed") && holds("progress", "100");
+  };
+  ASSERT_TRUE(runUntil(completionSeen));
+  // The host's four reports, and the level's own progress between them.
+  std::vector<Report> own;
+  sent.clear();
+  for (const Report& report : seen()) {
+    const bool hosts =
+        report.path == StatsServer::kLevelPath ||
+        (report.path == StatsServer::kProgressPath &&
+         (report.fields.at("progress") == "1" || report.fields.at("progress") == "100"));
+    if (report.path == StatsServer::kInstallPath || report.path == StatsServer::kLoginPath)
+      continue;
+    (hosts ? sent : own).push_back(report);
+  }
+  ASSERT_FALSE(own.empty());
+  for (const Report& report : own) {
+    EXPECT_EQ(report.path, StatsServer::kProgressPath);
+    EXPECT_EQ(report.fields.at("level"), "1");
+  }
   const std::vector<Report> level{
       {StatsServer::kProgressPath,
        {{"player_id", id},
@@ -245,7 +275,7 @@ TEST_F(ServicesGame, TheStartTheTitleAndALevelSendTheirReportsAndEventsInOrder) 
         {"action", "completed"},
         {"country", "Norway"}}},
   };
-  EXPECT_EQ(sorted({sent.begin() + 2, sent.end()}), sorted(level));
+  EXPECT_EQ(sorted(sent), sorted(level));
   const std::vector<std::string> all = lines();
   ASSERT_EQ(all.size(), 7u);
   EXPECT_EQ(all[1], R"({"event":"languge","item_id":"english","content_type":"languge_SELECTED"})");
