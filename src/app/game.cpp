@@ -134,6 +134,17 @@ bool Game::start(HostParts host, std::string& error) {
   pageParts.databaseRequest = [this](int level, int percent) {
     if (stats_) stats_->DatabaseRequest(level, percent);
   };
+  // Hints are the shell's to sell: the level asks it whether one is owned and
+  // to charge for one that is not.
+  pageParts.hints.owns = [this](std::string_view key) {
+    return shell_->hintPanel().hints().owns(key);
+  };
+  pageParts.hints.charge = [this](const framework::hints::HintRequest& request,
+                                  std::function<void(bool)> answer) {
+    shell_->hintPanel().hints().deductHint1PuzzleCoins(std::move(answer), request.level,
+                                                       request.number, request.kind);
+  };
+  pageParts.hintPrice = [this] { return shell_->hintPanel().hints().currentPrice(); };
   page_ = std::make_unique<host::LevelPage>(std::move(pageParts));
   page_->setLanguage(main_->fields().languge);
   stored_ = std::make_unique<content::StoredPacks>(options_.paths.saves);

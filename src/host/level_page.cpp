@@ -137,6 +137,7 @@ void LevelPage::buildFlow(int number) {
   flowParts.data = &level_->data();
   flowParts.library = &parts_.library;
   flowParts.scheduler = &parts_.scheduler;
+  flowParts.tweener = &parts_.tweener;
   flowParts.startPlay = [this] { level_->startPlay(); };
   flowParts.sound = level_->sound();
   flowParts.refreshProgress = [this] { level_->progress().refresh(); };
@@ -159,6 +160,7 @@ void LevelPage::buildFlow(int number) {
   ui.glitter = parts_.glitter;
   ui.walkthrough = parts_.walkthrough;
   ui.helpButtons = parts_.helpButtons;
+  ui.hintPrice = parts_.hintPrice;
   ui.reportProgress = [report = parts_.databaseRequest, number](int percent) {
     if (report) report(number, percent);
   };
@@ -167,10 +169,16 @@ void LevelPage::buildFlow(int number) {
   };
   // The hints live as long as the HUD's button that presses them; the
   // controller only hides their markers while they exist.
+  framework::hints::DisplayHintArt art{&parts_.library, &level_->puzzles(), &parts_.tweener};
+  art.flyCoin = [this] {
+    if (flow_) flow_->flyHintCoin(framework::hints::HintButton::kCoinFlightMs);
+  };
+  art.landCoin = [this] {
+    if (flow_) flow_->landHintCoin();
+  };
   auto hints = std::make_shared<framework::hints::LevelHints>(
       level_->rules(), level_->gameMc(), level_->inventoryView(), parts_.scheduler,
-      framework::hints::HintSettings{number, false},
-      framework::hints::DisplayHintArt{&parts_.library, &level_->puzzles(), &parts_.tweener});
+      framework::hints::HintSettings{number, false}, parts_.hints, std::move(art));
   level_->gameMc().setHintHider([weak = std::weak_ptr(hints)] {
     if (auto shown = weak.lock()) shown->hideMarkers();
   });

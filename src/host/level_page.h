@@ -60,6 +60,11 @@ struct LevelPageParts {
   std::function<void()> glitter = {};
   std::function<void()> walkthrough = {};
   std::function<framework::shared_ui::HelpButtons()> helpButtons = {};
+  // The shell's paid hints: which the player owns and the charge for a new
+  // one; with either member empty the hint button gives nothing.
+  framework::hints::HintPayment hints = {};
+  // What a hint costs now, for the HUD's price tag.
+  std::function<int()> hintPrice = {};
 };
 
 class LevelPage {

@@ -191,7 +191,19 @@ void ShellRoot::buildPanels() {
         [this](services::DailyCell cell) { analytics_.logDailyRewardAdEvent(cell); });
   }
   buildHelp();
+  economy::HintLevel hinted;
+  hinted.level = [this] { return ssst; };
+  hinted.loaded = services_.levels.hosted.loaded;
+  hinted.stepLabel = services_.levels.hosted.stepLabel;
+  hinted.refreshCoins = services_.levels.hosted.refreshCoins;
+  economy::HintRoutes routes;
+  routes.earnCoins = [](int reason) { economy::PaidPanels().earnCoins(reason); };
+  routes.watchVideo = [this] { ads_->displayIncentivizedAd(); };
+  mcHint11PuzzleContainer = std::make_unique<HintPanel>(
+      PanelParts{parts, *panels_, [this] { sound_.ClickSoundFun(); }}, services_.main,
+      services_.balances, std::move(hinted), std::move(routes));
   buildAds();
+  ads_->askers().hideHintPanel = [this] { mcHint11PuzzleContainer->hints().hidePanel(); };
   buildSpinWheel();
 }
 
@@ -318,6 +330,7 @@ void ShellRoot::enterTitle() {
   privacy_->hide();
   follow_->hide();
   help_->hideAll();
+  mcHint11PuzzleContainer->hints().reset();
 }
 
 void ShellRoot::enterSelect() {
@@ -339,6 +352,7 @@ void ShellRoot::enterSelect() {
   fields.levels_completed_totally = fields.completed.count();
   privacy_->hide();
   Credit_popup->hide();
+  mcHint11PuzzleContainer->hints().reset();
   sound_.bgSoundFun();
   select_->enter();
   host::levelUnlock(fields.LevelOpenedArr);

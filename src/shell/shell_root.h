@@ -35,6 +35,7 @@
 #include "shell/economy/daily_panel.h"
 #include "shell/economy/spin_panel.h"
 #include "shell/economy/level_help.h"
+#include "shell/economy/hint_panel.h"
 #include "shell/game_page_screen.h"
 #include "shell/languages/language_panel.h"
 #include "shell/languages/language_screen.h"
@@ -259,6 +260,8 @@ class ShellRoot {
   DailyPanel* daily() { return Daily_Gift.get(); }
   // Glitter and walkthroughs bought in the level, opened by its HUD.
   LevelHelp& help() { return *help_; }
+  // The paid hints a level asks through, with their panel.
+  HintPanel& hintPanel() { return *mcHint11PuzzleContainer; }
 
  private:
   void logoFinished();
@@ -348,6 +351,7 @@ class ShellRoot {
   std::unique_ptr<CreditsPopup> Credit_popup;
   std::unique_ptr<FollowPopup> follow_;  // "socialPopUps"
   std::unique_ptr<LevelHelp> help_;
+  std::unique_ptr<HintPanel> mcHint11PuzzleContainer;
   time::TimerHandle beginnerCheck_;
   std::unique_ptr<LanguageScreen> FirstStartLanguageList;
   std::unique_ptr<LanguagePanel> languagePanel;

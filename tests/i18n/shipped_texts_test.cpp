@@ -59,7 +59,8 @@ Box levelBox(const std::string& key) {
 Box interfaceBox(const std::string&) { return kInterfaceBox; }
 // The shell's panels: a page of the privacy pages, and the notes of the
 // credits and the popups, which run over a few lines of parchment, as do
-// the daily reward's loading note and the store box's notices.
+// the daily reward's loading note and the store box's notices, and the
+// hint panel's offer on its slate.
 constexpr Box kPageBox{540, 300, 8};
 constexpr Box kNoteBox{560, 140, 3};
 // The level grid's notices: the headline on one line of the header board,
@@ -91,7 +92,7 @@ Box shellBox(const std::string& key) {
   for (const char* note :
        {"credits.made", "credits.fonts", "credits.built", "contact.text", "beginner.question",
         "beginner.note", "follow.invite", "ads.card.note", "daily.loading.body", "daily.wait.body",
-        "daily.silent.body", "daily.rich.body"}) {
+        "daily.silent.body", "daily.rich.body", "hints.short.offer"}) {
     if (key == note) return kNoteBox;
   }
   const bool panel =

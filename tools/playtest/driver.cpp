@@ -321,6 +321,7 @@ void Driver::printState(std::ostream& out) {
   if (shell.help().glitterShown()) panels.push_back("GliterMC");
   if (shell.help().noticeShown()) panels.push_back("glitterpopup");
   if (shell.help().walkthroughShown()) panels.push_back("mcWalkthrough");
+  if (shell.hintPanel().shown()) panels.push_back("mcHint11PuzzleContainer");
   state["panels"] = panels;
   state["coins"] = shell.coins();
   state["keys"] = game_->balances().keys();

@@ -64,6 +64,9 @@ constexpr const char* kPlayButton = "play_btn";
 constexpr const char* kTitlePlayButton = "play_mc";
 constexpr const char* kShellResumeButton = "continu";
 constexpr const char* kShellStayButton = "enter_inside";
+constexpr const char* kHintPanelClose = "btnClose";
+// How many hints' price the explorer earns when its purse runs short.
+constexpr std::int64_t kHintsEarned = 50;
 constexpr const char* kContinueButton = "continue_btn";
 constexpr const char* kHintButton = "hint_btn";
 constexpr const char* kMissionsClose = "btclose";
@@ -640,6 +643,18 @@ class Run {
       if (shell.exitPanelShown() || shell.resumePopupShown()) {
         throw Broke{"the shell's exit panel or resume popup cannot be put away"};
       }
+      // Play spent every coin: the out-of-coins popup goes once coins are earned.
+      if (driver_.game().shell().levelPlay().outOfCoinsShown()) {
+        earnHintPrice();
+        wait(kSliceMs);
+        if (waited > kStuckLockMs * 2) throw Broke{"the out-of-coins popup stays up"};
+        continue;
+      }
+      // A hint asked for with too few coins brings up the shell's hint panel.
+      if (driver_.game().shell().hintPanel().shown()) {
+        if (!tapNamed(kHintPanelClose)) throw Broke{"the hint panel cannot be closed"};
+        continue;
+      }
       if (flow()->missionsOpen()) {
         if (!tapNamed(kMissionsClose)) throw Broke{"the missions panel cannot be closed"};
         continue;
@@ -661,10 +676,24 @@ class Run {
         }
         continue;
       }
-      if (!level()->inputLocked() && (hints == nullptr || !hints->busy())) return;
+      if (!level()->inputLocked() && (hints == nullptr || !hints->busy())) {
+        earnHintPrice();
+        return;
+      }
       wait(kSliceMs);  // a stuck lock is caught by the lock check
       if (waited > kStuckLockMs * 2) throw Broke{"the hint button stays busy in " + scene()};
     }
+  }
+
+  // The next hint is paid for: a purse short of its price gets the price of
+  // a good many hints, as a player would earn them in the store, so that the
+  // hints alone still lead to the end whatever random play spent. The coins
+  // reach the counters and the file with the next change of the balance.
+  void earnHintPrice() {
+    economy::Balances& balances = driver_.game().balances();
+    const std::int32_t price = driver_.game().shell().hintPanel().hints().currentPrice();
+    if (balances.coins() >= price) return;
+    balances.addCoins(static_cast<std::int64_t>(price) * kHintsEarned);
   }
 
   // Does what the shown hint says; returns what it pointed at.

@@ -26,6 +26,10 @@ struct DisplayHintArt {
   const display::ClipLibrary* library = nullptr;  // holds the hint art
   const puzzles::PuzzlesBySymbol* puzzles = nullptr;
   display::Tweener* tweener = nullptr;  // the halo's pulse and the hand's travel
+  // The HUD's coin flies from the purse to the hint's price tag while a paid
+  // hint's coin flight lasts, and is put back hidden when it lands.
+  std::function<void()> flyCoin = {};
+  std::function<void()> landCoin = {};
 };
 
 class DisplayHintView final : public HintView {
@@ -63,8 +67,12 @@ class DisplayHintView final : public HintView {
   void showCard(int card) override;
   void markItem(int icon, std::optional<int> path) override;
   void handDone() override;
-  void flyCoin() override {}
-  void landCoin() override {}
+  void flyCoin() override {
+    if (art_.flyCoin) art_.flyCoin();
+  }
+  void landCoin() override {
+    if (art_.landCoin) art_.landCoin();
+  }
 
   // ---- reading, for tests and the play-test driver ----
   // The shown card holder, or null.

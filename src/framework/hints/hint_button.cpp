@@ -41,10 +41,11 @@ void HintButton::press() {
   }
   HintRequest request{settings_.level, *number, static_cast<int>(*kind),
                       shownHintKey(settings_.level, *number)};
-  if (payment_.owns(request.key)) {
+  if (payment_.owns && payment_.owns(request.key)) {
     present(hint);
     return;
   }
+  if (!payment_.charge) return;
   const int id = ++*request_;
   std::weak_ptr<int> current = request_;
   const std::string scene(level_.sceneLabel());

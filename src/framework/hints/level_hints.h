@@ -1,7 +1,6 @@
 #pragma once
 // The running level's hints put together: the button's behaviour over the
-// level's rules, shown on its display and, until the shell sells hints, paid
-// for by the free stand-in.
+// level's rules, shown on its display and paid for through the shell.
 
 #include "framework/hints/display_hint_view.h"
 #include "framework/hints/hint_button.h"
@@ -13,9 +12,10 @@ class LevelHints {
  public:
   // Everything passed by reference must outlive this object.
   LevelHints(const rules::LevelRules& rules, LevelController& controller, InventoryView& inventory,
-             time::Scheduler& scheduler, HintSettings settings, DisplayHintArt art = {})
+             time::Scheduler& scheduler, HintSettings settings, HintPayment payment,
+             DisplayHintArt art = {})
       : view_(controller, inventory, &rules, art),
-        button_(rules, controller, view_, free_.payment(), scheduler, settings) {}
+        button_(rules, controller, view_, std::move(payment), scheduler, settings) {}
 
   void press() { button_.press(); }
   // Hides every marker and glow; the dispatch and the clips call it before
@@ -28,7 +28,6 @@ class LevelHints {
   bool busy() const { return button_.busy(); }
 
  private:
-  FreeHints free_;
   DisplayHintView view_;
   HintButton button_;
 };

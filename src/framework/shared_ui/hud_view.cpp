@@ -34,6 +34,10 @@ constexpr render::Color kTooltipFillColour{0.16f, 0.10f, 0.06f, 0.94f};
 constexpr TextBox kTooltipBox{1200, 864, 576, 60};
 constexpr double kTooltipTextSize = 26;
 
+// The hint's price on its tag, in the tag's own lettering.
+constexpr const char* kPriceText = "txt";
+constexpr TextBox kPriceBox{1526, 154, 68, 32};
+constexpr double kPriceTextSize = 20;
 constexpr TextBox kLevelBox{166, 44, 80, 72};
 constexpr TextBox kCoinBox{1398, 52, 76, 56};
 constexpr double kLevelTextSize = 30;
@@ -72,6 +76,18 @@ std::unique_ptr<display::Clip> HudView::build(const display::ClipLibrary& librar
       .setName(kLevelText);
   addText(*hud, "0", kCoinBox, Ink::OnWood, kCoinTextSize, texts.language()).setName(kCoinText);
   showProgress(*hud, 0);
+  if (display::Node* coin = hud->child(kHintCoin)) coin->setVisible(false);
+  if (display::Node* tag = hud->child(kHintTag)) {
+    tag->setVisible(static_cast<bool>(host.hintPrice));
+    if (host.hintPrice) {
+      // The box is in the HUD's frame; the tag is placed in it, so the text
+      // moves back by the tag's place.
+      display::TextField& price = addText(*tag, "-" + std::to_string(host.hintPrice()), kPriceBox,
+                                          Ink::OnParchment, kPriceTextSize, texts.language());
+      price.setName(kPriceText);
+      price.setPosition(price.x() - tag->x(), price.y() - tag->y());
+    }
+  }
   // The boards are backing only; taps go to the buttons drawn on them.
   for (const char* backing : {"board_left", "board_right", kBar, "lbar_glass"}) {
     if (display::Node* node = hud->child(backing)) node->setInputEnabled(false);

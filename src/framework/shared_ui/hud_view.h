@@ -23,6 +23,9 @@ namespace pelverine::framework::shared_ui {
 class HudView {
  public:
   static constexpr const char* kSymbol = "ui_hud";
+  // The coin that flies to the hint button's price tag when a hint is paid.
+  static constexpr const char* kHintCoin = "coin5";
+  static constexpr const char* kHintTag = "jk";
 
   struct Actions {
     std::function<void()> openMissions;

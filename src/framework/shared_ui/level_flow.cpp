@@ -292,6 +292,37 @@ void LevelFlow::updateCoins() {
   if (display::Node* hud = hud_.get()) HudView::showCoins(*hud, coins);
 }
 
+void LevelFlow::flyHintCoin(std::int64_t ms) {
+  landHintCoin();
+  display::Node* hud = hud_.get();
+  if (hud == nullptr || parts_.tweener == nullptr) return;
+  display::Node* coin = hud->child(HudView::kHintCoin);
+  display::Node* tag = hud->child(HudView::kHintTag);
+  if (coin == nullptr || tag == nullptr) return;
+  hintCoinRest_ = {coin->x(), coin->y()};
+  // Centre onto centre: both boxes are in stage units, as the positions are.
+  const render::Rect from = coin->stageBounds();
+  const render::Rect to = tag->stageBounds();
+  display::TweenTargets targets;
+  targets.x = coin->x() + (to.x + to.width / 2) - (from.x + from.width / 2);
+  targets.y = coin->y() + (to.y + to.height / 2) - (from.y + from.height / 2);
+  coin->setVisible(true);
+  hintCoinOut_ = true;
+  hintCoinFlight_ = parts_.tweener->to(*coin, targets, ms);
+}
+
+void LevelFlow::landHintCoin() {
+  if (!hintCoinOut_) return;
+  hintCoinOut_ = false;
+  hintCoinFlight_.cancel();
+  if (display::Node* hud = hud_.get()) {
+    if (display::Node* coin = hud->child(HudView::kHintCoin)) {
+      coin->setPosition(hintCoinRest_.first, hintCoinRest_.second);
+      coin->setVisible(false);
+    }
+  }
+}
+
 void LevelFlow::showProgress() {
   if (display::Node* hud = hud_.get()) HudView::showProgress(*hud, parts_.data->pcount());
 }

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "framework/level/level_controller.h"
 #include "framework/shared_ui/level_host.h"
@@ -16,6 +17,7 @@
 #include "framework/state/data.h"
 #include "platform/display/clip_library.h"
 #include "platform/display/node_ref.h"
+#include "platform/display/tweener.h"
 #include "platform/time/scheduler.h"
 
 namespace pelverine::framework::shared_ui {
@@ -40,6 +42,8 @@ class LevelFlow {
     std::function<void()> startPlay;
     const display::ClipLibrary* library = nullptr;
     time::Scheduler* scheduler = nullptr;
+    // Moves the HUD's coin when a hint is paid for; without it the coin stays put.
+    display::Tweener* tweener = nullptr;
     // The level's music and effects; without it effects go to the host's
     // playSound and there is no music or pause popup.
     level_sound::LevelSound* sound = nullptr;
@@ -84,6 +88,10 @@ class LevelFlow {
   // the HUD's.
   void updateCoins();
   void showProgress();
+  // A hint was paid for: the HUD's coin flies from the purse to the hint's
+  // price tag in `ms`; landing puts it back at the purse, hidden.
+  void flyHintCoin(std::int64_t ms);
+  void landHintCoin();
 
   // The complete panel's play-again: back to the menu with nothing to continue.
   void playAgain();
@@ -130,6 +138,9 @@ class LevelFlow {
   display::NodeRef completeCoins_;  // the complete panel's "txtCoins"
   time::TimerHandle startTimer_;
   time::TimerHandle coinTimer_;
+  display::TweenHandle hintCoinFlight_;
+  std::pair<double, double> hintCoinRest_{0, 0};  // where the HUD's coin rests
+  bool hintCoinOut_ = false;                      // the coin has left its rest
   std::unique_ptr<level_sound::PlayControls> controls_;
 };
 

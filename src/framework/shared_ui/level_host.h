@@ -31,6 +31,9 @@ struct LevelHostInterface {
   // Buttons whose behaviour lives in the shell.
   std::function<void()> openStore;
   std::function<void()> hint;
+  // What a hint costs now, written on the hint button's price tag when the
+  // HUD is built; empty writes no price.
+  std::function<int()> hintPrice;
   // Shows the shell's pause popup over the level; the HUD's pause button
   // first quiets the level.
   std::function<void()> pause;

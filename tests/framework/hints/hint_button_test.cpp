@@ -179,15 +179,5 @@ TEST_F(HintButtonTest, NavigationInAnInspectViewRestoresTheInspectedSlot) {
   EXPECT_EQ(log, (Log{"hide", "restore", "nav 7"}));
 }
 
-TEST(FreeHints, GrantsEveryHintAndOwnsItAfterwards) {
-  FreeHints free;
-  HintPayment payment = free.payment();
-  bool paid = false;
-  payment.charge({1, 40, 2, "140"}, [&paid](bool success) { paid = success; });
-  EXPECT_TRUE(paid);
-  EXPECT_TRUE(payment.owns("140"));
-  EXPECT_FALSE(payment.owns("141"));
-}
-
 }  // namespace
 }  // namespace pelverine::framework::hints
