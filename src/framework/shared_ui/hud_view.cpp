@@ -36,8 +36,10 @@ constexpr double kTooltipTextSize = 26;
 
 // The hint's price on its tag, in the tag's own lettering.
 constexpr const char* kPriceText = "txt";
-constexpr TextBox kPriceBox{1526, 154, 68, 32};
+constexpr TextBox kPriceBox{1524, 154, 70, 32};
 constexpr double kPriceTextSize = 20;
+// The price is Western digits in every language, set in the Latin face.
+constexpr const char* kPriceLanguage = "english";
 constexpr TextBox kLevelBox{166, 44, 80, 72};
 constexpr TextBox kCoinBox{1398, 52, 76, 56};
 constexpr double kLevelTextSize = 30;
@@ -83,7 +85,7 @@ std::unique_ptr<display::Clip> HudView::build(const display::ClipLibrary& librar
       // The box is in the HUD's frame; the tag is placed in it, so the text
       // moves back by the tag's place.
       display::TextField& price = addText(*tag, "-" + std::to_string(host.hintPrice()), kPriceBox,
-                                          Ink::OnParchment, kPriceTextSize, texts.language());
+                                          Ink::OnParchment, kPriceTextSize, kPriceLanguage);
       price.setName(kPriceText);
       price.setPosition(price.x() - tag->x(), price.y() - tag->y());
     }
