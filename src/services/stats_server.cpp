@@ -34,20 +34,14 @@ void StatsServer::track(http::RequestHandle handle) {
 
 void StatsServer::findCountry() {
   country_Name_ = kNoCountry;
-  if (http_ == nullptr || config_.countryLookup.empty()) {
-    isNetworkFailed_ = true;
-    return;
-  }
+  if (http_ == nullptr || config_.countryLookup.empty()) return;
   http::Callbacks callbacks;
   callbacks.onComplete = [this](const http::Response& response) {
-    if (!response.ok()) {
-      if (response.error != http::Error::none) isNetworkFailed_ = true;
-      return;
-    }
-    isNetworkFailed_ = false;
+    if (!response.ok()) return;
     const auto answer = nlohmann::json::parse(response.body, nullptr, false);
-    if (answer.is_discarded() || !answer.is_object()) return;
-    const auto country = answer.find("country");
+    if (answer.is_discarded()) return;
+    // JSON that is not an object has no "country" key either.
+    const auto country = answer.is_object() ? answer.find("country") : answer.end();
     if (country == answer.end()) {
       country_Name_ = kUnknownCountry;
     } else {
@@ -59,15 +53,9 @@ void StatsServer::findCountry() {
 
 void StatsServer::post(const char* path, http::FormFields fields) {
   if (config_.DeviceId.empty()) return;
-  if (http_ == nullptr || config_.server.empty()) {
-    isNetworkFailed_ = true;
-    return;
-  }
-  http::Callbacks callbacks;
-  callbacks.onComplete = [this](const http::Response& response) {
-    isNetworkFailed_ = response.error != http::Error::none;
-  };
-  track(http_->postForm(config_.server + path, fields, reportOptions(), std::move(callbacks)));
+  if (http_ == nullptr || config_.server.empty()) return;
+  // The answer and any failure are dropped.
+  track(http_->postForm(config_.server + path, fields, reportOptions(), {}));
 }
 
 void StatsServer::uniqplayerDatabaseRequest() {

@@ -34,7 +34,7 @@ class StatsServer {
   static constexpr const char* kNoCountry = "Null";
   static constexpr const char* kUnknownCountry = "undefined";
 
-  // `http` may be null: every request then fails at once.
+  // `http` may be null: nothing is sent then.
   StatsServer(http::HttpClient* http, StatsConfig config);
   ~StatsServer();
   StatsServer(const StatsServer&) = delete;
@@ -50,8 +50,6 @@ class StatsServer {
   void DatabaseRequest(int level, int progress);
 
   const std::string& country_Name() const { return country_Name_; }
-  // A request could not reach its server: set by a failure, cleared by an answer.
-  bool isNetworkFailed() const { return isNetworkFailed_; }
 
  private:
   void post(const char* path, http::FormFields fields);
@@ -60,7 +58,6 @@ class StatsServer {
   http::HttpClient* http_;
   StatsConfig config_;
   std::string country_Name_ = kNoCountry;
-  bool isNetworkFailed_ = false;
   // Requests still running; dropping them with the server cancels their callbacks.
   std::vector<http::RequestHandle> running_;
 };

@@ -1,6 +1,5 @@
 // The statistics reports carry exactly their form's fields with the country
-// the lookup found, and with nothing set nothing is sent and the network
-// counts as down at once.
+// the lookup found, and with nothing set nothing is sent.
 
 #include <gtest/gtest.h>
 
@@ -70,7 +69,6 @@ TEST_F(StatsServerTest, ReportsCarryTheirOwnFieldsAndTheCountryFound) {
   stats.DatabaseRequest1(12, "started");
   stats.uniqplayerDatabaseRequest();
   ASSERT_TRUE(pollUntil(client_, [&] { return seen_.count() == 4; }));
-  EXPECT_FALSE(stats.isNetworkFailed());
 
   using Fields = std::map<std::string, std::string>;
   std::map<std::string, Fields> byPath;
@@ -92,8 +90,10 @@ TEST_F(StatsServerTest, ReportsCarryTheirOwnFieldsAndTheCountryFound) {
 }
 
 TEST_F(StatsServerTest, AnAnswerWithoutACountryOrNotJsonIsTakenAsTheServiceSays) {
-  for (const auto& [answer, country] : std::vector<std::pair<std::string, std::string>>{
-           {R"({"city":"Porto"})", "undefined"}, {"<html>busy</html>", "Null"}}) {
+  for (const auto& [answer, country] :
+       std::vector<std::pair<std::string, std::string>>{{R"({"city":"Porto"})", "undefined"},
+                                                        {"[1, 2]", "undefined"},
+                                                        {"<html>busy</html>", "Null"}}) {
     geoAnswer_ = answer;
     StatsServer stats(&client_, config());
     stats.findCountry();
@@ -108,7 +108,6 @@ TEST_F(StatsServerTest, WithoutAServerOrADeviceIdNothingIsSent) {
   StatsServer offline(&client_, unset);
   offline.findCountry();
   offline.uniqplayerDatabaseRequest1();
-  EXPECT_TRUE(offline.isNetworkFailed()) << "no server counts as the network down, at once";
   EXPECT_FALSE(client_.active());
 
   StatsConfig anonymous = config();
