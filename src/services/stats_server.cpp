@@ -23,7 +23,11 @@ http::RequestOptions reportOptions() {
 }  // namespace
 
 StatsServer::StatsServer(http::HttpClient* http, StatsConfig config)
-    : http_(http), config_(std::move(config)) {}
+    : http_(http), config_(std::move(config)) {
+  // The paths begin with "/": a base address given with a trailing one
+  // ("https://stats.example.com/") must not make it "//".
+  while (config_.server.ends_with('/')) config_.server.pop_back();
+}
 
 StatsServer::~StatsServer() = default;
 

@@ -59,7 +59,10 @@ class StatsServerTest : public ::testing::Test {
 };
 
 TEST_F(StatsServerTest, ReportsCarryTheirOwnFieldsAndTheCountryFound) {
-  StatsServer stats(&client_, config());
+  // A base address with a trailing "/", as the settings show it.
+  StatsConfig withSlash = config();
+  withSlash.server = server_->url("/");
+  StatsServer stats(&client_, withSlash);
   stats.uniqplayerDatabaseRequest1();  // before the lookup answers
   ASSERT_TRUE(pollUntil(client_, [&] { return seen_.count() == 1; }));
   stats.findCountry();
