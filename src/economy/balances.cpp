@@ -93,6 +93,29 @@ void Balances::updateCoins() {
   CoinFun();
 }
 
+bool Balances::conversionDue() const {
+  return coins() != host::kStartingCoins && !main_.fields().conversion_done;
+}
+
+void Balances::settleConversion() {
+  main_.fields().conversion_done = true;
+  main_.put("conversion_done", storage::Value::boolean(true));
+}
+
+void Balances::convertEarlierBalance(std::int32_t carried) {
+  setCoins(static_cast<std::int64_t>(coins()) - carried +
+           static_cast<std::int64_t>(carried) * kConversionRate + host::kStartingCoins);
+  settleConversion();
+}
+
+void Balances::convertKeys() {
+  host::MainFields& fields = main_.fields();
+  addCoins(host::saturatedCoins(fields.NewTotalKeyCount * kCoinsPerKey));
+  fields.NewTotalKeyCount = 0;
+  main_.put("tcoin", storage::Value::integer(coins()));
+  main_.put("NewTotalKeyCount", storage::Value::real(keys()));
+}
+
 void Balances::CoinFun() { write(CounterPlace::SelectCoins); }
 
 void Balances::chargeSecond(int level) {

@@ -91,6 +91,25 @@ class Balances {
   // Where the shell stands; without it no place's screen holds.
   void setView(CounterView view) { view_ = std::move(view); }
 
+  // The earlier edition's conversion: due while the balance is not the
+  // starting one and the conversion is not settled (`conversion_done`).
+  static constexpr std::int32_t kConversionRate = 30;
+  static constexpr std::int32_t kCoinsPerKey = 5;
+  bool conversionDue() const;
+  // Marks it settled, in the field and the record; nothing is written.
+  void settleConversion();
+  // Its payment (`energyconverted`): the `carried` balance the popup showed
+  // becomes carried x 30 + the starting coins, and it is settled. Coins won
+  // since the popup showed (the key converter's) are kept as they are, not
+  // multiplied. Nothing is shown or written: the next save carries it.
+  void convertEarlierBalance(std::int32_t carried);
+  // The key converter's payment: 5 coins a key, the keys to 0, both
+  // balances into the record; nothing is shown or written.
+  void convertKeys();
+
+  // Writes one place's counters now, when the place holds, with no save.
+  void showAt(CounterPlace place) { write(place); }
+
   // The one refresh after a change: every counter whose place holds, both
   // balances into the record ("tcoin", "NewTotalKeyCount"), the main file
   // written once, and last level select's coin counter (`CoinFun`).

@@ -202,6 +202,8 @@ void ShellRoot::buildPanels() {
   mcHint11PuzzleContainer = std::make_unique<HintPanel>(
       PanelParts{parts, *panels_, [this] { sound_.ClickSoundFun(); }}, services_.main,
       services_.balances, std::move(hinted), std::move(routes));
+  convert_popup = std::make_unique<ConvertPopup>(parts, *panels_, services_.balances);
+  key_converter_popup = std::make_unique<KeyConverterPopup>(parts, *panels_, services_.balances);
   buildAds();
   ads_->askers().hideHintPanel = [this] { mcHint11PuzzleContainer->hints().hidePanel(); };
   buildSpinWheel();
@@ -301,6 +303,10 @@ void ShellRoot::enterTitle() {
   page_->hide();
   FirstStartLanguageList->hide();
   languagePanel->hide();
+  // The earlier edition's conversion first, then the keys' (over it).
+  convert_popup->conversion();
+  key_converter_popup->hide();
+  if (services_.balances.keys() != 0) key_converter_popup->key_converter_popup_Visible();
   host::MainFields& fields = services_.main.fields();
   analytics_.logGameversion(gameVersion());
   // The install report is tried once per installation: the flag is set

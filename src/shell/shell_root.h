@@ -36,6 +36,8 @@
 #include "shell/economy/hint_panel.h"
 #include "shell/economy/level_help.h"
 #include "shell/economy/spin_panel.h"
+#include "shell/economy/convert_popup.h"
+#include "shell/economy/key_converter_popup.h"
 #include "shell/game_page_screen.h"
 #include "shell/languages/language_panel.h"
 #include "shell/languages/language_screen.h"
@@ -262,6 +264,8 @@ class ShellRoot {
   LevelHelp& help() { return *help_; }
   // The paid hints a level asks through, with their panel.
   HintPanel& hintPanel() { return *mcHint11PuzzleContainer; }
+  ConvertPopup& conversionPopup() { return *convert_popup; }
+  KeyConverterPopup& keyConverter() { return *key_converter_popup; }
 
  private:
   void logoFinished();
@@ -362,6 +366,9 @@ class ShellRoot {
   // The game came back from the background under the language list: the
   // level's timer, music and input wait for the list's close.
   bool levelAsleepUnderList_ = false;
+  // The title's two conversions: the earlier edition's balance, and keys.
+  std::unique_ptr<ConvertPopup> convert_popup;
+  std::unique_ptr<KeyConverterPopup> key_converter_popup;
   // The shell's own balance counters (title, level select, the level's).
   std::vector<economy::Balances::Counter> counters_;
   std::unique_ptr<DailyPanel> Daily_Gift;

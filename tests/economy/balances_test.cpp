@@ -78,8 +78,10 @@ TEST(Balances, EveryStoreOfCoinsStopsAtTheEndsOfTheRange) {
   Folder folder;
   host::MainStorage main(folder.path);
   Balances balances(main);
-  balances.setCoins(std::int64_t{kMost} * 30 + 2000);
+  main.fields().totalCoins = kMost - 1;
+  balances.convertEarlierBalance(kMost - 1);
   EXPECT_EQ(balances.coins(), kMost);
+  EXPECT_TRUE(main.fields().conversion_done);
   balances.addKeys(-4);
   EXPECT_EQ(balances.keys(), 0);
 }

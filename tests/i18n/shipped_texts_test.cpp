@@ -72,14 +72,14 @@ constexpr Box kNoticeLineBox{700, 60, 1};
 // panels' bodies fill a panel (the download panels' a larger sheet), the rest sit on buttons,
 // boards and stones on one line. The support mail's texts are lines of a mail, held to a panel's
 // width. The exit panel's questions, the resume popup's notice, the reward box's and the
-// out-of-coins popup's messages are panel texts too.
+// out-of-coins popup's messages are panel texts too, and so are the conversion popups' messages.
 // So is the offline note under the title and the level grid, and the ad card's and the ad
 // wait's lines on their parchment (the card's note is a note).
 bool shellPanelText(const std::string& key) {
   return key == "exit.quit" || key == "exit.leave" || key == "resume.message" ||
          key == "beginner.welcome" || key == "privacy.contact" || key == "reward.message" ||
          key == "coins.out" || key == "screens.offline" || key == "ads.wait.note" ||
-         key == "ads.card.video";
+         key == "ads.card.video" || key == "coins.convert.message" || key == "coins.keys.message";
 }
 Box shellBox(const std::string& key) {
   if (key.starts_with("mail.") || shellPanelText(key)) return kPanelBox;

@@ -45,10 +45,12 @@ TEST(CoinCollectClip, RestsThenFliesWithItsSoundAndLandsOnceBackAtRest) {
     CoinCollectClip clip(*f.panel, "coin1", kCollectLong, f.sound, [&f] { ++f.done; });
     EXPECT_EQ(f.coin1().currentStep(), CoinCollectClip::kRestStep);
     EXPECT_FALSE(f.coin1().inputEnabled());
+    EXPECT_FALSE(f.coin1().visible());
     f.tick(20);
     EXPECT_EQ(f.done, 0);  // nothing flies until played
 
     clip.play();
+    EXPECT_TRUE(f.coin1().visible());
     EXPECT_EQ(f.audio.played.size(), effects ? 1u : 0u);
     f.tick(11);
     EXPECT_EQ(f.done, 0);
@@ -56,6 +58,7 @@ TEST(CoinCollectClip, RestsThenFliesWithItsSoundAndLandsOnceBackAtRest) {
     f.tick(1);
     EXPECT_EQ(f.done, 1);
     EXPECT_EQ(f.coin1().currentStep(), CoinCollectClip::kRestStep);
+    EXPECT_FALSE(f.coin1().visible());
     EXPECT_FALSE(clip.playing());
     f.tick(30);
     EXPECT_EQ(f.done, 1);
@@ -76,6 +79,7 @@ TEST(CoinCollectClip, OnlyTheTouchableKindTakesTapsAtRest) {
   Fixture f;
   CoinCollectClip clip(*f.panel, "coin1", {14, true, true}, f.sound, [] {});
   EXPECT_TRUE(f.coin1().inputEnabled());
+  EXPECT_TRUE(f.coin1().visible());
 }
 
 TEST(CoinCollectClip, ArtWithoutTheClipLandsAtOnceAndArtOutlivingItCallsNothing) {

@@ -305,7 +305,9 @@ void Driver::printState(std::ostream& out) {
                                    {"privacy", shell.privacy().shown()},
                                    {"beginner_pop", shell.beginner().shown()},
                                    {"Credit_popup", shell.credits().shown()},
-                                   {"socialPopUps", shell.follow().shown()}}) {
+                                   {"socialPopUps", shell.follow().shown()},
+                                   {"convert_popup", shell.conversionPopup().shown()},
+                                   {"key_converter_popup", shell.keyConverter().shown()}}) {
     if (open) panels.push_back(name);
   }
   const shell::LevelPlay& play = shell.levelPlay();

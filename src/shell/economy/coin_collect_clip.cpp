@@ -27,14 +27,15 @@ CoinCollectClip::CoinCollectClip(display::Node& art, std::string_view name, Coin
                   clip->def().name, clip->totalSteps(), kind_.steps);
   }
   clip_ = clip->ref();
-  // Resting coins lie over the panel's buttons; only one kind takes taps.
+  // Resting coins are already home: they are out of sight and let taps
+  // through to the panel's buttons. Only the touchable kind stays as drawn.
   if (!kind_.touchable) clip->setInputEnabled(false);
   if (kind_.sound) {
     clip->setStepScript(kFirstFlightStep,
                         [this](display::Clip&) { sound_.Playsound(kCoinCollectSound); });
   }
   clip->setStepScript(clip->totalSteps(), [this](display::Clip&) { landed(); });
-  clip->gotoAndStop(kRestStep);
+  rest();
 }
 
 CoinCollectClip::~CoinCollectClip() {
@@ -54,11 +55,15 @@ void CoinCollectClip::play() {
     if (done_) done_();
     return;
   }
+  clip->setVisible(true);
   clip->gotoAndPlay(kFirstFlightStep);
 }
 
 void CoinCollectClip::rest() {
-  if (display::Clip* clip = this->clip()) clip->gotoAndStop(kRestStep);
+  display::Clip* clip = this->clip();
+  if (clip == nullptr) return;
+  clip->gotoAndStop(kRestStep);
+  if (!kind_.touchable) clip->setVisible(false);
 }
 
 bool CoinCollectClip::playing() const {

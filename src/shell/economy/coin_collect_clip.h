@@ -45,7 +45,8 @@ inline constexpr const char* kCoinCollectSound = "coincollect";
 //   ...
 //   coin1_->play();  // "coincollect", the coins fly, landed() at the last step
 //
-// At rest it stops on step 1. play() starts it from step 2, where it plays
+// At rest it stops on step 1, out of sight and letting taps through (the
+// touchable kind stays in view and takes them). play() starts it from step 2, where it plays
 // the sound through the shell's effects switch; its last step puts it back
 // to rest and then calls `done` once. A panel whose art lacks the clip logs
 // the fault and gets `done` at once on play(), so no payout waits on art.
