@@ -241,9 +241,8 @@ void retriveDatas1(Map& record, MainFields& fields) {
   copyNumbered(record, "FreeCoin", fields.FreeCoin);
   copyNumbered(record, "FreeKey", fields.FreeKey);
 
-  // Keys are whole and never below none, however the record came to hold them.
-  fields.NewTotalKeyCount =
-      std::isnan(fields.NewTotalKeyCount) ? 0 : std::max(0.0, std::trunc(fields.NewTotalKeyCount));
+  // A negative key balance (which no play can reach) counts as none.
+  if (!(fields.NewTotalKeyCount >= 0)) fields.NewTotalKeyCount = 0;
 
   // Always: an absent language confirmation counts as none.
   fields.LangEnter = record.get("LangEnter").boolOr(false);

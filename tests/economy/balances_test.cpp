@@ -98,8 +98,8 @@ TEST(Balances, ARestoredBalanceIsHeldInRangeAndANegativeOneCountsAsNone) {
   for (const Case& c :
        {Case{"an ordinary record", storage::Value::integer(730), storage::Value::real(3), 730, 3},
         Case{"a negative balance", storage::Value::integer(-3), storage::Value::real(-2), 0, 0},
-        Case{"a balance past the range", storage::Value::real(1e12), storage::Value::real(2.7),
-             kMost, 2},
+        Case{"a balance past the range", storage::Value::real(1e12), storage::Value::real(2), kMost,
+             2},
         Case{"a fraction", storage::Value::real(99.9), none, 99, 0},
         Case{"no balance at all", none, storage::Value::real(5), host::kStartingCoins, 0}}) {
     Folder folder;

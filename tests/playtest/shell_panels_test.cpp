@@ -265,6 +265,10 @@ TEST_F(ShellPanels, CountersFollowTheBalancesAndNewsShowsFromThreeCompletedLevel
     driver_->game().shell().newGamelaunch = c.newGame ? "YES" : "";
     tap("hme");
     EXPECT_EQ(text("txtCoins2"), "2");
+    // The keys bring the key converter up over the title; it is put away
+    // unconverted to reach the medallions.
+    EXPECT_TRUE(driver_->game().shell().keyConverter().shown());
+    driver_->game().shell().keyConverter().hide();
     EXPECT_EQ(shownNow("news_btn"), c.titleNews);
     EXPECT_EQ(shownNow("exm"), c.titleBadge);
     // The medallion takes a press and does nothing.
