@@ -54,7 +54,7 @@ struct Folder {
   std::filesystem::path path;
 };
 
-TEST(Balances, EveryStoreOfCoinsStopsAtTheEndsOfTheRange) {
+TEST(Balances, EveryStoreOfCoinsAndTheConversionStopAtTheEndsOfTheRange) {
   struct Case {
     const char* what;
     std::int32_t start;
@@ -74,10 +74,16 @@ TEST(Balances, EveryStoreOfCoinsStopsAtTheEndsOfTheRange) {
     balances.addCoins(c.added);
     EXPECT_EQ(balances.coins(), c.balance) << c.what;
   }
-  // The earlier edition's conversion of a huge balance.
+  // The earlier edition's conversion: 50 carried over become 3500; a huge
+  // balance stops at the top.
   Folder folder;
   host::MainStorage main(folder.path);
   Balances balances(main);
+  main.fields().totalCoins = 50;
+  ASSERT_TRUE(balances.conversionDue());
+  balances.convertEarlierBalance(50);
+  EXPECT_EQ(balances.coins(), 3500);
+  EXPECT_FALSE(balances.conversionDue());
   main.fields().totalCoins = kMost - 1;
   balances.convertEarlierBalance(kMost - 1);
   EXPECT_EQ(balances.coins(), kMost);

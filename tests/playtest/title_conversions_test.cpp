@@ -72,35 +72,37 @@ class TitleConversions : public ::testing::Test {
   std::unique_ptr<Driver> driver_;
 };
 
+// Balances above the daily reward's own opening on the title (300), which
+// would come over the ledger.
 TEST_F(TitleConversions, AnEarlierBalanceIsConvertedOnceByTheLedgersButton) {
   storage::Map record;
-  record.set("tcoin", storage::Value::integer(50));
+  record.set("tcoin", storage::Value::integer(400));
   writeRecord(record);
   startToTitle();
   ASSERT_TRUE(shownNow(shell::kConvertPopupName));
   const std::string words = std::string("shell_panels/") + shell::kConvertPopupName + "/words/";
   EXPECT_EQ(textOf(words + "txtCoins"), "2000");
-  EXPECT_EQ(textOf(words + "prevcoin"), "50");
-  EXPECT_EQ(textOf(words + "convertenergy"), "1500");
+  EXPECT_EQ(textOf(words + "prevcoin"), "400");
+  EXPECT_EQ(textOf(words + "convertenergy"), "12000");
   EXPECT_FALSE(shownNow(shell::kKeyConverterName));
 
   tap("convertbtn");
-  EXPECT_EQ(fields().totalCoins, 50);  // paid when the coins have flown
+  EXPECT_EQ(fields().totalCoins, 400);  // paid when the coins have flown
   driver_->advance(shell::ConvertPopup::kConvertMs);
-  EXPECT_EQ(fields().totalCoins, 3500);
-  EXPECT_EQ(textOf(words + "txtCoins"), "3500");
+  EXPECT_EQ(fields().totalCoins, 14000);
+  EXPECT_EQ(textOf(words + "txtCoins"), "14000");
   // A second tap during the wait pays nothing more.
   tap("convertbtn");
   driver_->advance(shell::ConvertPopup::kCloseMs + kFlightMs);
   EXPECT_FALSE(shownNow(shell::kConvertPopupName));
-  EXPECT_EQ(fields().totalCoins, 3500);
+  EXPECT_EQ(fields().totalCoins, 14000);
   EXPECT_TRUE(fields().conversion_done);
   // The conversion writes nothing itself; the next save carries it.
-  EXPECT_EQ(inFile("tcoin").asNumber(), 50);
+  EXPECT_EQ(inFile("tcoin").asNumber(), 400);
 
   enterTitleAgain();
   EXPECT_FALSE(shownNow(shell::kConvertPopupName));
-  EXPECT_EQ(inFile("tcoin").asNumber(), 3500);
+  EXPECT_EQ(inFile("tcoin").asNumber(), 14000);
   EXPECT_EQ(inFile("conversion_done").asBool(), true);
 }
 
@@ -109,7 +111,7 @@ TEST_F(TitleConversions, TheStartingBalanceOrASettledConversionShowsNoLedger) {
     std::int32_t tcoin;
     bool settled;
   };
-  for (const Case c : {Case{host::kStartingCoins, false}, Case{50, true}}) {
+  for (const Case c : {Case{host::kStartingCoins, false}, Case{400, true}}) {
     driver_.reset();  // the game before ends first, with its own last save
     storage::Map record;
     record.set("tcoin", storage::Value::integer(c.tcoin));
@@ -156,7 +158,7 @@ TEST_F(TitleConversions, HeldKeysAreChangedAtFiveCoinsEachAndTheConverterGoesFor
 
 TEST_F(TitleConversions, WithBothUpTheLedgerPaysWhatItShowedAndLeavesTheKeysCoinsAlone) {
   storage::Map record;
-  record.set("tcoin", storage::Value::integer(50));
+  record.set("tcoin", storage::Value::integer(400));
   record.set("NewTotalKeyCount", storage::Value::real(3));
   writeRecord(record);
   startToTitle();
@@ -164,11 +166,11 @@ TEST_F(TitleConversions, WithBothUpTheLedgerPaysWhatItShowedAndLeavesTheKeysCoin
   ASSERT_TRUE(shownNow(shell::kKeyConverterName));  // over the ledger
   tap("convert_btn");
   driver_->advance(kFlightMs + shell::KeyConverterPopup::kCloseMs);
-  EXPECT_EQ(fields().totalCoins, 65);
+  EXPECT_EQ(fields().totalCoins, 415);
   tap("convertbtn");
   driver_->advance(shell::ConvertPopup::kConvertMs + shell::ConvertPopup::kCloseMs + kFlightMs);
-  // 50 became 1500 + 2000, as the ledger said; the 15 for the keys stay 15.
-  EXPECT_EQ(fields().totalCoins, 3515);
+  // 400 became 12000 + 2000, as the ledger said; the 15 for the keys stay 15.
+  EXPECT_EQ(fields().totalCoins, 14015);
 }
 
 }  // namespace
