@@ -128,6 +128,8 @@ bool Game::start(HostParts host, std::string& error) {
     return framework::shared_ui::HelpButtons{help.glitterOn(level), help.glitterPriceTag(level),
                                              help.walkthroughOffered(level)};
   };
+  pageParts.openStore = [this] { shell_->store().earnfun(); };
+  pageParts.openStoreAtEnd = [this] { shell_->store().onEarnFunF(); };
   // Both flags read true for on, whatever their names say.
   pageParts.musicOn = [this] { return main_->fields().bgsoundoff; };
   pageParts.effectsOn = [this] { return main_->fields().effectsoundoff; };
@@ -172,6 +174,9 @@ bool Game::start(HostParts host, std::string& error) {
   };
   door.hosted.sounseting = [this] {
     if (auto* flow = page_->flow()) flow->sounseting();
+  };
+  door.hosted.hideHints = [this] {
+    if (auto* hints = page_->hints()) hints->hideMarkers();
   };
   door.hosted.refreshCoins = [this] {
     if (auto* flow = page_->flow()) flow->updateCoins();

@@ -161,6 +161,8 @@ void LevelPage::buildFlow(int number) {
   ui.walkthrough = parts_.walkthrough;
   ui.helpButtons = parts_.helpButtons;
   ui.hintPrice = parts_.hintPrice;
+  ui.openStore = parts_.openStore;
+  ui.openStoreAtEnd = parts_.openStoreAtEnd;
   ui.reportProgress = [report = parts_.databaseRequest, number](int percent) {
     if (report) report(number, percent);
   };

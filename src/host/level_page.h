@@ -46,6 +46,9 @@ struct LevelPageParts {
   std::function<void()> pause = {};
   // The HUD's language button: the shell's language list.
   std::function<void()> languages = {};
+  // The HUD's coin button and the complete panel's coin tally: the shell's store.
+  std::function<void()> openStore = {};
+  std::function<void()> openStoreAtEnd = {};
   // The player's music and effects switches, read when the level starts and
   // before each of its shell-side sounds; empty counts as on.
   std::function<bool()> musicOn = {};

@@ -86,6 +86,7 @@ struct MainFields {
   bool dontshow_hintvar = false;
   double gift_opened_server_Time = 0;  // seconds, server clock
   bool gift_Timer_checked = true;
+  bool isGiftBoxAvaiable = false;  // a gift waits: only a record of an earlier edition says so
   bool Daily_one = false;
   bool dummyvar24 = false;  // the title's once-per-installation daily-reward check has run
   std::array<bool, kDailySlots> FreeCoin{};  // "FreeCoin1" .. "FreeCoin5"

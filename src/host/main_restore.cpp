@@ -125,6 +125,7 @@ const RestoredKey kRestoredKeys[] = {
     {"dontshow_hintvar", &MainFields::dontshow_hintvar},
     {"gift_opened_server_Time", &MainFields::gift_opened_server_Time},
     {"gift_Timer_checked", &MainFields::gift_Timer_checked},
+    {"isGiftBoxAvaiable", &MainFields::isGiftBoxAvaiable},
     {"Daily_one", &MainFields::Daily_one},
     {"dummyvar24", &MainFields::dummyvar24},
     {"videoadcount", &MainFields::videoadcount},

@@ -144,12 +144,14 @@ void AdMediation::onRewardedVideoAdRewarded() { run(askers_.doWatchVideoAction);
 void AdMediation::onRewardedVideoAdClosed() {
   ads_count = 0;
   if (ask(askers_.rewardBoxEarned)) run(askers_.rewardadgiftfun);
+  run(askers_.videoEnded);
   hideVideoAskers();
   run(shell_.continueFun);
 }
 
 void AdMediation::onRewardedVideoAdShowFailed() {
   if (ask(shell_.onScreens) && askers_.storeSpinner) askers_.storeSpinner(false);
+  run(askers_.videoEnded);
 }
 
 }  // namespace pelverine::shell

@@ -48,6 +48,8 @@ struct VideoAskers {
   // earned (`LevelReward1`), and the box's claim after its video.
   std::function<bool()> rewardBoxEarned;
   std::function<void()> rewardadgiftfun;
+  // The video closed or failed to show: the askers forget what it was for.
+  std::function<void()> videoEnded;
 };
 
 class AdMediation {

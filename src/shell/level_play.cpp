@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "economy/video_rewards.h"
 #include "host/level_completion.h"
 
 namespace pelverine::shell {
@@ -44,7 +45,7 @@ void LevelPlay::buildPanels(ScreenParts parts, display::Node& layer, LevelPanelA
   pauseMc = std::make_unique<PausePopup>(parts, layer, [this] { resetpause(); });
   OutOfCoinsPopup::Actions coins;
   coins.store = [this] {
-    paid_.earnCoins(economy::JUST_EARN_COINS);
+    if (actions_.store) actions_.store();
     sound_.ClickSoundFun();
   };
   coins.home = [this] {
@@ -55,6 +56,7 @@ void LevelPlay::buildPanels(ScreenParts parts, display::Node& layer, LevelPanelA
   RewardBox::Actions box;
   box.claim = [this] { newclaimrewardfun(); };
   box.close = [this] { cls_fun1(); };
+  box.watch = [this] { newwatchadfun(); };
   RewardBox_ = std::make_unique<RewardBox>(parts, layer, std::move(box));
 }
 
@@ -121,7 +123,7 @@ void LevelPlay::background() {
 }
 
 void LevelPlay::resumed() {
-  if (ask(hosted_.loaded)) charge_.start();
+  if (ask(hosted_.loaded) && !ask(actions_.storeShown)) charge_.start();
 }
 
 void LevelPlay::shared_object() {
@@ -141,12 +143,33 @@ void LevelPlay::newrewardfun() {
   RewardClmCoins = std::max(_numRewards, host::kLeastReward);
   if (!RewardBox_) return;
   raise();
-  RewardBox_->show(RewardClmCoins, balances_.coins());
+  RewardBox_->show(RewardClmCoins, RewardClmCoins + economy::VIDEO_ADDON_COINS, balances_.coins());
 }
 
 void LevelPlay::newclaimrewardfun() {
   if (!reward_available || RewardClmCoins <= 0) return;
-  const std::int32_t paid = std::exchange(RewardClmCoins, 0);
+  pay(std::exchange(RewardClmCoins, 0));
+}
+
+void LevelPlay::newwatchadfun() {
+  if (!reward_available || RewardClmCoins <= 0) return;
+  sound_.ClickSoundFun();
+  if (RewardBox_) RewardBox_->showWaiting(true);
+  if (actions_.watchVideo) actions_.watchVideo();
+}
+
+void LevelPlay::videoClosed(bool earned) {
+  if (RewardBox_) RewardBox_->showWaiting(false);
+  if (earned) rewardadgiftfun();
+}
+
+void LevelPlay::rewardadgiftfun() {
+  if (!reward_available || RewardClmCoins <= 0) return;
+  pay(std::exchange(RewardClmCoins, 0) + economy::VIDEO_ADDON_COINS);
+  sound_.bgSoundFunCong();
+}
+
+void LevelPlay::pay(std::int32_t paid) {
   balances_.addCoins(paid);
   host::markRewardTaken(main_, ssst);
   sound_.coinSound();

@@ -10,7 +10,6 @@
 #include <string>
 
 #include "economy/balances.h"
-#include "economy/paid_panels.h"
 #include "economy/play_time_charge.h"
 #include "host/main_storage.h"
 #include "platform/display/node.h"
@@ -33,6 +32,10 @@ struct HostedLevel {
   std::function<void()> refreshCoins;
   // The pause popup was closed: the level's music comes back (`sounseting`).
   std::function<void()> sounseting;
+  // The level's hint card is up (`mcHintContainer`), and the level's hint
+  // markers are hidden (`GlowVisFalseFun`).
+  std::function<bool()> hintCardShown;
+  std::function<void()> hideHints;
 };
 
 // What the panels ask of the rest of the shell.
@@ -41,6 +44,12 @@ struct LevelPanelActions {
   std::function<void()> home;
   // Puts the shell's panels back over everything on the stage.
   std::function<void()> raise;
+  // The out-of-coins popup's store button: the store on its coins tab.
+  std::function<void()> store;
+  // The reward box's video button: asks for the box's rewarded video.
+  std::function<void()> watchVideo;
+  // The store is open: a resume leaves the charge to the store's close.
+  std::function<bool()> storeShown;
 };
 
 // The level timer's starts and stops, the pause popup, the completion
@@ -83,7 +92,8 @@ class LevelPlay {
   // Going to the background or an ad: timer off, the pause popup hidden, no
   // late music; a box whose claim is under way closes with its offer gone.
   void background();
-  // Back from the background while a level is loaded: timer on.
+  // Back from the background while a level is loaded: timer on, unless
+  // the store is open, whose close starts it.
   void resumed();
 
   // The level reached its end (`shared_object`): records the completion and
@@ -94,6 +104,14 @@ class LevelPlay {
   // marks the level's reward taken and refreshes and saves. Nothing once
   // the offer is gone (taken, or the level left).
   void newclaimrewardfun();
+  // The reward box's video (`newwatchadfun`) asks for a rewarded video;
+  // when it earned its reward and has closed, `rewardadgiftfun` pays the
+  // offer plus the video's 5 coins, once, as the claim does.
+  void newwatchadfun();
+  void rewardadgiftfun();
+  // A rewarded video closed or failed: the box's hourglass stops, and the
+  // box pays when its video `earned` its reward first.
+  void videoClosed(bool earned);
   // The reward box's close (`cls_fun1`): no reward now; it is offered again
   // at the level's next completion.
   void cls_fun1();
@@ -111,6 +129,7 @@ class LevelPlay {
 
  private:
   void newrewardfun();
+  void pay(std::int32_t amount);
   void Addnewreward();
   void showOutOfCoins(bool shown);
   void raise();
@@ -120,7 +139,6 @@ class LevelPlay {
   economy::Balances& balances_;
   ShellSound& sound_;
   HostedLevel hosted_;
-  economy::PaidPanels paid_;
   economy::PlayTimeCharge charge_;
   LevelPanelActions actions_;
   std::unique_ptr<PausePopup> pauseMc;

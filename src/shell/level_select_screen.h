@@ -64,6 +64,8 @@ class LevelSelectScreen {
   void showBalances(std::int32_t coins, double keys);
   void showCoins(std::int32_t coins);  // coinTxt
   void showKeys(double keys);          // keyTxt
+  // A control of the screen's art by name, for the panels that wire it.
+  display::Node* control(const char* name) const { return root_->child(name); }
 
   int page() const { return page_; }
 

@@ -2,7 +2,6 @@
 
 #include <spdlog/spdlog.h>
 
-#include "economy/paid_panels.h"
 #include "host/level_grid.h"
 #include "host/level_lists.h"
 
@@ -184,6 +183,9 @@ void ShellRoot::buildPanels() {
   LevelPanelActions level;
   level.home = [this] { MainMenu(false); };
   level.raise = [this] { raisePanels(); };
+  level.store = [this] { earnCoins(economy::JUST_EARN_COINS); };
+  level.watchVideo = [this] { mcEarnCoins->askVideo(economy::VideoPurpose::rewardBox); };
+  level.storeShown = [this] { return mcEarnCoins->shown(); };
   play_.buildPanels(parts, *panels_, std::move(level));
   if (services_.daily != nullptr) {
     Daily_Gift = std::make_unique<DailyPanel>(
@@ -197,8 +199,9 @@ void ShellRoot::buildPanels() {
   hinted.stepLabel = services_.levels.hosted.stepLabel;
   hinted.refreshCoins = services_.levels.hosted.refreshCoins;
   economy::HintRoutes routes;
-  routes.earnCoins = [](int reason) { economy::PaidPanels().earnCoins(reason); };
-  routes.watchVideo = [this] { ads_->displayIncentivizedAd(); };
+  routes.earnCoins = [this](int reason) { earnCoins(reason); };
+  // The hint panel's video records its purpose, so it alone pays 150 at once.
+  routes.watchVideo = [this] { mcEarnCoins->askVideo(economy::VideoPurpose::hintPanel); };
   mcHint11PuzzleContainer = std::make_unique<HintPanel>(
       PanelParts{parts, *panels_, [this] { sound_.ClickSoundFun(); }}, services_.main,
       services_.balances, std::move(hinted), std::move(routes));
@@ -207,6 +210,7 @@ void ShellRoot::buildPanels() {
   buildAds();
   ads_->askers().hideHintPanel = [this] { mcHint11PuzzleContainer->hints().hidePanel(); };
   buildSpinWheel();
+  buildStore();
 }
 
 void ShellRoot::buildHelp() {
@@ -267,11 +271,64 @@ void ShellRoot::buildSpinWheel() {
   const PanelParts parts{screenParts, *panels_, [this] { sound_.ClickSoundFun(); }};
   SpinPanel::Actions actions;
   actions.spwheelshow = [this] { title_->spwheelshow(spinWheel_->spinsLeft()); };
-  actions.earnCoins = [](int reason) { economy::PaidPanels().earnCoins(reason); };
+  actions.earnCoins = [this](int reason) { earnCoins(reason); };
   actions.onTitle = [this] { return screen() == kTitleLabel; };
   spinmcPanel = std::make_unique<SpinPanel>(parts, services_.tweener, *spinWheel_,
                                             services_.balances, std::move(actions));
 }
+
+void ShellRoot::buildStore() {
+  const ScreenParts screen{services_.library, services_.scheduler, sound_, texts_};
+  const PanelParts parts{screen, *panels_, [this] { sound_.ClickSoundFun(); }};
+  StoreLevelView level;
+  level.loaded = [this] { return gamePageShown() && levelLoaded_; };
+  level.stepLabel = services_.levels.hosted.stepLabel;
+  level.hintCardShown = services_.levels.hosted.hintCardShown;
+  level.hideHints = services_.levels.hosted.hideHints;
+  mcEarnCoins = std::make_unique<EarnCoins>(parts, services_.main, services_.balances, play_,
+                                            std::move(level));
+  // The store, the hint panel and the reward box ask for their videos
+  // through the ad mediation's one entry, and its answers come back here.
+  StoreDoors& doors = mcEarnCoins->doors();
+  doors.displayIncentivizedAd = [this] { ads_->displayIncentivizedAd(); };
+  doors.spin_fun = [this] { spinmcPanel->spin_fun(); };
+  if (Daily_Gift) doors.drpopupfun = [this] { Daily_Gift->drpopupfun(); };
+  doors.gift_Timer_checked = [this] { return services_.main.fields().gift_Timer_checked; };
+  // The store's close closes the hint panel once its price is covered.
+  economy::HelpPanels& help = mcEarnCoins->helpPanels();
+  help.hintShown = [this] { return mcHint11PuzzleContainer->shown(); };
+  help.hintPrice = [this] { return mcHint11PuzzleContainer->hints().requiredCoins(); };
+  help.hideHint = [this] { mcHint11PuzzleContainer->hints().hidePanel(); };
+  help.showHintCoins = [this] { mcHint11PuzzleContainer->showCoins(services_.balances.coins()); };
+  help.levelCoins = services_.levels.hosted.refreshCoins;
+  VideoAskers& askers = ads_->askers();
+  askers.storeSpinner = [this](bool turning) { mcEarnCoins->panel().showWaiting(turning); };
+  askers.doWatchVideoAction = [this] { doWatchVideoAction(); };
+  askers.rewardBoxEarned = [this] {
+    return mcEarnCoins->videos().LevelReward1() && play_.rewardBoxShown();
+  };
+  askers.rewardadgiftfun = [this] {
+    mcEarnCoins->videos().clearBox();
+    play_.rewardadgiftfun();
+  };
+  askers.videoEnded = [this] { mcEarnCoins->videoClosed(); };
+}
+
+void ShellRoot::earnCoins(int reason) {
+  raisePanels();
+  mcEarnCoins->earnCoins(reason);
+}
+
+void ShellRoot::earnCoins2(int reason) {
+  raisePanels();
+  mcEarnCoins->earnCoins2(reason);
+}
+
+void ShellRoot::doWatchVideoAction() {
+  raisePanels();
+  mcEarnCoins->doWatchVideoAction();
+}
+
 
 void ShellRoot::logoFinished() {
   services_.audio.stopAll();
@@ -337,6 +394,8 @@ void ShellRoot::enterTitle() {
   follow_->hide();
   help_->hideAll();
   mcHint11PuzzleContainer->hints().reset();
+  mcEarnCoins->enterScreen(title_->control("earncoin_mc"), title_->control("earncoin_mc2"), true,
+                           title_->control("bonus"));
 }
 
 void ShellRoot::enterSelect() {
@@ -361,6 +420,9 @@ void ShellRoot::enterSelect() {
   mcHint11PuzzleContainer->hints().reset();
   sound_.bgSoundFun();
   select_->enter();
+  mcEarnCoins->enterScreen(select_->control("earnbtn"), select_->control("earnbtnkey"), false,
+                           select_->control("bonus"));
+  mcEarnCoins->leftLevel();
   host::levelUnlock(fields.LevelOpenedArr);
   services_.main.put("LevelOpenedArr", fields.LevelOpenedArr);
 }

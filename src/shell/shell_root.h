@@ -34,6 +34,7 @@
 #include "shell/ad_mediation.h"
 #include "shell/economy/convert_popup.h"
 #include "shell/economy/daily_panel.h"
+#include "shell/economy/earn_coins.h"
 #include "shell/economy/hint_panel.h"
 #include "shell/economy/key_converter_popup.h"
 #include "shell/economy/level_help.h"
@@ -205,6 +206,18 @@ class ShellRoot {
   // The loaded level reached its end and shows its complete panel.
   void shared_object();
 
+  // The earn-coins store on its coins or keys tab, `reason` kept as
+  // `selectedState` for the store's close (economy::JUST_EARN_COINS and the
+  // others in economy/store_visit.h).
+  void earnCoins(int reason = economy::JUST_EARN_COINS);
+  void earnCoins2(int reason = economy::JUST_EARN_COINS);
+  // The payout router: the rewarded video asked for last earned its reward.
+  void doWatchVideoAction();
+  // The store, its reward popup and gift notice, the video purposes
+  // (`store().askVideo(purpose)` asks for a video) and the doors its
+  // buttons lead to (`store().doors()`).
+  EarnCoins& store() { return *mcEarnCoins; }
+
   // The HUD's language button: the in-app language list over the level.
   void main_langfun();
   // The settings panel's language button: the in-app language list over
@@ -272,6 +285,7 @@ class ShellRoot {
   void buildScreens();
   void buildPanels();
   void buildSpinWheel();
+  void buildStore();
   // The start-up chain's steps, each armed by the one before.
   void declaration();
   void purchase();
@@ -348,6 +362,7 @@ class ShellRoot {
   bool levelLoaded_ = false;             // a level is handed over and on the page
   bool backKeyArmed_ = false;            // the back key is the shell's (from "purchase")
   time::TimerHandle chainStep_;          // the start-up chain's next step
+  std::unique_ptr<EarnCoins> mcEarnCoins;
   std::unique_ptr<SettingsPanel> settMC;
   std::unique_ptr<ContactPopup> mailpop;
   std::unique_ptr<PrivacyPages> privacy_;

@@ -43,6 +43,8 @@ class TitleScreen {
   // `spwheelshow`: the wheel medallion bright while a spin is ready, dull
   // while the wheel waits.
   void spwheelshow(bool spinReady);
+  // A control of the screen's art by name, for the panels that wire it.
+  display::Node* control(const char* name) const { return root_->child(name); }
 
  private:
   ScreenParts parts_;

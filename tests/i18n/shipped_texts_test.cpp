@@ -73,13 +73,18 @@ constexpr Box kNoticeLineBox{700, 60, 1};
 // boards and stones on one line. The support mail's texts are lines of a mail, held to a panel's
 // width. The exit panel's questions, the resume popup's notice, the reward box's and the
 // out-of-coins popup's messages are panel texts too, and so are the conversion popups' messages.
+// The store's: its popup's note and the gift notice.
+bool storePanelText(const std::string& key) {
+  return key == "store.reward_note" || key == "store.nogift";
+}
 // So is the offline note under the title and the level grid, and the ad card's and the ad
 // wait's lines on their parchment (the card's note is a note).
 bool shellPanelText(const std::string& key) {
   return key == "exit.quit" || key == "exit.leave" || key == "resume.message" ||
          key == "beginner.welcome" || key == "privacy.contact" || key == "reward.message" ||
          key == "coins.out" || key == "screens.offline" || key == "ads.wait.note" ||
-         key == "ads.card.video" || key == "coins.convert.message" || key == "coins.keys.message";
+         key == "ads.card.video" || key == "coins.convert.message" || key == "coins.keys.message" ||
+         storePanelText(key);
 }
 Box shellBox(const std::string& key) {
   if (key.starts_with("mail.") || shellPanelText(key)) return kPanelBox;

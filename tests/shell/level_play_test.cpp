@@ -10,6 +10,7 @@
 #include <string>
 
 #include "../framework/sound/recording_audio.h"
+#include "economy/video_rewards.h"
 #include "host/level_completion.h"
 
 namespace pelverine::shell {
@@ -168,6 +169,52 @@ TEST(LevelPlay, TheBackgroundDuringAClaimClosesTheBoxWithoutItsMusic) {
   EXPECT_FALSE(f.play->rewardBoxShown());
   EXPECT_FALSE(f.play->rewardAvailable());
   EXPECT_TRUE(f.main->fields().completed.rewardTaken(kLevel));
+}
+
+TEST(LevelPlay, TheBoxVideoPaysTheOfferAndFiveOnceAndOnlyWhenItsRewardCameFirst) {
+  Fixture f;
+  ShellTexts texts;
+  display::Node layer("panels");
+  int asked = 0;
+  LevelPanelActions actions;
+  actions.watchVideo = [&asked] { ++asked; };
+  f.play->buildPanels(ScreenParts{f.library, f.scheduler, *f.sound, texts}, layer, actions);
+  f.complete(1);
+  ASSERT_TRUE(f.play->rewardBoxShown());
+  const std::int32_t offer = f.play->rewardOffer();
+  const std::int32_t before = f.balances->coins();
+
+  f.play->newwatchadfun();
+  EXPECT_EQ(asked, 1);
+  // Closed before its reward: nothing is paid and both choices stay.
+  f.play->videoClosed(false);
+  EXPECT_EQ(f.balances->coins(), before);
+  EXPECT_TRUE(f.play->rewardAvailable());
+
+  f.play->newwatchadfun();
+  f.play->videoClosed(true);
+  EXPECT_EQ(f.balances->coins(), before + offer + economy::VIDEO_ADDON_COINS);
+  EXPECT_TRUE(host::MainStorage(f.dir).fields().completed.rewardTaken(kLevel));
+  f.play->videoClosed(true);
+  f.play->newclaimrewardfun();
+  EXPECT_EQ(f.balances->coins(), before + offer + economy::VIDEO_ADDON_COINS) << "paid once";
+}
+
+TEST(LevelPlay, AResumeWithTheStoreOpenLeavesTheChargeToTheStoresClose) {
+  Fixture f;
+  ShellTexts texts;
+  display::Node layer("panels");
+  bool storeShown = true;
+  LevelPanelActions actions;
+  actions.storeShown = [&storeShown] { return storeShown; };
+  f.play->buildPanels(ScreenParts{f.library, f.scheduler, *f.sound, texts}, layer, actions);
+  f.label = "main1";
+  f.play->background();
+  f.play->resumed();
+  EXPECT_FALSE(f.play->charge().running());
+  storeShown = false;
+  f.play->resumed();
+  EXPECT_TRUE(f.play->charge().running());
 }
 
 }  // namespace

@@ -307,7 +307,11 @@ void Driver::printState(std::ostream& out) {
                                    {"Credit_popup", shell.credits().shown()},
                                    {"socialPopUps", shell.follow().shown()},
                                    {"convert_popup", shell.conversionPopup().shown()},
-                                   {"key_converter_popup", shell.keyConverter().shown()}}) {
+                                   {"key_converter_popup", shell.keyConverter().shown()},
+
+                                   {"mcEarnCoins", shell.store().shown()},
+                                   {"rewardpop", shell.store().rewardPopup().shown()},
+                                   {"mcGiftNotFound", shell.store().giftNotice().shown()}}) {
     if (open) panels.push_back(name);
   }
   const shell::LevelPlay& play = shell.levelPlay();

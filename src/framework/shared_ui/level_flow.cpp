@@ -354,6 +354,9 @@ void LevelFlow::endFrame() {
       if (host_.next) host_.next();
     });
     wire(art->child("playagnbtn2"), display::EventType::Press, [this] { playAgain(); });
+    wire(art->child("earnbtn1"), display::EventType::Press, [this] {
+      if (host_.openStoreAtEnd) host_.openStoreAtEnd();
+    });
     panel->addChild(std::move(art));
   }
   complete_ = overlay().addChild(std::move(panel)).ref();

@@ -30,6 +30,8 @@ struct LevelHostInterface {
   std::function<void(bool on)> effectsToggled;
   // Buttons whose behaviour lives in the shell.
   std::function<void()> openStore;
+  // The complete panel's coin tally (`earnbtn1`): the store, opened at the end.
+  std::function<void()> openStoreAtEnd;
   std::function<void()> hint;
   // What a hint costs now, written on the hint button's price tag when the
   // HUD is built; empty writes no price.

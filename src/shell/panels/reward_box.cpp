@@ -9,15 +9,18 @@ constexpr const char* kCoin = "coinB";
 constexpr TextBox kTitleBox{600, 178, 720, 80};
 constexpr TextBox kMessageBox{610, 258, 700, 98};
 constexpr TextBox kOfferBox{918, 566, 294, 82};
-constexpr TextBox kBalanceBox{720, 776, 244, 88};
-constexpr TextBox kClaimBox{1050, 770, 280, 102};
+constexpr TextBox kBalanceBox{670, 776, 136, 88};
+constexpr TextBox kClaimBox{1140, 770, 240, 102};
+constexpr TextBox kVideoBox{910, 762, 184, 56};
+constexpr TextBox kWithVideoBox{910, 822, 148, 56};
 constexpr double kTitleSize = 44;
 constexpr double kMessageSize = 28;
 constexpr double kOfferSize = 56;
-constexpr double kBalanceSize = 44;
+constexpr double kBalanceSize = 40;
 constexpr double kClaimSize = 40;
+constexpr double kVideoSize = 22;
 // Where the coin flies, in stage units: from the heap to the purse.
-constexpr double kFlightDx = (690.0 - 792.0) / 1.5;
+constexpr double kFlightDx = (650.0 - 792.0) / 1.5;
 constexpr double kFlightDy = (846.0 - 478.0) / 1.5;
 constexpr int kFlightFirstStep = 2;
 // The amounts are Western digits in every language, set in the Latin face.
@@ -44,6 +47,8 @@ RewardBox::RewardBox(ScreenParts parts, display::Node& layer, Actions actions)
   };
   wire(kRewardClaimButton, actions_.claim);
   wire(kRewardCloseButton, actions_.close);
+  wire(kRewardVideoButton, actions_.watch);
+  pros = std::make_unique<WaitingMark>(parts_.scheduler, art_->child("pros"));
   words_ = &root_->addChild(std::make_unique<display::Node>("words"));
 }
 
@@ -61,17 +66,24 @@ void RewardBox::writeWords() {
   claimLabel_ = &addText(*words_, texts.text("reward.claim", "Claim"), kClaimBox, Ink::Pale,
                          kClaimSize, language);
   claimLabel_->setName("clm_txt");
+  addText(*words_, texts.text("store.video", "Watch a video"), kVideoBox, Ink::Pale, kVideoSize,
+          language)
+      .setName("watchAD_txt");
+  r3 = &addText(*words_, "", kWithVideoBox, Ink::Pale, kVideoSize, kNumberLanguage);
+  r3->setName("r3");
   r2 = &addText(*words_, "", kOfferBox, Ink::Pale, kOfferSize, kNumberLanguage);
   r2->setName("r2");
   coinTxt = &addText(*words_, "", kBalanceBox, Ink::Pale, kBalanceSize, kNumberLanguage);
   coinTxt->setName("coinTxt");
 }
 
-void RewardBox::show(std::int32_t offer, std::int32_t balance) {
+void RewardBox::show(std::int32_t offer, std::int32_t withVideo, std::int32_t balance) {
   flight_.cancel();
   landed_ = {};
   writeWords();
+  pros->show(false);
   r2->setText(std::to_string(offer));
+  r3->setText(std::to_string(withVideo));
   coinTxt->setText(std::to_string(balance));
   if (coin_ != nullptr) {
     coin_->setVisible(false);
@@ -81,8 +93,11 @@ void RewardBox::show(std::int32_t offer, std::int32_t balance) {
   showOnTop(*root_);
 }
 
+void RewardBox::showWaiting(bool waiting) { pros->show(waiting); }
+
 void RewardBox::claimed(std::function<void()> landed) {
   ready_ = false;
+  pros->show(false);
   if (claimLabel_ != nullptr) claimLabel_->setText(parts_.texts.text("reward.claimed", "Claimed"));
   landed_ = std::move(landed);
   flightStep_ = kFlightFirstStep;
@@ -112,6 +127,7 @@ void RewardBox::showBalance(std::int32_t balance) {
 
 void RewardBox::hide() {
   flight_.cancel();
+  pros->show(false);
   landed_ = {};
   ready_ = false;
   root_->setVisible(false);

@@ -1,16 +1,20 @@
 #pragma once
 // The level-end reward box `RewardBox`: an open strongbox on a hanging board
 // that offers a share of the coins spent in the finished level, with the
-// player's coins in a purse beside its claim plaque `clm` and a close ring
+// player's coins in a purse beside its claim plaque `clm`, a video plaque
+// `watchAD` that offers 5 coins more for a rewarded video (its hourglass
+// `pros` turning while the video is asked for), and a close ring
 // `btnClose1` that leaves the reward for the level's next completion.
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <utility>
 
 #include "platform/display/node.h"
 #include "platform/display/text_field.h"
 #include "platform/time/scheduler.h"
+#include "shell/economy/waiting_mark.h"
 #include "shell/screen_kit.h"
 
 namespace pelverine::shell {
@@ -19,6 +23,7 @@ inline constexpr const char* kRewardBoxSymbol = "shell_reward";
 inline constexpr const char* kRewardBoxName = "RewardBox";
 inline constexpr const char* kRewardClaimButton = "clm";
 inline constexpr const char* kRewardCloseButton = "btnClose1";
+inline constexpr const char* kRewardVideoButton = "watchAD";
 
 class RewardBox {
  public:
@@ -30,6 +35,7 @@ class RewardBox {
   struct Actions {
     std::function<void()> claim;  // a press on `clm` (`newclaimrewardfun`)
     std::function<void()> close;  // a press on `btnClose1` (`cls_fun1`)
+    std::function<void()> watch;  // a press on `watchAD` (`newwatchadfun`)
   };
 
   // Builds the box, hidden, into `layer`.
@@ -37,9 +43,12 @@ class RewardBox {
   RewardBox(const RewardBox&) = delete;
   RewardBox& operator=(const RewardBox&) = delete;
 
-  // `newrewardfun`: shows the box at rest with `offer` on its plate and the
-  // balance in its purse, its words in the current language, Claim ready.
-  void show(std::int32_t offer, std::int32_t balance);
+  // `newrewardfun`: shows the box at rest with `offer` on its plate, the
+  // offer with the video's addition (`r3`) on the video plaque and the
+  // balance in its purse, its words in the current language, both ready.
+  void show(std::int32_t offer, std::int32_t withVideo, std::int32_t balance);
+  // The hourglass by the video plaque.
+  void showWaiting(bool waiting);
   // The claim was paid: Claim shows its claimed step and takes no more
   // presses, and the coin flies to the purse; `landed` runs at its last step.
   void claimed(std::function<void()> landed);
@@ -61,12 +70,14 @@ class RewardBox {
   display::Node* coin_ = nullptr;  // `coinB`
   std::pair<double, double> coinRest_{0, 0};
   display::TextField* r2 = nullptr;       // the amount offered
+  display::TextField* r3 = nullptr;       // the amount with the video's addition
   display::TextField* coinTxt = nullptr;  // the balance
   display::TextField* claimLabel_ = nullptr;
   bool ready_ = false;  // Claim and close take presses
   int flightStep_ = 0;
   std::function<void()> landed_;
   time::TimerHandle flight_;
+  std::unique_ptr<WaitingMark> pros;
 };
 
 }  // namespace pelverine::shell

@@ -1,0 +1,134 @@
+// The earn-coins store played on the real game by taps: its openers and
+// tabs, a store video answered as the ad service answers it, the reward
+// popup that holds the store until its one claim, and the gift notice.
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "app/data_paths.h"
+#include "playtest/driver.h"
+#include "playtest/temp_saves.h"
+
+namespace pelverine::playtest {
+namespace {
+
+constexpr std::int64_t kToTitleMs = 7100;
+// Long enough for any coin animation, and the popup's 800 ms after it.
+constexpr std::int64_t kClaimOverMs = 3000;
+
+class Store : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_FALSE(saves_.path().empty());
+    app::GameOptions options;
+    options.paths.saves = saves_.path();
+    options.paths.packages = app::packagesBesideProgram("");
+    driver_ = std::make_unique<Driver>(std::move(options));
+    std::string error;
+    ASSERT_TRUE(driver_->start(error)) << error;
+    driver_->advance(kToTitleMs);
+    if (shell().screen() == shell::kLangLabel) tap("Titlecontinue");
+    ASSERT_EQ(shell().screen(), shell::kTitleLabel);
+    // The beginner's question comes over the title a moment later.
+    driver_->advance(shell::BeginnerPopup::kCheckDelayMs);
+    if (driver_->findShown("beginner_pop") != nullptr) tap("beginer");
+    // The ad service's stand-in: the video is asked for and answered here.
+    shell().store().doors().displayIncentivizedAd = [this] { ++asked_; };
+  }
+  shell::ShellRoot& shell() { return driver_->game().shell(); }
+  void tap(const char* name) {
+    std::string error;
+    std::ostringstream out;
+    ASSERT_TRUE(driver_->run(Command{0, name, Tap{Target{name, 0, 0}}}, out, error)) << error;
+  }
+  // A video that plays to its reward and closes.
+  void videoEarned() {
+    shell().videoStarted();
+    shell().doWatchVideoAction();
+    shell().videoClosed();
+  }
+  bool shown(const char* name) const { return driver_->findShown(name) != nullptr; }
+  std::int32_t coins() { return driver_->game().mainStorage().fields().totalCoins; }
+  double keys() { return driver_->game().mainStorage().fields().NewTotalKeyCount; }
+
+  TempSaves saves_;
+  std::unique_ptr<Driver> driver_;
+  int asked_ = 0;
+};
+
+TEST_F(Store, AStoreVideoIsClaimedOnceInAPopupThatHoldsTheStoreUntilThen) {
+  tap("earncoin_mc");
+  ASSERT_TRUE(shell().store().shown());
+  EXPECT_EQ(shell().store().tab(), economy::StoreTab::coins);
+  tap("mcWatchVideo");
+  EXPECT_EQ(asked_, 1);
+  EXPECT_TRUE(shown("pros1")) << "the hourglass turns while the video is asked for";
+  videoEarned();
+  EXPECT_FALSE(shown("pros1"));
+  ASSERT_TRUE(shown("rewardpop"));
+  const std::int32_t before = coins();
+  EXPECT_EQ(before, host::kStartingCoins) << "nothing is paid before the claim";
+
+  // The popup stands over the store: its video, tabs and close take no tap.
+  for (const char* under : {"mcWatchVideo", "p2", "btnClose"}) {
+    const display::Node* node = driver_->findShown(under);
+    ASSERT_NE(node, nullptr) << under;
+    EXPECT_FALSE(driver_->aim(*node)) << under << " is reachable under the popup";
+  }
+  // A second reward while the first waits does not replace it.
+  shell().doWatchVideoAction();
+
+  tap("clm1");
+  EXPECT_EQ(coins(), before + economy::WATCH_VIDEO_COINS);
+  std::string error;
+  Driver::Point claim;
+  ASSERT_TRUE(driver_->resolve(Target{"clm1", 0, 0}, claim, error)) << error;
+  driver_->tapAt(claim);
+  EXPECT_EQ(coins(), before + economy::WATCH_VIDEO_COINS) << "one video pays once";
+  driver_->advance(kClaimOverMs);
+  EXPECT_FALSE(shown("rewardpop"));
+  EXPECT_TRUE(shell().store().shown());
+  EXPECT_EQ(host::MainStorage(saves_.path()).fields().totalCoins,
+            before + economy::WATCH_VIDEO_COINS)
+      << "the claim is saved";
+}
+
+TEST_F(Store, TheKeysTabPaysAKeyAndTheCloseLeadsBack) {
+  tap("earncoin_mc");
+  tap("p2");
+  EXPECT_EQ(shell().store().tab(), economy::StoreTab::keys);
+  EXPECT_FALSE(shown("dailybtn")) << "the daily box is the coins tab's";
+  tap("mcWatchVideo");
+  videoEarned();
+  tap("clm1");
+  EXPECT_EQ(keys(), 1.0);
+  EXPECT_EQ(coins(), host::kStartingCoins);
+  driver_->advance(kClaimOverMs);
+  tap("btnClose");
+  EXPECT_FALSE(shell().store().shown());
+  tap("earncoin_mc2");
+  EXPECT_EQ(shell().store().tab(), economy::StoreTab::keys);
+}
+
+TEST_F(Store, AVideoEndedUnearnedOpensNothingAndTheGiftIsNeverThere) {
+  tap("earncoin_mc");
+  tap("mcWatchVideo");
+  shell().videoStarted();
+  shell().videoClosed();
+  EXPECT_FALSE(shown("rewardpop"));
+  // A reward arriving after its video ended pays nobody.
+  shell().doWatchVideoAction();
+  EXPECT_FALSE(shown("rewardpop"));
+  EXPECT_EQ(coins(), host::kStartingCoins);
+
+  for (int i = 0; i < 2; ++i) {
+    tap("bonus");
+    EXPECT_TRUE(shown("mcGiftNotFound"));
+    tap("btnClose");  // the notice's, over the store's
+    EXPECT_FALSE(shown("mcGiftNotFound"));
+  }
+}
+
+}  // namespace
+}  // namespace pelverine::playtest
