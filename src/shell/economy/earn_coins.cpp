@@ -180,7 +180,6 @@ void EarnCoins::enterScreen(display::Node* coins, display::Node* keys, bool keys
 
 void EarnCoins::showBalances(std::int32_t coins, double keys) {
   mcEarnCoins->showBalances(coins, keys);
-  rewardpop->showBalances(coins, keys);
 }
 
 }  // namespace pelverine::shell

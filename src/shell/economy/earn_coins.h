@@ -105,7 +105,7 @@ class EarnCoins {
   RewardPopup& rewardPopup() { return *rewardpop; }
   GiftNotice& giftNotice() { return *mcGiftNotFound; }
 
-  // The store's and the popup's counters (`updateCoins` writes them).
+  // The store's counters (`updateCoins` writes them).
   void showBalances(std::int32_t coins, double keys);
 
  private:
@@ -128,7 +128,7 @@ class EarnCoins {
   std::unique_ptr<StorePanel> mcEarnCoins;
   std::unique_ptr<RewardPopup> rewardpop;
   std::unique_ptr<GiftNotice> mcGiftNotFound;
-  economy::Balances::Counter counter_;  // the store's and the popup's counters
+  economy::Balances::Counter counter_;  // the store's counters
 };
 
 }  // namespace pelverine::shell
