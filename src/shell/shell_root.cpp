@@ -285,6 +285,7 @@ void ShellRoot::buildStore() {
   level.stepLabel = services_.levels.hosted.stepLabel;
   level.hintCardShown = services_.levels.hosted.hintCardShown;
   level.hideHints = services_.levels.hosted.hideHints;
+  level.raise = [this] { raisePanels(); };
   mcEarnCoins = std::make_unique<EarnCoins>(parts, services_.main, services_.balances, play_,
                                             std::move(level));
   // The store, the hint panel and the reward box ask for their videos
@@ -314,20 +315,11 @@ void ShellRoot::buildStore() {
   askers.videoEnded = [this] { mcEarnCoins->videoClosed(); };
 }
 
-void ShellRoot::earnCoins(int reason) {
-  raisePanels();
-  mcEarnCoins->earnCoins(reason);
-}
+void ShellRoot::earnCoins(int reason) { mcEarnCoins->earnCoins(reason); }
 
-void ShellRoot::earnCoins2(int reason) {
-  raisePanels();
-  mcEarnCoins->earnCoins2(reason);
-}
+void ShellRoot::earnCoins2(int reason) { mcEarnCoins->earnCoins2(reason); }
 
-void ShellRoot::doWatchVideoAction() {
-  raisePanels();
-  mcEarnCoins->doWatchVideoAction();
-}
+void ShellRoot::doWatchVideoAction() { mcEarnCoins->doWatchVideoAction(); }
 
 
 void ShellRoot::logoFinished() {

@@ -70,6 +70,8 @@ constexpr std::int64_t kHintsEarned = 50;
 constexpr const char* kContinueButton = "continue_btn";
 constexpr const char* kHintButton = "hint_btn";
 constexpr const char* kMissionsClose = "btclose";
+// A claimed store reward flies to its counter, then its popup goes.
+constexpr std::int64_t kStoreClaimMs = 2000;
 constexpr const char* kNextPage = "downbtn";
 constexpr const char* kPreviousPage = "upbtn";
 // The ways out of a close-up and of an inspect view.
@@ -236,6 +238,7 @@ class Run {
       if (waited > kOpenLimitMs) throw Broke{"the level's play did not start"};
       auto* shown = flow();
       const std::string screen = driver_.game().shell().screen();
+      if (putStoreAway()) continue;
       if (level() == nullptr && screen == shell::kLangLabel) {
         // A first start asks for the language: English is kept.
         if (!tapNamed("Titlecontinue"))
@@ -630,6 +633,18 @@ class Run {
                             kMostHintSteps, scene())};
   }
 
+  // The store and what opens over it, on any screen: the gift notice and the
+  // reward popup, whose claim is its way out, go before the store's close.
+  // False when none is open.
+  bool putStoreAway() {
+    shell::EarnCoins& store = driver_.game().shell().store();
+    if (!store.giftNotice().shown() && !store.shown()) return false;
+    const bool claim = !store.giftNotice().shown() && store.rewardPopup().shown();
+    if (!tapNamed(claim ? "clm1" : "btnClose")) throw Broke{"the store cannot be closed"};
+    if (claim) wait(kStoreClaimMs);
+    return true;
+  }
+
   // Back to plain play before the next press: into play, the missions panel
   // closed, the lock and the hint button's flights over.
   void settle() {
@@ -668,6 +683,7 @@ class Run {
         if (!tapNamed(shell::kPauseContinueButton)) throw Broke{"the pause popup cannot be closed"};
         continue;
       }
+      if (putStoreAway()) continue;
       framework::hints::LevelHints* hints = driver_.game().levelHints();
       // A card left open by random play covers the interface until closed.
       if (hints != nullptr && !hints->busy() && hints->view().cardNumber()) {

@@ -45,10 +45,9 @@ EarnCoins::EarnCoins(PanelParts parts, host::MainStorage& main, economy::Balance
   popup.landed = [this] { RCoinAnim(); };
   rewardpop = std::make_unique<RewardPopup>(parts_, std::move(popup));
   mcGiftNotFound = std::make_unique<GiftNotice>(parts_);
-  counter_ = balances_.addCounter(economy::CounterPlace::Store,
-                                  [this](std::int32_t coins, double keys) {
-                                    showBalances(coins, keys);
-                                  });
+  counter_ =
+      balances_.addCounter(economy::CounterPlace::Store,
+                           [this](std::int32_t coins, double keys) { showBalances(coins, keys); });
 }
 
 EarnCoins::~EarnCoins() = default;
@@ -62,6 +61,7 @@ void EarnCoins::earnCoins(int reason) { open(economy::StoreTab::coins, reason); 
 void EarnCoins::earnCoins2(int reason) { open(economy::StoreTab::keys, reason); }
 
 void EarnCoins::open(economy::StoreTab tab, int reason) {
+  run(level_.raise);
   visit_.open(tab, reason, levelLoaded());
   mcEarnCoins->show(tab);
   if (tab == economy::StoreTab::coins) {
@@ -130,6 +130,7 @@ void EarnCoins::videoClosed() {
 }
 
 void EarnCoins::rewardPopVis(economy::VideoPurpose purpose) {
+  run(level_.raise);
   rewardpop->show(purpose == economy::VideoPurpose::storeKeys, balances_.coins(), balances_.keys());
 }
 
@@ -157,6 +158,7 @@ void EarnCoins::offerGift() {
   // Only a record of an earlier edition holds a waiting gift, and then the
   // tap does nothing: no gift is ever given in this edition.
   if (main_.fields().isGiftBoxAvaiable) return;
+  run(level_.raise);
   mcGiftNotFound->show();
 }
 

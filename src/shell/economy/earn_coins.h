@@ -47,6 +47,8 @@ struct StoreLevelView {
   std::function<bool()> hintCardShown;
   // Hides the level's hint markers (`GlowVisFalseFun`).
   std::function<void()> hideHints;
+  // Puts the shell's panels back over the level, which the host adds over them.
+  std::function<void()> raise;
 };
 
 class EarnCoins {
