@@ -321,7 +321,6 @@ void ShellRoot::earnCoins2(int reason) { mcEarnCoins->earnCoins2(reason); }
 
 void ShellRoot::doWatchVideoAction() { mcEarnCoins->doWatchVideoAction(); }
 
-
 void ShellRoot::logoFinished() {
   services_.audio.stopAll();
   // The logo's last picture stays under the version while the chain runs.

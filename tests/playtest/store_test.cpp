@@ -1,5 +1,5 @@
 // The earn-coins store played on the real game by taps: its openers and
-// tabs, a store video answered as the ad service answers it, the reward
+// tabs, a store video watched on the local ad stand-in's card, the reward
 // popup that holds the store until its one claim, and the gift notice.
 
 #include <gtest/gtest.h>
@@ -16,6 +16,10 @@ namespace {
 constexpr std::int64_t kToTitleMs = 7100;
 // Long enough for any coin animation, and the popup's 800 ms after it.
 constexpr std::int64_t kClaimOverMs = 3000;
+// The stand-in's card comes up a turn after the ask, and its video has
+// earned its reward once its countdown is over.
+constexpr std::int64_t kCardUpMs = 100;
+constexpr std::int64_t kVideoMs = 5100;
 
 class Store : public ::testing::Test {
  protected:
@@ -33,8 +37,6 @@ class Store : public ::testing::Test {
     // The beginner's question comes over the title a moment later.
     driver_->advance(shell::BeginnerPopup::kCheckDelayMs);
     if (driver_->findShown("beginner_pop") != nullptr) tap("beginer");
-    // The ad service's stand-in: the video is asked for and answered here.
-    shell().store().doors().displayIncentivizedAd = [this] { ++asked_; };
   }
   shell::ShellRoot& shell() { return driver_->game().shell(); }
   void tap(const char* name) {
@@ -42,11 +44,20 @@ class Store : public ::testing::Test {
     std::ostringstream out;
     ASSERT_TRUE(driver_->run(Command{0, name, Tap{Target{name, 0, 0}}}, out, error)) << error;
   }
-  // A video that plays to its reward and closes.
-  void videoEarned() {
-    shell().videoStarted();
-    shell().doWatchVideoAction();
-    shell().videoClosed();
+  // The store's video button, and the stand-in's card watched to its end
+  // (or left at once), then closed.
+  void watchVideo(bool toTheEnd) {
+    tap("mcWatchVideo");
+    driver_->advance(kCardUpMs);
+    if (toTheEnd) {
+      driver_->advance(kVideoMs);
+      tap("closeBtn");
+    } else {
+      tap("skipBtn");
+    }
+    driver_->advance(kCardUpMs);
+    // The resume popup that the ad's opening put up goes with its close.
+    ASSERT_FALSE(shell().resumePopupShown());
   }
   bool shown(const char* name) const { return driver_->findShown(name) != nullptr; }
   std::int32_t coins() { return driver_->game().mainStorage().fields().totalCoins; }
@@ -54,18 +65,14 @@ class Store : public ::testing::Test {
 
   TempSaves saves_;
   std::unique_ptr<Driver> driver_;
-  int asked_ = 0;
 };
 
 TEST_F(Store, AStoreVideoIsClaimedOnceInAPopupThatHoldsTheStoreUntilThen) {
   tap("earncoin_mc");
   ASSERT_TRUE(shell().store().shown());
   EXPECT_EQ(shell().store().tab(), economy::StoreTab::coins);
-  tap("mcWatchVideo");
-  EXPECT_EQ(asked_, 1);
-  EXPECT_TRUE(shown("pros1")) << "the hourglass turns while the video is asked for";
-  videoEarned();
-  EXPECT_FALSE(shown("pros1"));
+  watchVideo(true);
+  EXPECT_FALSE(shown("pros1")) << "the hourglass stops with the video";
   ASSERT_TRUE(shown("rewardpop"));
   const std::int32_t before = coins();
   EXPECT_EQ(before, host::kStartingCoins) << "nothing is paid before the claim";
@@ -99,8 +106,7 @@ TEST_F(Store, TheKeysTabPaysAKeyAndTheCloseLeadsBack) {
   tap("p2");
   EXPECT_EQ(shell().store().tab(), economy::StoreTab::keys);
   EXPECT_FALSE(shown("dailybtn")) << "the daily box is the coins tab's";
-  tap("mcWatchVideo");
-  videoEarned();
+  watchVideo(true);
   tap("clm1");
   EXPECT_EQ(keys(), 1.0);
   EXPECT_EQ(coins(), host::kStartingCoins);
@@ -111,11 +117,9 @@ TEST_F(Store, TheKeysTabPaysAKeyAndTheCloseLeadsBack) {
   EXPECT_EQ(shell().store().tab(), economy::StoreTab::keys);
 }
 
-TEST_F(Store, AVideoEndedUnearnedOpensNothingAndTheGiftIsNeverThere) {
+TEST_F(Store, AVideoLeftEarlyOpensNothingAndTheGiftIsNeverThere) {
   tap("earncoin_mc");
-  tap("mcWatchVideo");
-  shell().videoStarted();
-  shell().videoClosed();
+  watchVideo(false);
   EXPECT_FALSE(shown("rewardpop"));
   // A reward arriving after its video ended pays nobody.
   shell().doWatchVideoAction();
