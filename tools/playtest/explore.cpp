@@ -597,6 +597,9 @@ class Run {
         if (chance(0.5)) wait(std::uniform_int_distribution<std::int64_t>(10, 2000)(random_));
         if (chance(0.3)) return exec("restart", "killed while away");
         exec("resume");
+        // A video card the store asked for stands over everything; its close
+        // resumes the game itself.
+        if (putAdAway()) return;
         // Coming back alone keeps the game paused behind the resume popup,
         // which may lie under an exit panel the random play opened.
         if (driver_.game().shell().exitPanelShown()) tapNamed(kShellStayButton);
@@ -633,10 +636,20 @@ class Run {
                             kMostHintSteps, scene())};
   }
 
+  // The ad stand-in's card, left early (or closed once its countdown is
+  // over); false when none is up.
+  bool putAdAway() {
+    if (!driver_.game().shell().adCardShown()) return false;
+    if (!tapNamed("skipBtn") && !tapNamed("closeBtn")) throw Broke{"the ad card cannot be closed"};
+    wait(kSliceMs);
+    return true;
+  }
+
   // The store and what opens over it, on any screen: the gift notice and the
   // reward popup, whose claim is its way out, go before the store's close.
   // False when none is open.
   bool putStoreAway() {
+    if (putAdAway()) return true;
     shell::EarnCoins& store = driver_.game().shell().store();
     if (!store.giftNotice().shown() && !store.shown()) return false;
     const bool claim = !store.giftNotice().shown() && store.rewardPopup().shown();
