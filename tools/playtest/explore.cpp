@@ -12,6 +12,7 @@
 #include <random>
 #include <set>
 #include <sstream>
+#include <string_view>
 #include <vector>
 
 #include "framework/clips/content_clip.h"
@@ -70,8 +71,8 @@ constexpr std::int64_t kHintsEarned = 50;
 constexpr const char* kContinueButton = "continue_btn";
 constexpr const char* kHintButton = "hint_btn";
 constexpr const char* kMissionsClose = "btclose";
-// A claimed store reward flies to its counter, then its popup goes.
-constexpr std::int64_t kStoreClaimMs = 2000;
+// The HUD's coin button and the out-of-coins popup's store button.
+constexpr std::array<std::string_view, 2> kStoreOpeners = {"earnbtn1", "storebtn"};
 constexpr const char* kNextPage = "downbtn";
 constexpr const char* kPreviousPage = "upbtn";
 // The ways out of a close-up and of an inspect view.
@@ -238,7 +239,6 @@ class Run {
       if (waited > kOpenLimitMs) throw Broke{"the level's play did not start"};
       auto* shown = flow();
       const std::string screen = driver_.game().shell().screen();
-      if (putStoreAway()) continue;
       if (level() == nullptr && screen == shell::kLangLabel) {
         // A first start asks for the language: English is kept.
         if (!tapNamed("Titlecontinue"))
@@ -400,6 +400,9 @@ class Run {
     for (std::size_t index = 0; index < node.childCount(); ++index) {
       const display::Node& child = *node.childAt(index);
       if (!child.visible() || child.alpha() <= 0.0 || !child.inputEnabled()) continue;
+      // The coin buttons lead out of the level into the shell's store, which
+      // its own tests play; the level is explored without them.
+      if (std::ranges::find(kStoreOpeners, child.name()) != kStoreOpeners.end()) continue;
       if (!child.name().empty()) {
         if (const auto at = driver_.aim(child)) {
           if (points.insert({std::lround(at->x), std::lround(at->y)}).second) {
@@ -597,9 +600,6 @@ class Run {
         if (chance(0.5)) wait(std::uniform_int_distribution<std::int64_t>(10, 2000)(random_));
         if (chance(0.3)) return exec("restart", "killed while away");
         exec("resume");
-        // A video card the store asked for stands over everything; its close
-        // resumes the game itself.
-        if (putAdAway()) return;
         // Coming back alone keeps the game paused behind the resume popup,
         // which may lie under an exit panel the random play opened.
         if (driver_.game().shell().exitPanelShown()) tapNamed(kShellStayButton);
@@ -634,28 +634,6 @@ class Run {
     }
     throw Broke{fmt::format("dead end: {} hints did not reach the end; the last scene was {}",
                             kMostHintSteps, scene())};
-  }
-
-  // The ad stand-in's card, left early (or closed once its countdown is
-  // over); false when none is up.
-  bool putAdAway() {
-    if (!driver_.game().shell().adCardShown()) return false;
-    if (!tapNamed("skipBtn") && !tapNamed("closeBtn")) throw Broke{"the ad card cannot be closed"};
-    wait(kSliceMs);
-    return true;
-  }
-
-  // The store and what opens over it, on any screen: the gift notice and the
-  // reward popup, whose claim is its way out, go before the store's close.
-  // False when none is open.
-  bool putStoreAway() {
-    if (putAdAway()) return true;
-    shell::EarnCoins& store = driver_.game().shell().store();
-    if (!store.giftNotice().shown() && !store.shown()) return false;
-    const bool claim = !store.giftNotice().shown() && store.rewardPopup().shown();
-    if (!tapNamed(claim ? "clm1" : "btnClose")) throw Broke{"the store cannot be closed"};
-    if (claim) wait(kStoreClaimMs);
-    return true;
   }
 
   // Back to plain play before the next press: into play, the missions panel
@@ -696,7 +674,6 @@ class Run {
         if (!tapNamed(shell::kPauseContinueButton)) throw Broke{"the pause popup cannot be closed"};
         continue;
       }
-      if (putStoreAway()) continue;
       framework::hints::LevelHints* hints = driver_.game().levelHints();
       // A card left open by random play covers the interface until closed.
       if (hints != nullptr && !hints->busy() && hints->view().cardNumber()) {
