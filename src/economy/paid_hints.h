@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "economy/balances.h"
+#include "economy/store_visit.h"
 #include "host/main_storage.h"
 
 namespace pelverine::economy {
@@ -20,9 +21,8 @@ inline constexpr std::int32_t kLateHintLevels = 10;
 // A paid hint in level 1 counts this much towards the level-end reward,
 // whatever it cost.
 inline constexpr std::int32_t kLevelOneHintSpend = 5;
-// The store's reasons when the hint panel opens it (see the store).
-inline constexpr int hint1_Selection = 10;
-inline constexpr int Hint1_PUZZLE_EARN_COINS = 11;
+// The store's reasons when the hint panel opens it, hint1_Selection and
+// Hint1_PUZZLE_EARN_COINS, are the store's (economy/store_visit.h).
 // The coins a rewarded video asked for from the hint panel pays at once
 // (the video's payout router pays them).
 inline constexpr std::int32_t kHintVideoCoins = 150;

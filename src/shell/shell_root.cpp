@@ -222,6 +222,7 @@ void ShellRoot::buildHelp() {
     if (services_.links != nullptr) services_.links->open(link);
   };
   hooks.raise = [this] { raisePanels(); };
+  hooks.earnCoins = [this](int reason) { earnCoins(reason); };
   hooks.logGliterGlowClicked = [this](int level) { analytics_.logGliterGlowClicked(level); };
   hooks.logGliterGlowYes = [this](int level) { analytics_.logGliterGlowYes(level); };
   hooks.logGliterGlowNo = [this](int level) { analytics_.logGliterGlowNo(level); };
@@ -302,6 +303,8 @@ void ShellRoot::buildStore() {
   help.hideHint = [this] { mcHint11PuzzleContainer->hints().hidePanel(); };
   help.showHintCoins = [this] { mcHint11PuzzleContainer->showCoins(services_.balances.coins()); };
   help.levelCoins = services_.levels.hosted.refreshCoins;
+  help.walkthroughShown = [this] { return help_->walkthroughShown(); };
+  help.updateCoinsWalkthrough = [this] { help_->updateCoinsWalkthrough(); };
   VideoAskers& askers = ads_->askers();
   askers.storeSpinner = [this](bool turning) { mcEarnCoins->panel().showWaiting(turning); };
   askers.doWatchVideoAction = [this] { doWatchVideoAction(); };
