@@ -10,8 +10,8 @@ constexpr int kKeysStep = 2;
 constexpr TextBox kTitleBox{660, 214, 600, 72};
 constexpr TextBox kMessageBox{660, 290, 600, 60};
 constexpr TextBox kAmountBox{850, 620, 220, 80};
-constexpr TextBox kCoinsBox{706, 746, 120, 56};
-constexpr TextBox kKeysBox{1094, 746, 120, 56};
+constexpr TextBox kCoinsBox{742, 746, 120, 56};
+constexpr TextBox kKeysBox{1130, 746, 120, 56};
 constexpr TextBox kClaimBox{820, 836, 280, 84};
 constexpr double kTitleSize = 38;
 constexpr double kMessageSize = 24;
@@ -27,6 +27,10 @@ RewardPopup::RewardPopup(PanelParts parts, Actions actions)
   const ScreenParts& screen = parts_.screen;
   root_ = &addPanel(parts_.layer, screen.library, kRewardPopupName, kRewardPopupSymbol);
   art_ = root_->childAt(1);
+  coin1 = std::make_unique<CoinCollectClip>(*art_, "coin1", kVideoRewardShort, screen.audio,
+                                            [this] { landed(); });
+  key1 = std::make_unique<CoinCollectClip>(*art_, "key1", kVideoRewardLong, screen.audio,
+                                           [this] { landed(); });
   wireControl(art_->child("clm1"), display::EventType::Press, [this] {
     // One video pays once: the plaque is dead from the first press on.
     if (!ready_) return;
@@ -58,12 +62,10 @@ void RewardPopup::show(bool keys, std::int32_t coins, double keyBalance) {
   if (auto* clip = dynamic_cast<display::Clip*>(art_)) {
     clip->gotoAndStop(keys ? kKeysStep : kCoinsStep);
   }
-  for (const char* name : {"chest_coins", "coin1"}) {
-    if (display::Node* node = art_->child(name)) node->setVisible(!keys);
-  }
-  for (const char* name : {"chest_key", "key1"}) {
-    if (display::Node* node = art_->child(name)) node->setVisible(keys);
-  }
+  coin1->rest();
+  key1->rest();
+  if (display::Node* heap = art_->child("chest_coins")) heap->setVisible(!keys);
+  if (display::Node* key = art_->child("chest_key")) key->setVisible(keys);
   // No purchase is made, so the purchase marker stays hidden.
   if (display::Node* stxt = art_->child("stxt")) stxt->setVisible(false);
   xtxt->setText("+" +
@@ -73,7 +75,7 @@ void RewardPopup::show(bool keys, std::int32_t coins, double keyBalance) {
   showOnTop(*root_);
 }
 
-void RewardPopup::claimed() { landed(); }
+void RewardPopup::claimed() { (keys_ ? key1 : coin1)->play(); }
 
 void RewardPopup::landed() {
   if (actions_.landed) actions_.landed();
@@ -87,6 +89,8 @@ void RewardPopup::showBalances(std::int32_t coins, double keys) {
 
 void RewardPopup::hide() {
   hideLater_.cancel();
+  coin1->rest();
+  key1->rest();
   ready_ = false;
   root_->setVisible(false);
 }

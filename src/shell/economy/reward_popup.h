@@ -7,11 +7,13 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 #include "economy/video_rewards.h"
 #include "platform/display/node.h"
 #include "platform/display/text_field.h"
 #include "platform/time/scheduler.h"
+#include "shell/economy/coin_collect_clip.h"
 #include "shell/panels/panel_parts.h"
 
 namespace pelverine::shell {
@@ -58,6 +60,8 @@ class RewardPopup {
   display::TextField* xtxt = nullptr;
   display::TextField* txtCoins = nullptr;
   display::TextField* TtxtKey = nullptr;
+  std::unique_ptr<CoinCollectClip> coin1;  // three coins to the coin plaque
+  std::unique_ptr<CoinCollectClip> key1;   // the key to the key plaque
   bool ready_ = false;
   bool keys_ = false;
   time::TimerHandle hideLater_;
