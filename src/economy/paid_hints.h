@@ -23,9 +23,6 @@ inline constexpr std::int32_t kLateHintLevels = 10;
 inline constexpr std::int32_t kLevelOneHintSpend = 5;
 // The store's reasons when the hint panel opens it, hint1_Selection and
 // Hint1_PUZZLE_EARN_COINS, are the store's (economy/store_visit.h).
-// The coins a rewarded video asked for from the hint panel pays at once
-// (the video's payout router pays them).
-inline constexpr std::int32_t kHintVideoCoins = 150;
 // The hint kind with a list of its own; every other kind shares the second.
 inline constexpr int kOwnListKind = 0;
 

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "economy/video_rewards.h"
+
 namespace pelverine::shell {
 namespace {
 
@@ -67,7 +69,7 @@ HintPanel::HintPanel(PanelParts parts, host::MainStorage& main, economy::Balance
   txtCoins = &addText(art, "", kCoinsBox, Ink::Pale, kCoinsSize, kNumberLanguage);
   txtCoins->setName("txtCoins");
   if (display::Node* badge = panel_.control(kRewardBadge)) {
-    display::TextField& amount = addText(*badge, "+" + std::to_string(economy::kHintVideoCoins),
+    display::TextField& amount = addText(*badge, "+" + std::to_string(economy::WATCH_VIDEO_COINS),
                                          kRewardBox, Ink::Pale, kRewardSize, kNumberLanguage);
     amount.setPosition(amount.x() - badge->x(), amount.y() - badge->y());
   }
