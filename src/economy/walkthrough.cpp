@@ -57,12 +57,12 @@ bool Walkthrough::confirm() {
     deductCoinsWalkthrough();
     return true;
   }
-  if (hooks_.earnCoins) hooks_.earnCoins(kConfirmStoreReason);
+  if (hooks_.earnCoins) hooks_.earnCoins(ENABLE_WALKTHROUGH_COINS);
   return false;
 }
 
 void Walkthrough::ULwalkfun() {
-  if (hooks_.earnCoins) hooks_.earnCoins(kEarnStoreReason);
+  if (hooks_.earnCoins) hooks_.earnCoins(walkthrough_Selection);
 }
 
 void Walkthrough::watchAgain() { gotoWalkthroughPage(); }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "economy/balances.h"
+#include "economy/store_visit.h"
 #include "host/main_storage.h"
 
 namespace pelverine::economy {
@@ -27,10 +28,6 @@ enum class WalkthroughStep { buy = 1, shortOfCoins = 2, bought = 3, reset = 4 };
 // level's spend count; the play-time charge runs on under the panel.
 class Walkthrough {
  public:
-  // The store's reasons from this panel: confirm while short of coins
-  // (`ENABLE_WALKTHROUGH_COINS`) and the earn button (`walkthrough_Selection`).
-  static constexpr int kConfirmStoreReason = 5;
-  static constexpr int kEarnStoreReason = 8;
   // The one level a beginner gets the walkthrough of for nothing.
   static constexpr int kBeginnerLevel = 1;
 

@@ -172,8 +172,8 @@ TEST(Walkthrough, ShortOfCoinsEveryConfirmGoesToTheStore) {
   f.balances->chargeSecond(kLevel);
   f.walk->confirm();
   EXPECT_EQ(f.stores,
-            (std::vector<int>{Walkthrough::kConfirmStoreReason, Walkthrough::kEarnStoreReason,
-                              Walkthrough::kConfirmStoreReason}));
+            (std::vector<int>{ENABLE_WALKTHROUGH_COINS, walkthrough_Selection,
+                              ENABLE_WALKTHROUGH_COINS}));
   EXPECT_EQ(f.balances->coins(), 24);
   EXPECT_TRUE(f.opened.empty());
   EXPECT_FALSE(f.walk->bought(kLevel));

@@ -107,6 +107,21 @@ TEST_F(HelpInGame, SwitchingGlitterRebuildsARoomWithTheNoticeButLeavesACloseUp) 
   EXPECT_GE(game().shell().coins(), coins - 5);
 }
 
+TEST_F(HelpInGame, OneCoinShortTheJarOpensTheStoreAndChargesNothing) {
+  fields().freeGlow = 0;
+  host::removeLevel(fields().arrGliterEnabled, 1);
+  fields().totalCoins = economy::REQUIRED_GLITER_COINS;
+  play();
+  ASSERT_TRUE(shown("gtxt"));
+  // The charge took a coin or two in the first room.
+  ASSERT_LT(game().shell().coins(), economy::REQUIRED_GLITER_COINS);
+  run("tap Glow_btn\nwait 100");
+  EXPECT_FALSE(help().glitterShown());
+  EXPECT_TRUE(game().shell().store().shown());
+  EXPECT_EQ(game().shell().store().selectedState(), economy::kGlitterStoreReason);
+  EXPECT_FALSE(help().glitter().switchedOn(1));
+}
+
 TEST_F(HelpInGame, LeavingTheLevelTakesBothOffersDown) {
   // Glitter not free here, and the walkthrough reel offered.
   fields().freeGlow = 0;
@@ -124,6 +139,9 @@ TEST_F(HelpInGame, LeavingTheLevelTakesBothOffersDown) {
   help().glitter().confirm();
   EXPECT_EQ(game().shell().coins(), coins);
   EXPECT_FALSE(help().glitter().switchedOn(1));
+  // Without an offer it leads to the store, as a short purse does; closed again.
+  EXPECT_TRUE(game().shell().store().shown());
+  game().shell().store().close();
 
   run("tap L1\nwait 4200");
   play();
