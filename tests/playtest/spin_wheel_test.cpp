@@ -113,7 +113,7 @@ TEST_F(SpinWheelGame, AtEveryStopAngleThePegUnderThePointerIsTheSegmentPaid) {
   }
 }
 
-TEST_F(SpinWheelGame, ASpinByTapsPaysTheSegmentItStopsOnAndTheCloseRingPutsTheWheelAway) {
+TEST_F(SpinWheelGame, ASpinByTapsPaysTheSegmentItStopsOnAndTheCloseRingOpensTheStore) {
   // A new game has its spin at once: the title's wheel medallion is bright.
   const auto* button = dynamic_cast<const display::Clip*>(driver_->findShown("spwheel"));
   ASSERT_NE(button, nullptr);
@@ -134,6 +134,8 @@ TEST_F(SpinWheelGame, ASpinByTapsPaysTheSegmentItStopsOnAndTheCloseRingPutsTheWh
   tap("sbtnClose");
   EXPECT_FALSE(shell().spinWheel().shown());
   EXPECT_EQ(button->currentStep(), 1);
+  // Closing the wheel opens the store.
+  EXPECT_TRUE(shell().store().shown());
 }
 
 TEST_F(SpinWheelGame, ClosingAndOpeningMidSpinStartsNoSecondSpinAndTheSpinStillPaysOnce) {
