@@ -75,6 +75,13 @@ bool gridPage(const Value& value) {
   return page && *page >= 1 && *page <= kEndPage;
 }
 
+// The complete panel's picture link shows one of its nine pictures.
+constexpr std::int32_t kPromoPictures = 9;
+bool pictureNumber(const Value& value) {
+  const auto picture = wholeNumber<std::int32_t>(value);
+  return picture && *picture >= 1 && *picture <= kPromoPictures;
+}
+
 // Every key copied when present, in the order of the record's tables. The
 // balance, the completed map, the count and the numbered families have
 // rules of their own below.
@@ -140,7 +147,7 @@ const RestoredKey kRestoredKeys[] = {
     {"isShareRefferal", &MainFields::isShareRefferal},
     {"callOnlyOnce", &MainFields::callOnlyOnce},
     {"ratemeshowyes", &MainFields::ratemeshowyes},
-    {"fpromo1", &MainFields::fpromo1},
+    {"fpromo1", &MainFields::fpromo1, pictureNumber},
     {"promocategory", &MainFields::promocategory},
     {"Recomanded_promo_count", &MainFields::Recomanded_promo_count},
     {"Trending_promo_count", &MainFields::Trending_promo_count},
@@ -216,7 +223,78 @@ void foldLegacy(const Map& record, std::string_view prefix, List& list) {
   }
 }
 
+// Whether copyInto takes `value` into the field.
+bool fits(const Value& value, const FieldRef& ref) {
+  return std::visit(
+      [&](auto member) {
+        using Field = std::remove_reference_t<decltype(std::declval<MainFields&>().*member)>;
+        if constexpr (std::is_same_v<Field, bool>) {
+          return value.asBool().has_value();
+        } else if constexpr (std::is_same_v<Field, std::string>) {
+          return value.asText().has_value();
+        } else if constexpr (std::is_same_v<Field, List>) {
+          return value.asList().has_value();
+        } else if constexpr (std::is_same_v<Field, double>) {
+          return value.asNumber().has_value() && std::isfinite(*value.asNumber());
+        } else {
+          return wholeNumber<Field>(value).has_value();
+        }
+      },
+      ref);
+}
+
+// Whether every key `prefix`1 .. `prefix`N present fits the family's type.
+template <typename T, std::size_t N>
+bool numberedFit(const Map& record, std::string_view prefix, std::string* why) {
+  for (std::size_t index = 0; index < N; ++index) {
+    const std::string key = std::string(prefix) + std::to_string(index + 1);
+    if (!record.has(key)) continue;
+    const Value value = record.get(key);
+    const bool fine =
+        std::is_same_v<T, bool> ? value.asBool().has_value() : wholeNumber<T>(value).has_value();
+    if (!fine) {
+      if (why) *why = key;
+      return false;
+    }
+  }
+  return true;
+}
+
 }  // namespace
+
+bool soundRecord(const Map& record, std::string* why) {
+  auto refuse = [why](std::string key) {
+    if (why) *why = std::move(key);
+    return false;
+  };
+  if (record.has("tcoin")) {
+    const auto coins = record.get("tcoin").asNumber();
+    if (!coins || !std::isfinite(*coins)) return refuse("tcoin");
+  }
+  for (const RestoredKey& restored : kRestoredKeys) {
+    if (!record.has(restored.key)) continue;
+    const Value value = record.get(restored.key);
+    if (!fits(value, restored.field) || (restored.check && !restored.check(value))) {
+      return refuse(restored.key);
+    }
+  }
+  if (record.has("levels_completed_totally")) {
+    const auto count = countOf(record.get("levels_completed_totally"));
+    if (!count || *count < 0 || *count > kLastLevel) return refuse("levels_completed_totally");
+  }
+  if (record.has("completed") && !record.get("completed").asMap()) return refuse("completed");
+  if (record.has("LangEnter") && !record.get("LangEnter").asBool()) return refuse("LangEnter");
+  MainFields shapes;
+  return numberedFit<decltype(shapes.installedVersion)::value_type,
+                     std::tuple_size_v<decltype(shapes.installedVersion)>>(record, "L", why) &&
+         numberedFit<decltype(shapes.loader_count)::value_type,
+                     std::tuple_size_v<decltype(shapes.loader_count)>>(record, "loader_count",
+                                                                       why) &&
+         numberedFit<decltype(shapes.FreeCoin)::value_type,
+                     std::tuple_size_v<decltype(shapes.FreeCoin)>>(record, "FreeCoin", why) &&
+         numberedFit<decltype(shapes.FreeKey)::value_type,
+                     std::tuple_size_v<decltype(shapes.FreeKey)>>(record, "FreeKey", why);
+}
 
 void retriveDatas1(Map& record, MainFields& fields) {
   // The balance first: whatever else the record holds, the next write must

@@ -2,6 +2,8 @@
 // Copying a main record into the shell's fields, with the migrations of
 // records that earlier editions wrote.
 
+#include <string>
+
 #include "host/main_fields.h"
 #include "platform/storage/value.h"
 
@@ -17,5 +19,13 @@ namespace pelverine::host {
 // and the completed map are taken as the record's own objects, so field and
 // record share them afterwards. The caller writes the file afterwards.
 void retriveDatas1(storage::Map& record, MainFields& fields);
+
+// Whether a record from elsewhere (a cloud copy) may be read at all: every
+// key that the fields restore holds a value of its field's type and range
+// (the balance too, when present), so that taking it skips nothing and
+// leaves no field on a value that another key contradicts. A record
+// without a balance passes here; taking it is refused later. False, with
+// the first offending key in `why`, otherwise.
+bool soundRecord(const storage::Map& record, std::string* why = nullptr);
 
 }  // namespace pelverine::host

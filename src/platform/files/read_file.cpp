@@ -15,7 +15,8 @@ std::variant<std::string, ReadError> readWholeFile(const std::filesystem::path& 
   }
   const std::uintmax_t size = std::filesystem::file_size(path, error);
   if (error) {
-    return ReadError{fmt::format("cannot read: {}", error.message())};
+    return ReadError{fmt::format("cannot read: {}", error.message()),
+                     error == std::errc::no_such_file_or_directory};
   }
   if (size > maxBytes) {
     return ReadError{fmt::format("the file is {} bytes; at most {} are allowed", size, maxBytes)};
@@ -30,6 +31,12 @@ std::variant<std::string, ReadError> readWholeFile(const std::filesystem::path& 
     return ReadError{"reading the file failed"};
   }
   return text;
+}
+
+bool removeFile(const std::filesystem::path& path) {
+  std::error_code error;
+  std::filesystem::remove(path, error);
+  return !error;
 }
 
 }  // namespace pelverine::files

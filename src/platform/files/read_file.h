@@ -10,12 +10,17 @@
 namespace pelverine::files {
 
 struct ReadError {
-  std::string reason;  // "cannot read: No such file or directory", "the file is ... bytes"
+  std::string reason;    // "cannot read: No such file or directory", "the file is ... bytes"
+  bool missing = false;  // there is no file at the path
 };
 
 // The file's bytes as text, or why not: missing, unreadable, a directory, or
 // larger than `maxBytes`.
 std::variant<std::string, ReadError> readWholeFile(const std::filesystem::path& path,
                                                    std::uintmax_t maxBytes);
+
+// Removes the file at `path`; true when it is gone, also when it was never
+// there.
+bool removeFile(const std::filesystem::path& path);
 
 }  // namespace pelverine::files
