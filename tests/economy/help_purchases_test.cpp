@@ -171,9 +171,8 @@ TEST(Walkthrough, ShortOfCoinsEveryConfirmGoesToTheStore) {
   ASSERT_EQ(f.walk->deductWalkthroughCoins(kLevel), WalkthroughStep::buy);
   f.balances->chargeSecond(kLevel);
   f.walk->confirm();
-  EXPECT_EQ(f.stores,
-            (std::vector<int>{ENABLE_WALKTHROUGH_COINS, walkthrough_Selection,
-                              ENABLE_WALKTHROUGH_COINS}));
+  EXPECT_EQ(f.stores, (std::vector<int>{ENABLE_WALKTHROUGH_COINS, walkthrough_Selection,
+                                        ENABLE_WALKTHROUGH_COINS}));
   EXPECT_EQ(f.balances->coins(), 24);
   EXPECT_TRUE(f.opened.empty());
   EXPECT_FALSE(f.walk->bought(kLevel));
