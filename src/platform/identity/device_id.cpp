@@ -61,8 +61,8 @@ std::string readOrCreateDeviceId(const std::filesystem::path& folder) {
   const std::string line = id + "\n";
   std::error_code ignored;
   std::filesystem::create_directories(folder, ignored);
-  if (!files::replaceFile(path, std::span(reinterpret_cast<const std::uint8_t*>(line.data()),
-                                          line.size()))) {
+  if (!files::replaceFile(
+          path, std::span(reinterpret_cast<const std::uint8_t*>(line.data()), line.size()))) {
     spdlog::warn("{}: the device id is not kept; it serves this run only", path.string());
   }
   return id;
