@@ -132,6 +132,30 @@ TEST_P(AllLanguages, EveryTextShownFitsItsBoxWithEveryGlyph) {
   tap("task_mc");
   driver_->advance(500);
   checkScreen("missions");
+
+  // The help bought in a level, on every step its panels show: the glitter
+  // jar, the walkthrough's projector and, short of coins, the hint slate.
+  LevelHelp& help = driver_->game().shell().help();
+  for (const economy::GlitterStep step :
+       {economy::GlitterStep::buy, economy::GlitterStep::freeOn, economy::GlitterStep::turnOff}) {
+    help.glitterPanel().show(step);
+    checkScreen("glitter panel, step " + std::to_string(static_cast<int>(step)));
+    help.glitterPanel().hide();
+  }
+  for (const economy::WalkthroughStep step :
+       {economy::WalkthroughStep::buy, economy::WalkthroughStep::shortOfCoins,
+        economy::WalkthroughStep::bought}) {
+    help.walkthroughPanel().show(step, 50, false);
+    help.walkthroughPanel().showBalance(99999);
+    checkScreen("walkthrough panel, step " + std::to_string(static_cast<int>(step)));
+    help.walkthroughPanel().hide();
+  }
+  HintPanel& hint = driver_->game().shell().hintPanel();
+  driver_->game().mainStorage().fields().totalCoins = 0;
+  hint.hints().deductHint1PuzzleCoins([](bool) {}, 1, 1, 2);
+  ASSERT_TRUE(hint.shown());
+  checkScreen("hint panel");
+  hint.hints().btnClose();
   // Every screen had words to check.
   EXPECT_GT(checked_, 40);
 }

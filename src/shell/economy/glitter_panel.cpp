@@ -13,9 +13,10 @@ constexpr const char* kPriceTag = "price";
 constexpr const char* kJarDark = "dark";
 constexpr const char* kJarLit = "lit";
 
-// On the parchment notice and on the plaque, in art pixels.
-constexpr TextBox kTitleBox{960, 256, 410, 84};
-constexpr TextBox kMessageBox{960, 346, 410, 270};
+// On the parchment notice and on the plaque, in art pixels. The message
+// keeps clear of the price tag hung over the notice's left edge.
+constexpr TextBox kTitleBox{960, 242, 410, 100};
+constexpr TextBox kMessageBox{1000, 346, 374, 270};
 constexpr TextBox kButtonBox{1084, 712, 250, 106};
 constexpr double kTitleSize = 44;
 constexpr double kMessageSize = 30;

@@ -16,13 +16,15 @@ constexpr const char* kSpinner = "pros";
 constexpr int kSpinnerFirstStep = 2;
 
 // Places on the slate, in scene pixels; the words are chalked on it.
-constexpr TextBox kTitleBox{600, 228, 720, 86};
-constexpr TextBox kBodyBox{600, 338, 720, 72};
-constexpr TextBox kOfferBox{950, 420, 370, 180};
-constexpr TextBox kCoinsCaptionBox{780, 466, 140, 40};
-constexpr TextBox kCoinsBox{780, 508, 140, 64};
-constexpr TextBox kStoreBox{690, 684, 220, 80};
-constexpr TextBox kVideoBox{1108, 684, 190, 80};
+constexpr TextBox kTitleBox{600, 222, 720, 100};
+constexpr TextBox kBodyBox{600, 334, 720, 92};
+constexpr TextBox kOfferBox{950, 428, 370, 172};
+// Scripts with tall lines (Arabic, Thai, Hindi) need the height to stay
+// readable; the caption takes the width between the purse and the offer.
+constexpr TextBox kCoinsCaptionBox{770, 446, 172, 58};
+constexpr TextBox kCoinsBox{770, 504, 172, 68};
+constexpr TextBox kStoreBox{690, 674, 220, 100};
+constexpr TextBox kVideoBox{1108, 674, 190, 100};
 constexpr TextBox kRewardBox{1280, 646, 72, 34};
 constexpr double kTitleSize = 44;
 constexpr double kBodySize = 28;

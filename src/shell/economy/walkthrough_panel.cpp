@@ -14,16 +14,19 @@ constexpr const char* kEarn = "btnConfirm1";
 constexpr const char* kAgain = "btnConfirm2";
 constexpr const char* kClose = "btnClose";
 constexpr const char* kCheckBox = "chk_box";
+constexpr const char* kPricePlate = "price";
 constexpr const char* kClear = "clear";
 constexpr const char* kTicked = "ticked";
 
 // On the screen, the plate, the purse and the plaques, in art pixels.
-constexpr TextBox kTitleBox{900, 236, 480, 84};
-constexpr TextBox kMessageBox{900, 330, 480, 300};
+constexpr TextBox kTitleBox{900, 226, 480, 100};
+constexpr TextBox kMessageBox{900, 336, 480, 294};
 constexpr TextBox kPriceBox{588, 660, 174, 60};
 constexpr TextBox kCoinsBox{626, 758, 138, 56};
 constexpr TextBox kButtonBox{1004, 712, 240, 106};
-constexpr TextBox kCheckBox_{1256, 832, 200, 90};
+// Under the tick box, as wide as the board allows, so a short label stays
+// on one line.
+constexpr TextBox kCheckBox_{1200, 832, 256, 90};
 constexpr double kTitleSize = 44;
 constexpr double kMessageSize = 30;
 constexpr double kNumberSize = 40;
@@ -85,6 +88,8 @@ void WalkthroughPanel::show(WalkthroughStep step, std::int32_t price, bool ticke
   showPart(kConfirm, step_ == WalkthroughStep::buy);
   showPart(kEarn, step_ == WalkthroughStep::shortOfCoins);
   showPart(kAgain, step_ == WalkthroughStep::bought);
+  // A bought walkthrough costs nothing, so its plate is taken down.
+  showPart(kPricePlate, step_ != WalkthroughStep::bought);
   showTicked(ticked);
   writeWords(price);
   showOnTop(*root_);
@@ -105,7 +110,6 @@ void WalkthroughPanel::writeWords(std::int32_t price) {
           language);
   addText(*words_, texts.text("walk.dont_show", "Don't show again"), kCheckBox_, Ink::Pale,
           kCheckSize, language);
-  // The bought step has no price to pay.
   addText(*words_, step_ == WalkthroughStep::bought ? "" : std::to_string(price), kPriceBox,
           Ink::Pale, kNumberSize, kNumberLanguage)
       .setName("num");
