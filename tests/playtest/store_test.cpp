@@ -83,11 +83,18 @@ TEST_F(Store, AStoreVideoIsClaimedOnceInAPopupThatHoldsTheStoreUntilThen) {
     ASSERT_NE(node, nullptr) << under;
     EXPECT_FALSE(driver_->aim(*node)) << under << " is reachable under the popup";
   }
-  // A second reward while the first waits does not replace it.
+  // No asker gets a second video while the first reward waits, and a
+  // second reward, should one come, does not replace the first.
+  shell().store().askVideo(economy::VideoPurpose::storeKeys);
+  driver_->advance(kCardUpMs);
+  EXPECT_FALSE(shell().adCardShown());
+  shell().store().videos().ask(economy::VideoPurpose::storeKeys);
   shell().doWatchVideoAction();
+  EXPECT_FALSE(shell().store().rewardPopup().keys());
 
   tap("clm1");
   EXPECT_EQ(coins(), before + economy::WATCH_VIDEO_COINS);
+  EXPECT_EQ(keys(), 0.0);
   std::string error;
   Driver::Point claim;
   ASSERT_TRUE(driver_->resolve(Target{"clm1", 0, 0}, claim, error)) << error;

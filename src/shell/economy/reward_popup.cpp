@@ -66,10 +66,12 @@ void RewardPopup::show(bool keys, std::int32_t coins, double keyBalance) {
   key1->rest();
   if (display::Node* heap = art_->child("chest_coins")) heap->setVisible(!keys);
   if (display::Node* key = art_->child("chest_key")) key->setVisible(keys);
+  // The key's flight rests in view, lying on the cushion: it belongs to the
+  // keys step alone.
+  if (display::Clip* flight = key1->clip()) flight->setVisible(keys);
   // No purchase is made, so the purchase marker stays hidden.
   if (display::Node* stxt = art_->child("stxt")) stxt->setVisible(false);
-  xtxt->setText("+" +
-                std::to_string(keys ? economy::WATCH_VIDEO_KEYS : economy::WATCH_VIDEO_COINS));
+  xtxt->setText(std::to_string(keys ? economy::WATCH_VIDEO_KEYS : economy::WATCH_VIDEO_COINS));
   showBalances(coins, keyBalance);
   ready_ = true;
   showOnTop(*root_);
@@ -78,6 +80,8 @@ void RewardPopup::show(bool keys, std::int32_t coins, double keyBalance) {
 void RewardPopup::claimed() { (keys_ ? key1 : coin1)->play(); }
 
 void RewardPopup::landed() {
+  // The key has reached its plaque: it does not lie on the cushion again.
+  if (display::Clip* flight = key1->clip()) flight->setVisible(false);
   if (actions_.landed) actions_.landed();
   hideLater_ = parts_.screen.scheduler.after(kHideDelayMs, [this] { hide(); });
 }
