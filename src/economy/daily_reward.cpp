@@ -46,6 +46,7 @@ int DailyReward::hoursLeft(double elapsed, int current) {
 }
 
 bool DailyReward::gateOpen(double serverSeconds) const {
+  if (recording_) return false;
   return serverSeconds - main_.fields().gift_opened_server_Time > kGateSeconds;
 }
 
@@ -86,7 +87,10 @@ void DailyReward::drpopupfun() {
       return;
     }
     if (answer.kind == Kind::seconds) {
-      HoursValue_ = hoursLeft(answer.seconds - main_.fields().gift_opened_server_Time, HoursValue_);
+      // Until the opening is recorded its wait has only just begun.
+      HoursValue_ = recording_ ? kWaitHours
+                               : hoursLeft(answer.seconds - main_.fields().gift_opened_server_Time,
+                                           HoursValue_);
       if (gateOpen(answer.seconds)) {
         setGateKnownOpen();
         if (services_.balances.coins() < kStoreLimit) {
@@ -147,8 +151,12 @@ void DailyReward::openPanel() {
   // is written at once, so a kill cannot bring back the old time and with it
   // an early second reward.
   const std::uint64_t asked = openings_;
+  recording_ = true;
   services_.askClock([this, asked](const services::ClockAnswer& answer) {
-    if (asked != openings_ || answer.kind != services::ClockAnswer::Kind::seconds) return;
+    if (asked != openings_) return;
+    // Answered either way: a failed recording leaves the old time in force.
+    recording_ = false;
+    if (answer.kind != services::ClockAnswer::Kind::seconds) return;
     main_.fields().gift_opened_server_Time = answer.seconds;
     main_.put("gift_opened_server_Time", storage::Value::real(answer.seconds));
     main_.save();

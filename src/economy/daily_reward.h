@@ -131,6 +131,10 @@ class DailyReward {
   // last opening is measured against a time that no longer holds, so it is
   // dropped (else a late answer could open the gate again).
   std::uint64_t openings_ = 0;
+  // The last opening's time is still being recorded: until it is, the old
+  // time is the only one known, and any gate measured against it would be
+  // open at once, so gate answers then count as not open.
+  bool recording_ = false;
   time::TimerHandle DailyAdTime;  // the date keeper
 };
 

@@ -9,8 +9,6 @@ namespace {
 
 // The answer is a number: anything longer is not one.
 constexpr std::int64_t kMaxAnswerBytes = 1024;
-// A clock answer is worth nothing once the player has moved on.
-constexpr std::chrono::milliseconds kClockTimeout{15'000};
 // More digits than a double holds exactly are no time of day.
 constexpr std::size_t kMaxDigits = 15;
 constexpr std::int64_t kMsPerSecond = 1000;
@@ -20,8 +18,12 @@ bool space(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
 }  // namespace
 
 ServerClock::ServerClock(http::HttpClient* http, std::string base, time::Scheduler& scheduler,
-                         const time::WallClock& device)
-    : http_(http), base_(std::move(base)), scheduler_(scheduler), device_(device) {
+                         const time::WallClock& device, std::chrono::milliseconds timeout)
+    : http_(http),
+      base_(std::move(base)),
+      scheduler_(scheduler),
+      device_(device),
+      timeout_(timeout) {
   while (!base_.empty() && base_.back() == '/') base_.pop_back();
 }
 
@@ -49,7 +51,7 @@ void ServerClock::ask(Answer answer) {
   }
   http::RequestOptions options;
   options.maxBodyBytes = kMaxAnswerBytes;
-  options.totalTimeout = kClockTimeout;
+  options.totalTimeout = timeout_;
   http::Callbacks callbacks;
   callbacks.onComplete = [answer = std::move(answer)](const http::Response& response) {
     if (!response.ok()) {

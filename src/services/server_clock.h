@@ -4,6 +4,7 @@
 // with the server's time in whole seconds; only differences between two
 // answers mean anything.
 
+#include <chrono>
 #include <functional>
 #include <optional>
 #include <string>
@@ -35,10 +36,13 @@ class ServerClock {
   // Below the server's base address; the device's time in ms follows.
   static constexpr const char* kPath = "/Brumwell/GetDate1.php?id=";
   using Answer = std::function<void(const ClockAnswer&)>;
+  // A clock answer is worth nothing once the player has moved on: a server
+  // that says nothing for this long has failed.
+  static constexpr std::chrono::milliseconds kTimeout{15'000};
 
   // `http` null or `base` empty: the device's clock answers.
   ServerClock(http::HttpClient* http, std::string base, time::Scheduler& scheduler,
-              const time::WallClock& device);
+              const time::WallClock& device, std::chrono::milliseconds timeout = kTimeout);
   ServerClock(const ServerClock&) = delete;
   ServerClock& operator=(const ServerClock&) = delete;
 
@@ -55,6 +59,7 @@ class ServerClock {
   std::string base_;
   time::Scheduler& scheduler_;
   const time::WallClock& device_;
+  std::chrono::milliseconds timeout_;
   // Questions still out; dropping them with the clock cancels their answers.
   std::vector<http::RequestHandle> running_;
   std::vector<time::TimerHandle> local_;

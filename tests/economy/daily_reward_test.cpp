@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace pelverine::economy {
@@ -182,6 +183,64 @@ TEST(DailyReward, AnswersToQuestionsAskedBeforeTheLastOpeningAreDropped) {
   EXPECT_FALSE(f.fields().gift_Timer_checked);
   EXPECT_EQ(f.daily->coinStep(1), SlotStep::claimed);
   EXPECT_EQ(f.fields().gift_opened_server_Time, kNow + 30001);
+}
+
+TEST(DailyReward, AClockAnswerThatFailsIsLateHangsOrIsNoNumberOpensNothingAndLosesNothing) {
+  enum class Way { fails, noNumber, hangs, askedBeforeTheLastOpening, whileTheOpeningIsRecorded };
+  for (const bool store : {false, true}) {
+    for (const auto& [way, how] :
+         {std::pair{Way::fails, "fails"}, std::pair{Way::noNumber, "is no number"},
+          std::pair{Way::hangs, "hangs"},
+          std::pair{Way::askedBeforeTheLastOpening, "was asked before the last opening"},
+          std::pair{Way::whileTheOpeningIsRecorded, "comes while the opening is recorded"}}) {
+      const std::string name = std::string(store ? "store box: " : "gate check: ") + how;
+      Fixture f;
+      f.openAt(kNow);
+      ASSERT_EQ(f.daily->AD_Click_coin(1), Claim::coins);
+      f.setCoins(100);  // little enough for either question to open the panel
+      const auto ask = [&] { store ? f.daily->drpopupfun() : f.daily->dailyreward(); };
+      std::size_t question = 0;
+      if (way == Way::askedBeforeTheLastOpening) {
+        ask();
+        question = f.asked.size() - 1;
+      }
+      std::size_t recording = 0;
+      if (way == Way::askedBeforeTheLastOpening || way == Way::whileTheOpeningIsRecorded) {
+        // A rightful opening since, its coins taken.
+        f.fields().gift_Timer_checked = true;
+        f.daily->dailyreward();
+        recording = f.asked.size() - 1;
+        if (way == Way::askedBeforeTheLastOpening) f.answer(recording, Kind::seconds, kNow + 30001);
+        ASSERT_EQ(f.daily->AD_Click_coin(1), Claim::coins);
+        f.setCoins(100);
+      }
+      const int opened = f.opened;
+      const double keys = f.balances->keys();
+      const double recorded = f.fields().gift_opened_server_Time;
+      if (way != Way::askedBeforeTheLastOpening) {
+        ask();
+        question = f.asked.size() - 1;
+      }
+      // Far past any wait, had it counted.
+      const Kind kind = way == Way::fails      ? Kind::failed
+                        : way == Way::noNumber ? Kind::notNumber
+                                               : Kind::seconds;
+      if (way != Way::hangs) f.answer(question, kind, kNow + 99'999);
+      EXPECT_EQ(f.opened, opened) << name;
+      EXPECT_NE(f.notice, "rich") << name;
+      EXPECT_FALSE(f.fields().gift_Timer_checked) << name;
+      EXPECT_EQ(f.fields().gift_opened_server_Time, recorded) << name;
+      EXPECT_EQ(f.balances->coins(), 100) << name;
+      EXPECT_EQ(f.balances->keys(), keys) << name;
+      EXPECT_EQ(f.daily->coinStep(1), SlotStep::claimed) << name;
+      EXPECT_TRUE(f.fields().FreeCoin[0]) << name;
+      // Nothing is lost either: once recorded, the next eight hours open it.
+      if (way == Way::whileTheOpeningIsRecorded) f.answer(recording, Kind::seconds, kNow + 30001);
+      f.daily->dailyreward();
+      f.answer(f.asked.size() - 1, Kind::seconds, f.fields().gift_opened_server_Time + 28'801);
+      EXPECT_EQ(f.opened, opened + 1) << name;
+    }
+  }
 }
 
 TEST(DailyReward, StoreBoxTellsTheWaitTheRichesOrTheSilence) {

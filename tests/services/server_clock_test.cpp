@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <condition_variable>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -43,7 +45,22 @@ class ServerClockTest : public ::testing::Test {
                   response.status = status_;
                   response.set_content(body_, "text/plain");
                 });
+    // This one holds the question far past the clock's patience.
+    routes_.Get("/hang/Brumwell/GetDate1.php", [this](const httplib::Request&, httplib::Response&) {
+      std::unique_lock guard(lock_);
+      released_.wait_for(guard, std::chrono::seconds(3), [this] { return release_; });
+    });
     server_ = std::make_unique<LoopbackServer>(routes_);
+  }
+
+  // A held question is let go before the server and its lock are gone.
+  void TearDown() override {
+    {
+      std::lock_guard guard(lock_);
+      release_ = true;
+    }
+    released_.notify_all();
+    server_.reset();
   }
 
   // Asks once and polls until the answer came.
@@ -63,6 +80,8 @@ class ServerClockTest : public ::testing::Test {
   time::Scheduler scheduler_{steady_};
   time::FollowingWallClock wall_{steady_, kDeviceMs};
   std::mutex lock_;
+  std::condition_variable released_;
+  bool release_ = false;
   int requests_ = 0;
   std::string id_;
   int status_ = 200;
@@ -89,6 +108,16 @@ TEST_F(ServerClockTest, AnErrorStatusFailsAndABadBodyIsNoNumber) {
   const std::string gone = server_->url("");
   server_.reset();
   EXPECT_EQ(askOnce(gone).kind, ClockAnswer::Kind::failed);
+}
+
+TEST_F(ServerClockTest, AServerThatHangsFailsAtTheTimeOut) {
+  ServerClock clock(&client_, server_->url("/hang"), scheduler_, wall_,
+                    std::chrono::milliseconds(200));
+  std::optional<ClockAnswer> got;
+  clock.ask([&](const ClockAnswer& answer) { got = answer; });
+  EXPECT_TRUE(pollUntil(client_, [&] { return got.has_value(); }));
+  ASSERT_TRUE(got.has_value());
+  EXPECT_EQ(got->kind, ClockAnswer::Kind::failed);
 }
 
 TEST_F(ServerClockTest, EveryQuestionIsItsOwnRequestWithItsOwnAnswer) {
