@@ -54,8 +54,7 @@ void DailyNotice::show(int step, const char* picture, const std::string& bodyKey
 void DailyNotice::showWait(int hours, bool noAnswer) {
   if (noAnswer) {
     show(kNoAnswerStep, kSilentPicture, "daily.silent.body",
-         "The clock could not be reached. Try again later. Hours left when last asked:",
-         std::to_string(hours));
+         "The time could not be checked. Hours left, as last known:", std::to_string(hours));
   } else {
     show(kNoticeStep, kWaitPicture, "daily.wait.body",
          "Hours until your next daily reward:", std::to_string(hours));
