@@ -13,7 +13,8 @@ using economy::SlotStep;
 // The slots' centres on the board, in art pixels, and the labels under them.
 constexpr std::array<double, DailyReward::kSlots> kSlotX{496, 728, 960, 1192, 1424};
 constexpr double kLabelWidth = 200;
-constexpr double kLabelHeight = 40;
+// Tall enough for the scripts whose lines stand high, so none is shrunk.
+constexpr double kLabelHeight = 50;
 constexpr double kCoinLabelY = 514;
 constexpr double kKeyLabelY = 799;
 constexpr TextBox kTitleBox{560, 124, 800, 84};
