@@ -55,6 +55,7 @@ class DailyPanel {
   void drpopupfun() { rules_.drpopupfun(); }
   // The store's `drbox` indicator: step 2 while the gate is known open.
   int drboxStep() const { return rules_.gateKnownOpen() ? 2 : 1; }
+  const economy::DailyReward& rules() const { return rules_; }
   DailyNotice& drpopup() { return *drpopup_; }
   DailyNotice& drpopup1() { return *drpopup1_; }
 
