@@ -18,6 +18,7 @@
 #include "platform/text/pango_text_rasterizer.h"
 #include "playtest/driver.h"
 #include "playtest/temp_saves.h"
+#include "services/ads/local_ads.h"
 #include "shell/shell_root.h"
 
 // Fontconfig keeps a small cache for the whole process and never frees it;
@@ -156,6 +157,37 @@ TEST_P(AllLanguages, EveryTextShownFitsItsBoxWithEveryGlyph) {
   ASSERT_TRUE(hint.shown());
   checkScreen("hint panel");
   hint.hints().btnClose();
+  driver_->game().mainStorage().fields().totalCoins = host::kStartingCoins;
+
+  // The store on both tabs, a video on the ad stand-in's card (running and
+  // watched), the reward popup on its keys and coins steps, the gift notice,
+  // and the wait before a timed interstitial.
+  ShellRoot& shell = driver_->game().shell();
+  shell.earnCoins2(economy::JUST_EARN_COINS);
+  checkScreen("store, keys tab");
+  for (const char* tab : {"p2", "p1"}) {
+    tap(tab);
+    tap("mcWatchVideo");
+    checkScreen(std::string("ad card, ") + tab);
+    driver_->advance(services::ads::LocalAds::kSecondMs *
+                     services::ads::LocalAdsOptions{}.videoSeconds);
+    checkScreen(std::string("ad card watched, ") + tab);
+    tap("closeBtn");
+    checkScreen(std::string("reward popup, ") + tab);
+    tap("clm1");
+    driver_->advance(3000);
+  }
+  // The walk reached both claims.
+  EXPECT_EQ(fields.NewTotalKeyCount, 1.0);
+  EXPECT_GT(fields.totalCoins, host::kStartingCoins);
+  checkScreen("store, coins tab");
+  tap("bonus");
+  checkScreen("gift notice");
+  shell.store().giftNotice().hide();
+  shell.store().close();
+  shell.ads().showAdPopUp(true);
+  checkScreen("ad wait");
+  shell.ads().showAdPopUp(false);
   // Every screen had words to check.
   EXPECT_GT(checked_, 40);
 }
