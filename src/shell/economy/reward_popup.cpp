@@ -7,8 +7,8 @@ namespace {
 
 constexpr int kCoinsStep = 1;
 constexpr int kKeysStep = 2;
-constexpr TextBox kTitleBox{660, 214, 600, 72};
-constexpr TextBox kMessageBox{660, 290, 600, 60};
+constexpr TextBox kTitleBox{660, 208, 600, 86};
+constexpr TextBox kMessageBox{660, 294, 600, 62};
 constexpr TextBox kAmountBox{850, 620, 220, 80};
 constexpr TextBox kCoinsBox{742, 746, 120, 56};
 constexpr TextBox kKeysBox{1130, 746, 120, 56};
