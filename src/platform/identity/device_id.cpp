@@ -30,6 +30,9 @@ std::string freshId() {
   return id;
 }
 
+// The id kept in `file` of `folder`, made and kept now when it holds none.
+std::string readOrCreateId(const std::filesystem::path& folder, const char* file);
+
 }  // namespace
 
 bool isDeviceId(const std::string& text) {
@@ -39,7 +42,17 @@ bool isDeviceId(const std::string& text) {
 }
 
 std::string readOrCreateDeviceId(const std::filesystem::path& folder) {
-  const std::filesystem::path path = folder / kDeviceIdFile;
+  return readOrCreateId(folder, kDeviceIdFile);
+}
+
+std::string readOrCreateInstallationId(const std::filesystem::path& folder) {
+  return readOrCreateId(folder, kInstallationIdFile);
+}
+
+namespace {
+
+std::string readOrCreateId(const std::filesystem::path& folder, const char* file) {
+  const std::filesystem::path path = folder / file;
   std::error_code missing;
   if (std::filesystem::exists(path, missing)) {
     auto read = files::readWholeFile(path, kMaxFileBytes);
@@ -47,15 +60,15 @@ std::string readOrCreateDeviceId(const std::filesystem::path& folder) {
       std::string id = *text;
       if (!id.empty() && id.back() == '\n') id.pop_back();
       if (isDeviceId(id)) return id;
-      spdlog::warn("{}:1: not a device id; a new one replaces it", path.string());
+      spdlog::warn("{}:1: not an id; a new one replaces it", path.string());
     } else {
-      spdlog::warn("{}: {}; a new device id replaces it", path.string(),
+      spdlog::warn("{}: {}; a new id replaces it", path.string(),
                    std::get<files::ReadError>(read).reason);
     }
   }
   std::string id = freshId();
   if (id.empty()) {
-    spdlog::warn("no secure random source: the device has no id");
+    spdlog::warn("no secure random source: {} holds no id", file);
     return id;
   }
   const std::string line = id + "\n";
@@ -63,9 +76,11 @@ std::string readOrCreateDeviceId(const std::filesystem::path& folder) {
   std::filesystem::create_directories(folder, ignored);
   if (!files::replaceFile(
           path, std::span(reinterpret_cast<const std::uint8_t*>(line.data()), line.size()))) {
-    spdlog::warn("{}: the device id is not kept; it serves this run only", path.string());
+    spdlog::warn("{}: the id is not kept; it serves this run only", path.string());
   }
   return id;
 }
+
+}  // namespace
 
 }  // namespace pelverine::identity

@@ -22,4 +22,10 @@ bool isDeviceId(const std::string& text);
 // it still serves this run. Empty only without a secure random source.
 std::string readOrCreateDeviceId(const std::filesystem::path& folder);
 
+// The installation's referral id, kept as the device id is, in a file of
+// its own: the invite links carry it, so it is not the id the statistics
+// reports name.
+inline constexpr const char* kInstallationIdFile = "installation.id";
+std::string readOrCreateInstallationId(const std::filesystem::path& folder);
+
 }  // namespace pelverine::identity
