@@ -65,6 +65,14 @@ std::optional<std::string> readSettingsInto(GameOptions& options, const std::str
   return std::nullopt;
 }
 
+std::filesystem::path databaseFile(const settings::Settings& settings,
+                                   const std::filesystem::path& saves) {
+  if (settings.referral.databaseFile) return *settings.referral.databaseFile;
+  std::filesystem::path folder = saves.lexically_normal();
+  if (folder.filename().empty()) folder = folder.parent_path();
+  return folder.parent_path() / kDatabaseFile;
+}
+
 Game::Game(GameOptions options) : options_(std::move(options)) {}
 
 Game::~Game() = default;
@@ -208,11 +216,37 @@ bool Game::start(HostParts host, std::string& error) {
       [this](services::ServerClock::Answer answer) { serverClock_->ask(std::move(answer)); }});
   monitor_ = std::make_unique<services::ConnectivityMonitor>(
       &host.http, host.scheduler, options_.settings.connectivityProbe.value_or(""));
-  shell_ = std::make_unique<shell::ShellRoot>(shell::ShellServices{
-      host.stage, library_, *packs_, host.scheduler, host.audio, host.tweener, *main_,
-      std::move(door), options_.settings, host.links, *balances_, [&loop] { loop.quit(); },
-      stats_.get(), analytics_.get(), host.deviceClock, [this] { return chance_.next(); },
-      daily_.get(), monitor_.get()});
+  // No database, install referrer or share sheet exists on the desktop:
+  // a file shared by the machine's data folders, the launch option and the
+  // clipboard stand in for them.
+  database_ = std::make_unique<services::referral::LocalDatabase>(
+      host.scheduler, databaseFile(options_.settings, options_.paths.saves));
+  referrer_ =
+      std::make_unique<services::referral::LocalInstallReferrer>(host.scheduler, options_.referrer);
+  share_ = std::make_unique<services::LocalShare>(host.scheduler, host.copyText);
+  shell::ShellServices services{host.stage,
+                                library_,
+                                *packs_,
+                                host.scheduler,
+                                host.audio,
+                                host.tweener,
+                                *main_,
+                                std::move(door),
+                                options_.settings,
+                                host.links,
+                                *balances_,
+                                [&loop] { loop.quit(); },
+                                stats_.get(),
+                                analytics_.get(),
+                                host.deviceClock,
+                                [this] { return chance_.next(); },
+                                daily_.get(),
+                                monitor_.get(),
+                                database_.get(),
+                                referrer_.get(),
+                                share_.get(),
+                                identity::readOrCreateInstallationId(options_.paths.saves)};
+  shell_ = std::make_unique<shell::ShellRoot>(std::move(services));
   host::downloads::DownloadReports reports;
   reports.pageLevel = [this](int level, host::downloads::Source source) {
     if (source == host::downloads::Source::Fallback) {

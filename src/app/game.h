@@ -4,6 +4,8 @@
 // the real game.
 
 #include <cstdint>
+#include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -32,7 +34,10 @@
 #include "platform/time/wall_clock.h"
 #include "services/analytics/local_analytics_log.h"
 #include "services/connectivity/connectivity_monitor.h"
+#include "services/referral/install_referrer.h"
+#include "services/referral/local_database.h"
 #include "services/server_clock.h"
+#include "services/share/share_service.h"
 #include "services/stats_server.h"
 #include "shell/settings/settings.h"
 #include "shell/shell_root.h"
@@ -53,13 +58,25 @@ struct HostParts {
   links::LinkOpener* links = nullptr;
   // The device's calendar; null: the system's.
   const time::WallClock* deviceClock = nullptr;
+  // Puts text on the desktop's clipboard, for the share sheet's stand-in;
+  // without it nothing can be shared.
+  std::function<bool(const std::string& text)> copyText;
 };
 
 struct GameOptions {
   DataPaths paths;
   settings::Settings settings;
   std::uint64_t seed = 0;  // every random choice of the game derives from it
+  // The invite link the game was started from (`--referrer`), which stands
+  // in for the store's install referrer; none after an ordinary install.
+  std::optional<std::string> referrer;
 };
+
+// The realtime database's file of the data folder `saves`: the setting's,
+// else the file beside the folder, shared by every data folder there.
+inline constexpr const char* kDatabaseFile = "pelverine-database.json";
+std::filesystem::path databaseFile(const settings::Settings& settings,
+                                   const std::filesystem::path& saves);
 
 // Reads the settings file named on a command line into `options` (nothing
 // when `file` is empty). Returns the error, "file:line:column: reason", when
@@ -136,6 +153,13 @@ class Game {
   std::unique_ptr<services::LocalAnalyticsLog> analytics_;
   // Probes the connectivity probe's address; with none set it never reports.
   std::unique_ptr<services::ConnectivityMonitor> monitor_;
+  // The referral rewards' stand-ins: the shared database file, the launch
+  // option's referrer and the clipboard's share. They go before the shell,
+  // their pending answers with them; the database writes at its end what it
+  // was asked to write on disconnecting.
+  std::unique_ptr<services::referral::LocalDatabase> database_;
+  std::unique_ptr<services::referral::LocalInstallReferrer> referrer_;
+  std::unique_ptr<services::LocalShare> share_;
 };
 
 }  // namespace pelverine::app

@@ -35,6 +35,10 @@ int main(int argc, char** argv) {
   cli.add_option("--settings", settingsFile,
                  "YAML file of hosts, keys, links and identifiers (default: none; "
                  "the game then contacts nobody)");
+  std::string referrer;
+  cli.add_option("--referrer", referrer,
+                 "The invite link the game is installed from, as a store would hand it on "
+                 "(default: none)");
   cli.add_option("--width", width, "Window width in pixels")->check(CLI::Range(320, 7680));
   cli.add_option("--height", height, "Window height in pixels")->check(CLI::Range(180, 4320));
   cli.add_flag("--verbose", verbose, "Log more");
@@ -55,6 +59,7 @@ int main(int argc, char** argv) {
     return kUsageError;
   }
   options.paths.packages = app::packagesBesideProgram(argv[0]);
+  if (!referrer.empty()) options.referrer = referrer;
   // Each run of the game plays its chances afresh.
   options.seed = random::freshSeed();
 
@@ -72,7 +77,8 @@ int main(int argc, char** argv) {
     return kStartFailed;
   }
   if (!game->start({host->stage(), host->scheduler(), host->tweener(), host->audio(),
-                    host->textures(), host->loop(), host->clock(), host->http(), &linkOpener},
+                    host->textures(), host->loop(), host->clock(), host->http(), &linkOpener,
+                    nullptr, [&host](const std::string& text) { return host->copyText(text); }},
                    error)) {
     std::fprintf(stderr, "cannot start: %s\n", error.c_str());
     return kStartFailed;

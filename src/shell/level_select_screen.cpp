@@ -38,6 +38,11 @@ constexpr TextBox kCoinsBox{276, 52, 112, 64};
 constexpr TextBox kKeysBox{510, 52, 112, 64};
 constexpr TextBox kOfflineBox{560, 990, 800, 80};
 constexpr double kBalanceSize = 26;
+// The friends medallion's words, under it and on its rim.
+constexpr TextBox kInviteBox{32, 482, 200, 44};
+constexpr TextBox kInviteBonusBox{150, 322, 96, 40};
+constexpr double kInviteSize = 22;
+constexpr double kInviteBonusSize = 22;
 constexpr double kOfflineSize = 16;
 constexpr double kNumberSize = 44;
 constexpr double kSoonSize = 17;
@@ -146,6 +151,7 @@ LevelSelectScreen::LevelSelectScreen(ScreenParts parts, display::Node& parent,
   addLabel(*scene, parts_.texts, kOfflineNoteKey, kOfflineNoteEnglish, kOfflineBox, Ink::Pale,
            kOfflineSize)
       .setName(kOfflineNoteName);
+  addInviteLabels(*scene, parts_.texts, kInviteBox, kInviteBonusBox, kInviteSize, kInviteBonusSize);
   auto grid = std::make_unique<display::Node>("TotalLevel");
   for (int slot = 0; slot < host::kLevelsPerPage; ++slot) {
     auto holder = std::make_unique<display::Node>();
@@ -246,6 +252,7 @@ void LevelSelectScreen::enter() {
   wireControl(root_->child("settingmc"), display::EventType::Press, actions_.settings);
   wireControl(root_->child("support"), display::EventType::Press, actions_.support);
   wireControl(root_->child("Credit"), display::EventType::Press, actions_.credits);
+  wireControl(root_->child("inviteshare"), display::EventType::Press, actions_.invite);
   showBalances(fields_.totalCoins, fields_.NewTotalKeyCount);
   // The news medallion does nothing when pressed; here it always carries
   // its badge once the player has completed a few levels.

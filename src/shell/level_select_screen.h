@@ -38,6 +38,7 @@ class LevelSelectScreen {
     std::function<void()> settings;  // settingmcfun
     std::function<void()> support;   // contactfn
     std::function<void()> credits;   // showcredit
+    std::function<void()> invite;    // the friends medallion `inviteshare`: invitepopuptrue
   };
 
   LevelSelectScreen(ScreenParts parts, display::Node& parent, host::MainStorage& main,

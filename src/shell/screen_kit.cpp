@@ -5,6 +5,8 @@
 
 #include <spdlog/spdlog.h>
 
+#include "services/referral/referral_code.h"
+
 namespace pelverine::shell {
 namespace {
 
@@ -56,6 +58,16 @@ std::unique_ptr<display::Node> sceneOrEmpty(display::ClipLibrary& library,
   if (auto scene = library.create(symbol)) return scene;
   spdlog::error("the shell pack has no symbol '{}'", symbol);
   return std::make_unique<display::Node>(symbol);
+}
+
+void addInviteLabels(display::Node& scene, const ShellTexts& texts, const TextBox& label,
+                     const TextBox& bonus, double labelSize, double bonusSize) {
+  addLabel(scene, texts, "store.invite", "Invite friends", label, Ink::Pale, labelSize)
+      .setName("txt1");
+  // The bonus in Western digits, as every amount.
+  addText(scene, "+" + std::to_string(services::referral::kReferralBonus), bonus, Ink::Pale,
+          bonusSize, "english")
+      .setName("Ttxt");
 }
 
 std::string balanceText(double amount) {

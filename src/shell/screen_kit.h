@@ -47,6 +47,11 @@ inline constexpr const char* kOfflineNoteKey = "screens.offline";
 inline constexpr const char* kOfflineNoteEnglish = "Downloaded levels play offline too.";
 inline constexpr const char* kOfflineNoteName = "offlinemode";
 
+// The friends medallion `inviteshare` of the title and level select: its
+// words `txt1` under it and the bonus `Ttxt` on its rim.
+void addInviteLabels(display::Node& scene, const ShellTexts& texts, const TextBox& label,
+                     const TextBox& bonus, double labelSize, double bonusSize);
+
 // A balance as its counter shows it: whole keys, as the economy counts them.
 std::string balanceText(double amount);
 

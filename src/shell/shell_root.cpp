@@ -17,6 +17,8 @@ constexpr int kStartedProgress = 1;
 constexpr const char* kStartedAction = "started";
 constexpr int kCompletedProgress = 100;
 constexpr const char* kCompletedAction = "completed";
+// The invite link's parameter that carries the referral id.
+constexpr const char* kReferrerLinkKey = "referrer";
 
 }  // namespace
 
@@ -97,11 +99,13 @@ void ShellRoot::buildScreens() {
   title.support = [this] { mailpop->contactfn(); };
   title.downloads = [this] { select_->openBulk(); };
   title.wheel = [this] { spinmcPanel->spin_fun(); };
+  title.invite = [this] { referrals_->invitepopuptrue(); };
   LevelSelectScreen::Actions select;
   select.settings = title.settings;
   select.support = title.support;
   title_ = std::make_unique<TitleScreen>(parts, *timeline_, std::move(title));
   select.credits = [this] { Credit_popup->showcredit(); };
+  select.invite = [this] { referrals_->invitepopuptrue(); };
   select.home = [this] { goTo(kTitleLabel); };
   select.openLevel = [this](int level) { fun(level); };
   select.available = services_.levels.available;
@@ -211,6 +215,30 @@ void ShellRoot::buildPanels() {
   ads_->askers().hideHintPanel = [this] { mcHint11PuzzleContainer->hints().hidePanel(); };
   buildSpinWheel();
   buildStore();
+  buildReferrals();
+}
+
+void ShellRoot::buildReferrals() {
+  const ScreenParts screen{services_.library, services_.scheduler, sound_, texts_};
+  const PanelParts parts{screen, *panels_, [this] { sound_.ClickSoundFun(); }};
+  const settings::Referral& setting = services_.settings.referral;
+  services::referral::CodeRules rules;
+  // Both the marker and the key, or no invitation carries an id.
+  rules.marker = setting.key ? setting.marker.value_or("") : "";
+  // The settings checked the key's digits and range.
+  rules.key = setting.key ? static_cast<std::uint32_t>(std::stoul(*setting.key)) : 0;
+  rules.linkKey = kReferrerLinkKey;
+  ReferralServices referral{services_.main,
+                            services_.balances,
+                            analytics_,
+                            services_.database,
+                            services_.installReferrer,
+                            services_.share,
+                            std::move(rules),
+                            services_.settings.links.storePage.value_or(""),
+                            services_.installationId};
+  referrals_ = std::make_unique<ReferralRewards>(parts, std::move(referral));
+  mcEarnCoins->doors().invitepopuptrue = [this] { referrals_->invitepopuptrue(); };
 }
 
 void ShellRoot::buildHelp() {

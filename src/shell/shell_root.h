@@ -53,6 +53,7 @@
 #include "shell/panels/privacy_pages.h"
 #include "shell/panels/resume_popup.h"
 #include "shell/panels/settings_panel.h"
+#include "shell/referral/referral_rewards.h"
 #include "shell/settings/settings.h"
 #include "shell/shell_sound.h"
 #include "shell/shell_texts.h"
@@ -129,6 +130,12 @@ struct ShellServices {
   economy::DailyReward* daily = nullptr;
   // Says whether the network is up; null never says it is down.
   services::ConnectivityMonitor* monitor = nullptr;
+  // The referral rewards' database, install referrer and share sheet, and
+  // this data folder's installation id; without them referrals are off.
+  services::referral::RealtimeDatabase* database = nullptr;
+  services::referral::InstallReferrer* installReferrer = nullptr;
+  services::ShareService* share = nullptr;
+  std::string installationId;
 };
 
 // Names the shell pack must define.
@@ -279,6 +286,8 @@ class ShellRoot {
   HintPanel& hintPanel() { return *mcHint11PuzzleContainer; }
   ConvertPopup& conversionPopup() { return *convert_popup; }
   KeyConverterPopup& keyConverter() { return *key_converter_popup; }
+  // The invite and claim popups with the referral flows behind them.
+  ReferralRewards& referrals() { return *referrals_; }
 
  private:
   void logoFinished();
@@ -286,6 +295,9 @@ class ShellRoot {
   void buildPanels();
   void buildSpinWheel();
   void buildStore();
+  // The invite and claim popups and the referral flows; the store's invite
+  // leads to them.
+  void buildReferrals();
   // The start-up chain's steps, each armed by the one before.
   void declaration();
   void purchase();
@@ -394,6 +406,7 @@ class ShellRoot {
   time::SystemWallClock systemCalendar_;  // the calendar when the host gives none
   std::unique_ptr<economy::SpinWheel> spinWheel_;
   std::unique_ptr<SpinPanel> spinmcPanel;
+  std::unique_ptr<ReferralRewards> referrals_;
 };
 
 }  // namespace pelverine::shell

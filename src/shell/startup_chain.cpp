@@ -53,7 +53,11 @@ void ShellRoot::purchase() {
   after(kPurchaseMs, kSigninLabel);
 }
 
-void ShellRoot::signin() { after(kSigninMs, kStatsLabel); }
+void ShellRoot::signin() {
+  after(kSigninMs, kStatsLabel);
+  // The referral rewards: the install referrer once, and waiting rewards.
+  referrals_->start();
+}
 
 void ShellRoot::stats() {
   after(kStatsMs, kPromoteLabel);

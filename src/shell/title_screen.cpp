@@ -14,6 +14,7 @@ constexpr const char* kDownloadsButton = "downlolad_btn1";
 constexpr const char* kNewsButton = "news_btn";
 constexpr const char* kNewsBadge = "exm";
 constexpr const char* kWheelButton = "spwheel";
+constexpr const char* kInviteButton = "inviteshare";
 // The wheel medallion's steps: waiting, then a spin ready.
 constexpr int kWheelWaitStep = 1;
 constexpr int kWheelReadyStep = 2;
@@ -28,6 +29,9 @@ constexpr TextBox kKeysBox{140, 158, 116, 64};
 constexpr TextBox kOfflineBox{40, 990, 760, 80};
 constexpr TextBox kWheelBox{10, 408, 200, 52};
 constexpr double kWheelSize = 22;
+constexpr TextBox kInviteBox{1700, 826, 220, 52};
+constexpr TextBox kInviteBonusBox{1694, 674, 100, 40};
+constexpr double kInviteBonusSize = 22;
 constexpr double kBalanceSize = 26;
 constexpr double kOfflineSize = 16;
 constexpr double kNameSize = 60;
@@ -55,6 +59,7 @@ TitleScreen::TitleScreen(ScreenParts parts, display::Node& parent, Actions actio
   spwheel = dynamic_cast<display::Clip*>(scene->child(kWheelButton));
   addLabel(*scene, parts_.texts, "wheel.button", "Free spin", kWheelBox, Ink::Pale, kWheelSize)
       .setName("sptxt");
+  addInviteLabels(*scene, parts_.texts, kInviteBox, kInviteBonusBox, kWheelSize, kInviteBonusSize);
   root_ = &parent.addChild(std::move(scene));
   root_->setVisible(false);
 }
@@ -72,6 +77,7 @@ void TitleScreen::enter(const Standing& standing) {
   // The panels click for themselves.
   wireControl(root_->child(kSettingsButton), display::EventType::Press, actions_.settings);
   wireControl(root_->child(kSupportButton), display::EventType::Press, actions_.support);
+  wireControl(root_->child(kInviteButton), display::EventType::Press, actions_.invite);
   if (actions_.downloads) {
     wireButton(root_->child(kDownloadsButton), display::EventType::Click, parts_.audio,
                actions_.downloads);

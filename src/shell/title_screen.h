@@ -22,6 +22,7 @@ class TitleScreen {
     std::function<void()> support;    // the support medallion: contactfn
     std::function<void()> downloads;  // the download medallion: the bulk popup
     std::function<void()> wheel;      // the wheel medallion `spwheel`: spin_fun
+    std::function<void()> invite;     // the friends medallion `inviteshare`: invitepopuptrue
   };
 
   // Builds the screen, hidden, into `parent`.

@@ -86,8 +86,13 @@ bool shellPanelText(const std::string& key) {
          key == "ads.card.video" || key == "coins.convert.message" || key == "coins.keys.message" ||
          storePanelText(key);
 }
+// The invite and invitation reward popups' texts fill their parchments and
+// boards; only the invite plaque's word sits on a button.
+bool referralPanelText(const std::string& key) {
+  return (key.starts_with("invite.") || key.starts_with("claim.")) && key != "invite.button";
+}
 Box shellBox(const std::string& key) {
-  if (key.starts_with("mail.") || shellPanelText(key)) return kPanelBox;
+  if (key.starts_with("mail.") || shellPanelText(key) || referralPanelText(key)) return kPanelBox;
   if (key == "select.notice.headline") return kNoticeHeadlineBox;
   if (key.starts_with("select.notice.")) return kNoticeLineBox;
   if ((key.starts_with("dl.") || key.starts_with("bulk.")) && key.ends_with(".body")) {

@@ -55,6 +55,10 @@ links:
 identifiers:
   application_id: 1234567890
   leaderboard_id: best-times
+referral:
+  marker: Ab12
+  key: 4294967295
+  database_file: shared/database.json
 )";
 
 TEST(Settings, FullFileFillsEveryField) {
@@ -84,6 +88,9 @@ TEST(Settings, FullFileFillsEveryField) {
                                       "https://example.com/walkthrough/3"};
   expected.identifiers.applicationId = "1234567890";
   expected.identifiers.leaderboardId = "best-times";
+  expected.referral.marker = "Ab12";
+  expected.referral.key = "4294967295";
+  expected.referral.databaseFile = "shared/database.json";
   EXPECT_EQ(result.settings(), expected);
 }
 
@@ -169,6 +176,10 @@ TEST(Settings, BadFilesNameTheLineAndTheReason) {
        "more than one YAML document"},
       {"switch that is neither", "ads:\n  interstitials: sometimes\n", 2, 18,
        "'ads.interstitials' must be true or false, not 'sometimes'"},
+      {"marker too long", "referral:\n  marker: ABCDE\n", 2, 11, "exactly 4 letters or digits"},
+      {"marker with a sign", "referral:\n  marker: AB&D\n", 2, 11, "exactly 4 letters or digits"},
+      {"key past 32 bits", "referral:\n  key: 4294967296\n", 2, 8, "from 0 to 4294967295"},
+      {"key that is no number", "referral:\n  key: -12\n", 2, 8, "from 0 to 4294967295"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -250,7 +261,10 @@ TEST(Settings, ExampleFileLoadsAndSetsEveryField) {
                             &s.links.followChat,
                             &s.identifiers.applicationId,
                             &s.identifiers.leaderboardId,
-                            &s.identifiers.gameKey}) {
+                            &s.identifiers.gameKey,
+                            &s.referral.marker,
+                            &s.referral.key,
+                            &s.referral.databaseFile}) {
     EXPECT_TRUE(field->has_value());
   }
   EXPECT_EQ(s.links.supportCopies.size(), 2u);

@@ -82,7 +82,11 @@ bool Driver::start(std::string& error) {
   calendar_ = std::make_unique<time::FollowingWallClock>(host_->clock(), date);
   return game_->start(
       {host_->stage(), host_->scheduler(), host_->tweener(), host_->audio(), host_->textures(),
-       host_->loop(), host_->clock(), host_->http(), &links_, calendar_.get()},
+       host_->loop(), host_->clock(), host_->http(), &links_, calendar_.get(),
+       [this](const std::string& text) {
+         clipboard_ = text;
+         return true;
+       }},
       error);
 }
 

@@ -48,6 +48,8 @@ class Driver {
   app::Game& game() { return *game_; }
   // The links and mails the game asked to open, in order.
   const std::vector<std::string>& openedLinks() const { return links_.opened(); }
+  // What the game put on the clipboard last (the share sheet's stand-in).
+  const std::string& clipboard() const { return clipboard_; }
   headless::HeadlessHost& host() { return *host_; }
   // The device's calendar, which a test may set as a player would.
   time::FollowingWallClock& calendar() { return *calendar_; }
@@ -81,6 +83,7 @@ class Driver {
   app::GameOptions options_;
   // The links the game asked to open; the windowless host opens none.
   links::RecordingLinkOpener links_;
+  std::string clipboard_;
   std::unique_ptr<app::Game> game_;
   std::unique_ptr<headless::HeadlessHost> host_;
   std::unique_ptr<time::FollowingWallClock> calendar_;

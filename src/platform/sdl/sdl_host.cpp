@@ -244,6 +244,12 @@ bool SdlHost::turn(std::int64_t maxWaitMs) {
   return !loop_->quitting();
 }
 
+bool SdlHost::copyText(const std::string& text) {
+  if (SDL_SetClipboardText(text.c_str()) == 0) return true;
+  spdlog::warn("the clipboard takes no text: {}", SDL_GetError());
+  return false;
+}
+
 void SdlHost::run() {
   // With nothing scheduled the loop still wakes now and then; SDL_WaitEvent
   // without a limit is avoided because it ignores signals on some drivers.

@@ -64,6 +64,9 @@ class SdlHost {
   // Ends the loop through the same path as closing the window.
   void quit() { loop_->quit(); }
 
+  // Puts `text` on the desktop's clipboard; false when SDL cannot.
+  bool copyText(const std::string& text);
+
   // Whether the pointer currently shows the hand.
   bool handCursorShown() const { return handShown_; }
 

@@ -20,7 +20,7 @@ namespace {
 // Ed25519 public keys verify downloaded packs.
 constexpr std::size_t kPackKeyBytes = 32;
 
-enum class Kind { Url, Text, MailAddress, MailList, UrlList, PackKey, Switch };
+enum class Kind { Url, Text, MailAddress, MailList, UrlList, PackKey, Switch, Marker, ScrambleKey };
 
 using TextSlot = std::optional<std::string>& (*)(Settings&);
 using ListSlot = std::vector<std::string>& (*)(Settings&);
@@ -135,6 +135,17 @@ const std::vector<Group>& schema() {
 }
 , {
   "game_key", Kind::Text, [](Settings & s) -> auto& { return s.identifiers.gameKey; }
+}
+}
+}
+, {"referral", {{"marker", Kind::Marker, [](Settings& s) -> auto& {return s.referral.marker;
+}
+}
+, {"key", Kind::ScrambleKey, [](Settings& s) -> auto& {return s.referral.key;
+}
+}
+, {
+  "database_file", Kind::Text, [](Settings & s) -> auto& { return s.referral.databaseFile; }
 }
 }
 }
@@ -296,6 +307,12 @@ class Reader {
         break;
       case Kind::Text:
         if (text.empty()) reason = "the value is empty; leave the field out instead";
+        break;
+      case Kind::Marker:
+        reason = checkReferralMarker(text);
+        break;
+      case Kind::ScrambleKey:
+        reason = checkScrambleKey(text);
         break;
       case Kind::MailList:
       case Kind::UrlList:

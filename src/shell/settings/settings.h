@@ -63,6 +63,18 @@ struct Identifiers {
   bool operator==(const Identifiers&) const = default;
 };
 
+// What the games of one edition agree on for their invite links, and
+// where the desktop's stand-in for the realtime database keeps its file.
+// Without the marker and the key no invitation carries an id.
+struct Referral {
+  std::optional<std::string> marker;  // 4 letters or digits opening every referral id
+  std::optional<std::string> key;     // the scramble key: a decimal 32-bit number
+  // The database file the data folders of one machine share; by default
+  // the file beside the data folder (see docs/settings.md).
+  std::optional<std::string> databaseFile;
+  bool operator==(const Referral&) const = default;
+};
+
 struct Settings {
   LevelServer levelServer;
   std::optional<std::string> statisticsServer;   // base URL
@@ -74,6 +86,7 @@ struct Settings {
   Ads ads;
   Links links;
   Identifiers identifiers;
+  Referral referral;
   bool operator==(const Settings&) const = default;
 };
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 
 #include <fmt/format.h>
@@ -118,6 +119,27 @@ std::string checkKeyText(std::string_view text, std::size_t bytes) {
   }
   return fmt::format("the key is neither hex nor base64; it must be {} bytes ({} hex digits)",
                      bytes, hexDigits);
+}
+
+std::string checkReferralMarker(std::string_view text) {
+  const bool shaped =
+      text.size() == 4 && std::all_of(text.begin(), text.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+      });
+  return shaped ? std::string() : "a marker is exactly 4 letters or digits";
+}
+
+std::string checkScrambleKey(std::string_view text) {
+  constexpr std::uint64_t kLargest = 0xFFFFFFFFu;
+  constexpr std::size_t kMostDigits = 10;
+  const char* problem = "a key is a decimal number from 0 to 4294967295";
+  if (text.empty() || text.size() > kMostDigits) return problem;
+  std::uint64_t value = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return problem;
+    value = value * 10 + static_cast<std::uint64_t>(c - '0');
+  }
+  return value <= kLargest ? std::string() : problem;
 }
 
 }  // namespace pelverine::settings

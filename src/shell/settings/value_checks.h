@@ -17,4 +17,10 @@ std::string checkMailAddress(std::string_view address);
 // Exactly `bytes` bytes written as hex digits or as base64 (padded or not).
 std::string checkKeyText(std::string_view text, std::size_t bytes);
 
+// The referral marker: exactly 4 letters or digits.
+std::string checkReferralMarker(std::string_view text);
+
+// A scramble key: a decimal number from 0 to 4294967295.
+std::string checkScrambleKey(std::string_view text);
+
 }  // namespace pelverine::settings
