@@ -23,6 +23,7 @@ constexpr std::int64_t kToTitleMs = 7100;
 // The claim's coin flight, the database's answer and the popup's 1,500 ms.
 constexpr std::int64_t kClaimOverMs = 3000;
 constexpr std::int64_t kAnswersMs = 300;
+constexpr std::int64_t kLandedMs = 900;
 
 // One player's data folder and game.
 class Player {
@@ -133,7 +134,11 @@ TEST_F(Referral, AnInviteeStartedFromTheLinkPaysTheInviterTwoHundredCoinsExactly
   inviter.tap("claimBtn");
   inviter.tap("claimBtn");
   EXPECT_EQ(inviter.coins(), before) << "paid only when the coins land";
-  inviter.driver().advance(kClaimOverMs);
+  // The coins land within a second: the balance on the popup jumps, and the
+  // popup goes 1,500 ms later.
+  inviter.driver().advance(kLandedMs);
+  EXPECT_EQ(inviter.text("txtCoins"), std::to_string(before + 200));
+  inviter.driver().advance(shell::ClaimPopup::kHideDelayMs);
   EXPECT_FALSE(inviter.shown("refferalRewrdPopUp"));
   EXPECT_EQ(inviter.coins(), before + 200);
   EXPECT_EQ(inviter.logged("REFERRAL_REWARD_CLAIMED"), 1u);

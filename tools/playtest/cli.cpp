@@ -30,6 +30,8 @@ std::variant<Invocation, CliExit> parseCommandLine(const std::vector<std::string
   cli.add_option("--data-dir", invocation.dataDir,
                  "Where saves are kept (default: a fresh temporary folder)");
   cli.add_option("--settings", invocation.settingsFile, "YAML settings file (default: none)");
+  cli.add_option("--referrer", invocation.referrer,
+                 "The invite link the game is installed from (default: none)");
   cli.add_option("--seed", invocation.seed, "Seed for every random choice of the game");
   cli.add_option("--levels", invocation.levelsDir,
                  "The folder of the levels' sources, holding levelNN/walkthrough.txt")

@@ -44,6 +44,7 @@ struct Invocation {
   std::variant<ScriptRun, SolveRun, SheetRun, BenchRun, ExploreRun> run;
   std::string dataDir;  // empty: a fresh temporary folder
   std::string settingsFile;
+  std::string referrer;                        // the invite link the game starts from; empty: none
   std::filesystem::path levelsDir = "levels";  // where levelNN/walkthrough.txt lives
   std::uint64_t seed = 1;
 };

@@ -190,6 +190,7 @@ int main(int argc, char** argv) {
 
   app::GameOptions options;
   options.seed = invocation.seed;
+  if (!invocation.referrer.empty()) options.referrer = invocation.referrer;
   if (auto bad = app::readSettingsInto(options, invocation.settingsFile)) {
     std::fprintf(stderr, "%s\n", bad->c_str());
     return kUsageError;
