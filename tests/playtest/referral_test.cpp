@@ -89,8 +89,13 @@ class Referral : public ::testing::Test {
     std::ofstream out(database());
     out << text;
   }
-  // The first player invites through the invite popup; the link shared.
-  std::string invite(Player& player) {
+  // The player invites through the invite popup, opened from the title or
+  // from the store over it; the link shared.
+  std::string invite(Player& player, bool fromStore = false) {
+    if (fromStore) {
+      player.tap("earncoin_mc");
+      EXPECT_TRUE(player.shell().store().shown());
+    }
     player.tap("inviteshare");
     EXPECT_TRUE(player.shown("Invitepopup"));
     player.tap("invitebtn");
@@ -100,6 +105,7 @@ class Referral : public ::testing::Test {
     const std::size_t line = shared.find('\n');
     EXPECT_EQ(shared.substr(0, line), "Reffer and Get Reward");
     player.tap("closebtn");
+    if (fromStore) player.tap("btnClose");
     return line == std::string::npos ? std::string() : shared.substr(line + 1);
   }
 
@@ -162,7 +168,7 @@ TEST_F(Referral, CoinsWaitForAPlayerWhoInvitedAreReckonedInInvitationsAndStayWhe
   player.start();
   EXPECT_FALSE(player.shown("refferalRewrdPopUp")) << "this player never invited";
 
-  invite(player);
+  invite(player, true);
   player.start();
   ASSERT_TRUE(player.shown("refferalRewrdPopUp"));
   EXPECT_EQ(player.text("cointxt"), "1X200=200");
@@ -213,6 +219,17 @@ TEST_F(Referral, WithoutTheReferralSettingsTheInviteSharesThePlainLinkAndNothing
   driver->advance(kToTitleMs);
   EXPECT_FALSE(driver->game().shell().referrals().ownId());
   EXPECT_FALSE(std::filesystem::exists(database()));
+}
+
+TEST(ReferralReckoning, CountsWholeInvitationsOfTwoHundred) {
+  const std::pair<std::int64_t, const char*> cases[] = {{150, "0X200=0"},
+                                                        {200, "1X200=200"},
+                                                        {250, "1X200=200"},
+                                                        {400, "2X200=400"},
+                                                        {600, "3X200=600"}};
+  for (const auto& [coins, shown] : cases) {
+    EXPECT_EQ(shell::ClaimPopup::reckoning(coins, 200), shown) << coins;
+  }
 }
 
 }  // namespace
