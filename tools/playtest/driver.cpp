@@ -332,6 +332,8 @@ void Driver::printState(std::ostream& out) {
   if (shell.help().noticeShown()) panels.push_back("glitterpopup");
   if (shell.help().walkthroughShown()) panels.push_back("mcWalkthrough");
   if (shell.hintPanel().shown()) panels.push_back("mcHint11PuzzleContainer");
+  if (shell.referrals().invitePopup().shown()) panels.push_back("Invitepopup");
+  if (shell.referrals().claimPopup().shown()) panels.push_back("refferalRewrdPopUp");
   state["panels"] = panels;
   state["coins"] = shell.coins();
   state["keys"] = game_->balances().keys();
