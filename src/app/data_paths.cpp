@@ -14,14 +14,25 @@ std::filesystem::path packagesBesideProgram(const std::filesystem::path& program
   return resolved.parent_path().parent_path() / "data" / "packs";
 }
 
-std::optional<std::filesystem::path> defaultSavesDirectory() {
+namespace {
+
+// `name` in $XDG_DATA_HOME, else in ~/.local/share.
+std::optional<std::filesystem::path> dataDirectory(const char* name) {
   if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg != nullptr && *xdg == '/') {
-    return std::filesystem::path(xdg) / "pelverine";
+    return std::filesystem::path(xdg) / name;
   }
   if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0') {
-    return std::filesystem::path(home) / ".local" / "share" / "pelverine";
+    return std::filesystem::path(home) / ".local" / "share" / name;
   }
   return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<std::filesystem::path> defaultSavesDirectory() { return dataDirectory("pelverine"); }
+
+std::optional<std::filesystem::path> defaultGameServicesDirectory() {
+  return dataDirectory("pelverine-game-services");
 }
 
 }  // namespace pelverine::app

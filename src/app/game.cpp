@@ -89,6 +89,9 @@ runtime::TextureCache::Loader Game::textureLoader() {
 bool Game::start(HostParts host, std::string& error) {
   std::error_code ignored;
   std::filesystem::create_directories(options_.paths.saves, ignored);
+  if (!options_.paths.gameServices.empty()) {
+    std::filesystem::create_directories(options_.paths.gameServices, ignored);
+  }
   // The main record is read and restored before the range files are opened.
   main_ = std::make_unique<host::MainStorage>(options_.paths.saves);
   balances_ = std::make_unique<economy::Balances>(*main_);
@@ -245,7 +248,10 @@ bool Game::start(HostParts host, std::string& error) {
                                 database_.get(),
                                 referrer_.get(),
                                 share_.get(),
-                                identity::readOrCreateInstallationId(options_.paths.saves)};
+                                identity::readOrCreateInstallationId(options_.paths.saves),
+                                ranges_.get(),
+                                options_.paths.saves,
+                                options_.paths.gameServices};
   shell_ = std::make_unique<shell::ShellRoot>(std::move(services));
   host::downloads::DownloadReports reports;
   reports.pageLevel = [this](int level, host::downloads::Source source) {

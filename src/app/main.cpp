@@ -28,10 +28,15 @@ int main(int argc, char** argv) {
   std::string settingsFile;
   int width = 1280;
   int height = 720;
+  std::string gameServicesDir;
   bool verbose = false;
   cli.add_option("--data-dir", dataDir,
                  "Where saves are kept (default: $XDG_DATA_HOME/pelverine or "
                  "~/.local/share/pelverine)");
+  cli.add_option("--game-services-dir", gameServicesDir,
+                 "Where the local game services keep every profile's saved games and scores "
+                 "(default: $XDG_DATA_HOME/pelverine-game-services or "
+                 "~/.local/share/pelverine-game-services)");
   cli.add_option("--settings", settingsFile,
                  "YAML file of hosts, keys, links and identifiers (default: none; "
                  "the game then contacts nobody)");
@@ -57,6 +62,11 @@ int main(int argc, char** argv) {
   } else {
     std::fprintf(stderr, "no home directory: give --data-dir\n");
     return kUsageError;
+  }
+  if (!gameServicesDir.empty()) {
+    options.paths.gameServices = gameServicesDir;
+  } else if (auto shared = app::defaultGameServicesDirectory()) {
+    options.paths.gameServices = *shared;
   }
   options.paths.packages = app::packagesBesideProgram(argv[0]);
   if (!referrer.empty()) options.referrer = referrer;

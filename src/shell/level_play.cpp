@@ -174,6 +174,7 @@ void LevelPlay::pay(std::int32_t paid) {
   host::markRewardTaken(main_, ssst);
   sound_.coinSound();
   balances_.updateCoins();
+  if (actions_.rewardClaimed) actions_.rewardClaimed();
   if (RewardBox_ && RewardBox_->shown()) {
     RewardBox_->claimed([this] { Addnewreward(); });
   } else {

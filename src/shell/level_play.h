@@ -50,6 +50,8 @@ struct LevelPanelActions {
   std::function<void()> watchVideo;
   // The store is open: a resume leaves the charge to the store's close.
   std::function<bool()> storeShown;
+  // The level-end reward was paid, by the claim or after the video.
+  std::function<void()> rewardClaimed;
 };
 
 // The level timer's starts and stops, the pause popup, the completion

@@ -253,6 +253,8 @@ void LevelSelectScreen::enter() {
   wireControl(root_->child("support"), display::EventType::Press, actions_.support);
   wireControl(root_->child("Credit"), display::EventType::Press, actions_.credits);
   wireControl(root_->child("inviteshare"), display::EventType::Press, actions_.invite);
+  wireButton(root_->child("mcgameSelect1"), display::EventType::Click, parts_.audio,
+             actions_.leaderboard);
   showBalances(fields_.totalCoins, fields_.NewTotalKeyCount);
   // The news medallion does nothing when pressed; here it always carries
   // its badge once the player has completed a few levels.

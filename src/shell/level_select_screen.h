@@ -35,10 +35,11 @@ class LevelSelectScreen {
     // The group downloads of the bulk popup; without them there is no popup.
     host::downloads::BulkDownloads* bulk = nullptr;
     // The settings, support and credits medallions, which click for themselves.
-    std::function<void()> settings;  // settingmcfun
-    std::function<void()> support;   // contactfn
-    std::function<void()> credits;   // showcredit
-    std::function<void()> invite;    // the friends medallion `inviteshare`: invitepopuptrue
+    std::function<void()> settings;     // settingmcfun
+    std::function<void()> support;      // contactfn
+    std::function<void()> credits;      // showcredit
+    std::function<void()> invite;       // the friends medallion `inviteshare`: invitepopuptrue
+    std::function<void()> leaderboard;  // showLeaderBoard, from `mcgameSelect1`
   };
 
   LevelSelectScreen(ScreenParts parts, display::Node& parent, host::MainStorage& main,

@@ -106,6 +106,9 @@ void ShellRoot::buildScreens() {
   title_ = std::make_unique<TitleScreen>(parts, *timeline_, std::move(title));
   select.credits = [this] { Credit_popup->showcredit(); };
   select.invite = [this] { referrals_->invitepopuptrue(); };
+  select.leaderboard = [this] {
+    if (cloud_) cloud_->showLeaderBoard();
+  };
   select.home = [this] { goTo(kTitleLabel); };
   select.openLevel = [this](int level) { fun(level); };
   select.available = services_.levels.available;
@@ -161,6 +164,21 @@ void ShellRoot::buildSettingsPanels() {
   settings.privacyfun = [this] { privacy_->privacyfun(); };
   settings.openLanguages = [this] { openLanguagePanel(); };
   settings.logRatingEvent = [this] { analytics_.logRatingEvent(services::RateButton::Setting); };
+  settings.CheckSnapShots = [this] {
+    if (cloud_) cloud_->CheckSnapShots();
+  };
+  settings.showLeaderBoard = [this] {
+    if (cloud_) cloud_->showLeaderBoard();
+  };
+  settings.login = [this] {
+    if (cloud_) cloud_->login();
+  };
+  settings.SwitchBetweenAccounts = [this] {
+    if (cloud_) cloud_->SwitchBetweenAccounts();
+  };
+  settings.setoverridefun = [this] {
+    if (cloud_) cloud_->setoverridefun();
+  };
   settMC = std::make_unique<SettingsPanel>(parts, services_.main, *studio_, std::move(settings));
   privacy_ = std::make_unique<PrivacyPages>(parts, services_.tweener, *studio_,
                                             [this] { ContactDetails(); });
@@ -190,6 +208,9 @@ void ShellRoot::buildPanels() {
   level.store = [this] { earnCoins(economy::JUST_EARN_COINS); };
   level.watchVideo = [this] { mcEarnCoins->askVideo(economy::VideoPurpose::rewardBox); };
   level.storeShown = [this] { return mcEarnCoins->shown(); };
+  level.rewardClaimed = [this] {
+    if (cloud_) cloud_->CheckNetBeforeSave();
+  };
   play_.buildPanels(parts, *panels_, std::move(level));
   if (services_.daily != nullptr) {
     Daily_Gift = std::make_unique<DailyPanel>(
@@ -216,6 +237,7 @@ void ShellRoot::buildPanels() {
   buildSpinWheel();
   buildStore();
   buildReferrals();
+  buildCloud();
 }
 
 void ShellRoot::buildReferrals() {
@@ -239,6 +261,30 @@ void ShellRoot::buildReferrals() {
                             services_.installationId};
   referrals_ = std::make_unique<ReferralRewards>(parts, std::move(referral));
   mcEarnCoins->doors().invitepopuptrue = [this] { referrals_->invitepopuptrue(); };
+}
+
+void ShellRoot::buildCloud() {
+  if (services_.ranges == nullptr || services_.gameServicesFolder.empty()) return;
+  const ScreenParts screen{services_.library, services_.scheduler, sound_, texts_};
+  CloudShellParts parts{PanelParts{screen, *panels_, [this] { sound_.ClickSoundFun(); }},
+                        services_.tweener,
+                        services_.main,
+                        *services_.ranges,
+                        services_.profileFolder,
+                        services_.gameServicesFolder,
+                        services_.settings.identifiers.leaderboardId.value_or(""),
+                        [this] { return screenShown(); },
+                        [this] { return levelLoaded_; },
+                        [this] { cloudRestored(); },
+                        [this](bool signedIn) { settMC->showAccountButtons(signedIn); }};
+  cloud_ = std::make_unique<CloudShell>(std::move(parts));
+}
+
+void ShellRoot::cloudRestored() {
+  // Every counter shows the restored balances; level select shows the
+  // restored grid. The main file was written by the restore.
+  services_.balances.updateCoins();
+  if (screen() == kSelectLabel) select_->enter();
 }
 
 void ShellRoot::buildHelp() {
@@ -514,6 +560,13 @@ void ShellRoot::Llod(bool retry) {
       }
       page_->handedOver();
       play_.handedOver();
+      // The first level load of the installation starts one cloud save.
+      host::MainFields& fields = services_.main.fields();
+      if (!fields.OTL_Complete) {
+        fields.OTL_Complete = true;
+        services_.main.put("OTL_Complete", storage::Value::boolean(true));
+        if (cloud_) cloud_->CheckNetBeforeSave();
+      }
       analytics_.logLevelStartEvent(ssst);
     }
   };
@@ -535,6 +588,12 @@ void ShellRoot::MainMenu(bool next) {
   // Only a level on the game page is left: a panel that outlived it does
   // not step the shell back from another screen.
   if (screen() != kGamePageLabel) return;
+  // A level left while in play is a save point for the cloud; one left from
+  // its menu, its loading or its end is not.
+  const std::string step =
+      levelLoaded_ && services_.levels.hosted.stepLabel ? services_.levels.hosted.stepLabel() : "";
+  const bool inPlay = levelLoaded_ && step != "add" && step != "start" && step != "inst" &&
+                      step != kLevelEndLabel && step != "empty";
   services_.audio.stopAll();
   // The level timer and every panel of the level stop at once; nothing of
   // them may run into the next screen.
@@ -546,10 +605,11 @@ void ShellRoot::MainMenu(bool next) {
   if (levelLoaded_ && services_.levels.store) services_.levels.store();
   // The level asks from inside its own button's handler, which goes on after
   // this returns, so it is taken off the stage once that handler is done.
-  leaving_ = services_.scheduler.after(0, [this, next] {
+  leaving_ = services_.scheduler.after(0, [this, next, inPlay] {
     closeLevel();
     // What the level changed of the main record (coins, flags) is kept.
     services_.main.save();
+    if (inPlay && cloud_) cloud_->CheckNetBeforeSave();
     sound_.bgSoundFun();
     goTo(kSelectLabel);
     const int following = ssst + 1;
@@ -571,6 +631,9 @@ void ShellRoot::shared_object() {
   // the play-time charge took do not count in it.
   analytics_.logSpendCoinsEvent(services_.balances.helpSpent(ssst), ssst);
   play_.shared_object();
+  // The score or the sign-in offer, and a cloud save of the record just
+  // written.
+  if (cloud_) cloud_->levelCompleted(ssst);
   analytics_.logLevelEndEvent(ssst);
 }
 

@@ -6,6 +6,7 @@
 // panel and freezes the game behind the resume popup while it is away.
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -17,6 +18,7 @@
 #include "host/downloads/bulk_downloads.h"
 #include "host/downloads/download_queue.h"
 #include "host/level_loading.h"
+#include "host/level_ranges.h"
 #include "host/main_storage.h"
 #include "platform/content/pack_shelf.h"
 #include "platform/display/clip.h"
@@ -32,6 +34,7 @@
 #include "services/connectivity/connectivity_monitor.h"
 #include "services/stats_server.h"
 #include "shell/ad_mediation.h"
+#include "shell/cloud/cloud_shell.h"
 #include "shell/economy/convert_popup.h"
 #include "shell/economy/daily_panel.h"
 #include "shell/economy/earn_coins.h"
@@ -136,6 +139,13 @@ struct ShellServices {
   services::referral::InstallReferrer* installReferrer = nullptr;
   services::ShareService* share = nullptr;
   std::string installationId;
+  // The game services' local stand-in keeps every profile's saved games and
+  // scores in `gameServicesFolder`, and this profile's account in
+  // `profileFolder`; without the levels' records or the shared folder the
+  // game has no game services.
+  host::LevelRanges* ranges = nullptr;
+  std::filesystem::path profileFolder;
+  std::filesystem::path gameServicesFolder;
 };
 
 // Names the shell pack must define.
@@ -285,6 +295,8 @@ class ShellRoot {
   // The paid hints a level asks through, with their panel.
   HintPanel& hintPanel() { return *mcHint11PuzzleContainer; }
   ConvertPopup& conversionPopup() { return *convert_popup; }
+  // The game services and the cloud save; null without the services.
+  CloudShell* cloud() { return cloud_.get(); }
   KeyConverterPopup& keyConverter() { return *key_converter_popup; }
   // The invite and claim popups with the referral flows behind them.
   ReferralRewards& referrals() { return *referrals_; }
@@ -328,6 +340,10 @@ class ShellRoot {
   // The ad card's layer over everything, the local ad service and the
   // mediation over it.
   void buildAds();
+  // The game services' stand-in, the sign-in and the cloud save.
+  void buildCloud();
+  // A cloud copy was taken: the balances and the screen shown follow it.
+  void cloudRestored();
   void goTo(const char* label);
   void enterTitle();
   void enterSelect();
@@ -407,6 +423,7 @@ class ShellRoot {
   std::unique_ptr<economy::SpinWheel> spinWheel_;
   std::unique_ptr<SpinPanel> spinmcPanel;
   std::unique_ptr<ReferralRewards> referrals_;
+  std::unique_ptr<CloudShell> cloud_;
 };
 
 }  // namespace pelverine::shell

@@ -57,6 +57,9 @@ void ShellRoot::signin() {
   after(kSigninMs, kStatsLabel);
   // The referral rewards: the install referrer once, and waiting rewards.
   referrals_->start();
+  // The game services are checked and initialised; a player already signed
+  // in is recognised when the service reports ready.
+  if (cloud_) cloud_->signin();
 }
 
 void ShellRoot::stats() {

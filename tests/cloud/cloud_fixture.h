@@ -88,7 +88,7 @@ class CloudFixture {
     cloud.reset();
     signIn.reset();
     games = std::make_unique<services::games::LocalGameServices>(
-        scheduler, chooser, services::games::LocalGamesOptions{profile, shared, {}});
+        scheduler, chooser, services::games::LocalGamesOptions{profile, shared, {}, 600, 60, 60});
     GameSignIn::Display display;
     display.notice = [this] { shown.events.push_back("notice"); };
     display.showLoginPopup = [this] { shown.events.push_back("login popup"); };

@@ -77,6 +77,10 @@ constexpr Box kNoticeLineBox{700, 60, 1};
 bool storePanelText(const std::string& key) {
   return key == "store.reward_note" || key == "store.nogift";
 }
+// The game services' headings and banner notices, and the empty leaderboard.
+bool cloudPanelText(const std::string& key) {
+  return key == "login.heading" || key.starts_with("notice.") || key == "board.empty";
+}
 // So is the offline note under the title and the level grid, and the ad card's and the ad
 // wait's lines on their parchment (the card's note is a note).
 bool shellPanelText(const std::string& key) {
@@ -84,7 +88,7 @@ bool shellPanelText(const std::string& key) {
          key == "beginner.welcome" || key == "privacy.contact" || key == "reward.message" ||
          key == "coins.out" || key == "screens.offline" || key == "ads.wait.note" ||
          key == "ads.card.video" || key == "coins.convert.message" || key == "coins.keys.message" ||
-         storePanelText(key);
+         storePanelText(key) || cloudPanelText(key);
 }
 // The invite and invitation reward popups' texts fill their parchments and
 // boards; only the invite plaque's word sits on a button.
@@ -100,9 +104,11 @@ Box shellBox(const std::string& key) {
   }
   if (key.starts_with("privacy.page") || key == "credits.libraries") return kPageBox;
   for (const char* note :
-       {"credits.made", "credits.fonts", "credits.built", "contact.text", "beginner.question",
-        "beginner.note", "follow.invite", "ads.card.note", "daily.loading.body", "daily.wait.body",
-        "daily.silent.body", "daily.rich.body", "hints.short.offer"}) {
+       {"credits.made",       "credits.fonts",   "credits.built",     "contact.text",
+        "beginner.question",  "beginner.note",   "follow.invite",     "ads.card.note",
+        "daily.loading.body", "daily.wait.body", "daily.silent.body", "daily.rich.body",
+        "hints.short.offer",  "login.body",      "retrieve.waiting",  "retrieve.failed",
+        "sync.compare",       "sync.ahead",      "sync.sure_keep",    "sync.sure_take"}) {
     if (key == note) return kNoteBox;
   }
   const bool panel =

@@ -19,6 +19,7 @@
 #include "playtest/driver.h"
 #include "playtest/temp_saves.h"
 #include "services/ads/local_ads.h"
+#include "shell/cloud/cloud_shell.h"
 #include "shell/shell_root.h"
 
 // Fontconfig keeps a small cache for the whole process and never frees it;
@@ -53,6 +54,7 @@ class AllLanguages : public ::testing::TestWithParam<int> {
     app::GameOptions options;
     options.paths.saves = saves_.path();
     options.paths.packages = app::packagesBesideProgram("");
+    options.paths.gameServices = services_.path();
     driver_ = std::make_unique<playtest::Driver>(std::move(options));
     std::string error;
     ASSERT_TRUE(driver_->start(error)) << error;
@@ -84,8 +86,48 @@ class AllLanguages : public ::testing::TestWithParam<int> {
   }
   void checkScreen(const std::string& where) { checkShown(driver_->stage(), where); }
 
+  // The game services' and the cloud save's panels, over the settings panel:
+  // the account chooser and the sign-in notice by real taps, the others as
+  // the cloud save shows them.
+  void checkCloudPanels() {
+    CloudShell* cloud = driver_->game().shell().cloud();
+    ASSERT_NE(cloud, nullptr);
+    tap("gplayLogin");
+    checkScreen("account chooser");
+    tap("acc1");
+    driver_->advance(400);
+    ASSERT_TRUE(cloud->banner().shown());
+    checkScreen("sign-in notice");
+    driver_->advance(3000);
+    cloud->banner().show(NoticeBanner::Notice::Restored);
+    checkScreen("restore notice");
+    cloud->loginPopup().show();
+    checkScreen("sign-in popup");
+    cloud->loginPopup().hide();
+    cloud->retrieving().show();
+    checkScreen("retrieving popup");
+    cloud->retrieving().failed();
+    checkScreen("retrieving popup, nothing to compare");
+    cloud->retrieving().hide();
+    cloud->sync().show(CloudSave::kCloudAhead, {12, 1234567, 3, 100});
+    checkScreen("sync popup, the cloud ahead");
+    cloud->sync().show(CloudSave::kPlayersLoad, {12, 900, 3, 100});
+    checkScreen("sync popup, the player's load");
+    for (const auto choice : {CloudSave::kKeepLocal, CloudSave::kTakeCloud}) {
+      cloud->sync().showConfirm(choice);
+      checkScreen("sync question " + std::to_string(choice));
+    }
+    cloud->sync().hide();
+    tap("leader_mc");
+    ASSERT_TRUE(cloud->localScreens().leaderboardShown());
+    checkScreen("leaderboard");
+    tap("mcClose");
+    driver_->advance(3000);
+  }
+
   static std::unique_ptr<text::PangoTextRasterizer> rasterizer_;
   TempDir saves_;
+  TempDir services_;  // the local game services' shared folder
   std::unique_ptr<playtest::Driver> driver_;
   int checked_ = 0;
 };
@@ -101,6 +143,7 @@ TEST_P(AllLanguages, EveryTextShownFitsItsBoxWithEveryGlyph) {
   tap("beginer");
   tap("set_mc");
   checkScreen("settings");
+  checkCloudPanels();
   tap("languag");
   checkScreen("language list");
   tap("mcClose");

@@ -29,6 +29,9 @@ std::variant<Invocation, CliExit> parseCommandLine(const std::vector<std::string
   cli.require_subcommand(1);
   cli.add_option("--data-dir", invocation.dataDir,
                  "Where saves are kept (default: a fresh temporary folder)");
+  cli.add_option("--game-services-dir", invocation.gameServicesDir,
+                 "Where the local game services keep every profile's saved games and scores "
+                 "(default: none, and no game services)");
   cli.add_option("--settings", invocation.settingsFile, "YAML settings file (default: none)");
   cli.add_option("--referrer", invocation.referrer,
                  "The invite link the game is installed from (default: none)");

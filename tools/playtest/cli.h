@@ -43,6 +43,8 @@ struct ExploreRun {
 struct Invocation {
   std::variant<ScriptRun, SolveRun, SheetRun, BenchRun, ExploreRun> run;
   std::string dataDir;  // empty: a fresh temporary folder
+  // The local game services' shared folder; empty: no game services.
+  std::string gameServicesDir;
   std::string settingsFile;
   std::string referrer;                        // the invite link the game starts from; empty: none
   std::filesystem::path levelsDir = "levels";  // where levelNN/walkthrough.txt lives

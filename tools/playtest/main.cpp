@@ -206,6 +206,7 @@ int main(int argc, char** argv) {
     return kFailed;
   }
   options.paths.packages = app::packagesBesideProgram(argv[0]);
+  options.paths.gameServices = invocation.gameServicesDir;
   playtest::Driver driver(std::move(options));
 
   if (script != nullptr) {

@@ -150,7 +150,7 @@ void LocalGameServices::showLeaderboard(const std::string& leaderboard) {
 void LocalGameServices::listSavedGames(
     std::function<void(std::optional<std::vector<std::string>>)> answer) {
   const auto account = account_;
-  later(options_.answerMs, [this, account, answer = std::move(answer)] {
+  later(options_.savedGamesMs, [this, account, answer = std::move(answer)] {
     if (!account) return answer(std::nullopt);
     auto games = readObject(savedGamesFile(*account));
     if (!games) return answer(std::nullopt);
@@ -163,7 +163,7 @@ void LocalGameServices::listSavedGames(
 void LocalGameServices::openSavedGame(const std::string& name,
                                       std::function<void(std::optional<std::string>)> answer) {
   const auto account = account_;
-  later(options_.answerMs, [this, account, name, answer = std::move(answer)] {
+  later(options_.savedGamesMs, [this, account, name, answer = std::move(answer)] {
     if (!account) return answer(std::nullopt);
     auto games = readObject(savedGamesFile(*account));
     if (!games || !games->contains(name)) return answer(std::nullopt);
@@ -177,7 +177,7 @@ void LocalGameServices::openSavedGame(const std::string& name,
 
 void LocalGameServices::createSavedGame(const std::string& name, std::function<void(bool)> answer) {
   const auto account = account_;
-  later(options_.answerMs, [this, account, name, answer = std::move(answer)] {
+  later(options_.savedGamesMs, [this, account, name, answer = std::move(answer)] {
     if (!account) return answer(false);
     auto games = readObject(savedGamesFile(*account));
     if (!games) return answer(false);
@@ -190,7 +190,8 @@ void LocalGameServices::saveSavedGame(const std::string& name, const std::string
                                       const std::string& content,
                                       std::function<void(SaveResult)> answer) {
   const auto account = account_;
-  later(options_.answerMs, [this, account, name, description, content, answer = std::move(answer)] {
+  later(options_.savedGamesMs, [this, account, name, description, content,
+                                answer = std::move(answer)] {
     if (!account) return answer(SaveResult::Failed);
     auto games = readObject(savedGamesFile(*account));
     if (!games) return answer(SaveResult::Failed);

@@ -53,6 +53,8 @@ struct LocalGamesOptions {
   // player who is already signed in then.
   std::int64_t readyMs = 600;
   std::int64_t answerMs = 60;  // every other answer
+  // The saved games' answers come as from a server, after a round trip.
+  std::int64_t savedGamesMs = 400;
 };
 
 class LocalGameServices final : public GameServices {

@@ -23,7 +23,13 @@ display::Node& addPanel(display::Node& layer, display::ClipLibrary& library,
 }
 
 void showOnTop(display::Node& panel) {
-  if (display::Node* layer = panel.parent()) layer->setChildIndex(panel, layer->childCount() - 1);
+  if (display::Node* layer = panel.parent()) {
+    layer->setChildIndex(panel, layer->childCount() - 1);
+    // The notices stay over a panel opened after them.
+    if (display::Node* notices = layer->child(kNoticesLayer); notices != nullptr) {
+      layer->setChildIndex(*notices, layer->childCount() - 1);
+    }
+  }
   panel.setVisible(true);
 }
 

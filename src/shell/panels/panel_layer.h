@@ -15,7 +15,12 @@ namespace pelverine::shell {
 display::Node& addPanel(display::Node& layer, display::ClipLibrary& library,
                         const std::string& name, const std::string& symbol);
 
-// Shows `panel` over the other panels of its layer: the one opened last is on top.
+// A layer's child of this name holds notices that take no taps (a banner, an
+// indicator); it stays over every panel of the layer.
+inline constexpr const char* kNoticesLayer = "shell_notices";
+
+// Shows `panel` over the other panels of its layer: the one opened last is
+// on top, under the layer's notices.
 void showOnTop(display::Node& panel);
 
 }  // namespace pelverine::shell

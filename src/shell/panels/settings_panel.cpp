@@ -101,8 +101,15 @@ void SettingsPanel::settingmcfun() {
   parts_.click();
   overlay_.show();
   wireOnline();
+  if (actions_.setoverridefun) actions_.setoverridefun();
   texts_.relabel(parts_.screen.texts);
   sonundfun();
+}
+
+void SettingsPanel::showAccountButtons(bool signedIn) {
+  display::Node& art = overlay_.art();
+  if (display::Node* signIn = art.child("gplayLogin")) signIn->setVisible(!signedIn);
+  if (display::Node* account = art.child("switchAcc")) account->setVisible(signedIn);
 }
 
 void SettingsPanel::wireOnline() {
@@ -127,6 +134,7 @@ void SettingsPanel::stepOne() {
   // Without the game services the account cannot be switched; signing in
   // keeps its plaque.
   if (display::Node* account = art.child("switchAcc")) account->setVisible(false);
+  if (actions_.setoverridefun) actions_.setoverridefun();
   wireControl(gloweffect, EventType::Click, [this] { gloweffectfun(); });
   glow_effect3();
   sonundfun();

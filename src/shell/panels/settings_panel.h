@@ -34,6 +34,9 @@ class SettingsPanel {
     std::function<void()> showLeaderBoard;
     std::function<void()> login;
     std::function<void()> SwitchBetweenAccounts;
+    // Shows the account button that fits the sign-in (`setoverridefun`),
+    // each time the panel opens.
+    std::function<void()> setoverridefun;
   };
 
   SettingsPanel(PanelParts parts, host::MainStorage& main, const StudioLinks& studio,
@@ -49,6 +52,8 @@ class SettingsPanel {
   void relabel() { texts_.relabel(parts_.screen.texts); }
   // 1 on the settings page, 2 on the contact page.
   int step() const { return step_; }
+  // `switchAcc` for a player signed in, `gplayLogin` for one signed out.
+  void showAccountButtons(bool signedIn);
 
   // The switches decide by the look they show, not by the flag.
   void effectfun();
