@@ -18,11 +18,11 @@ constexpr int kSpinnerFirstStep = 2;
 // Places on the slate, in scene pixels; the words are chalked on it.
 constexpr TextBox kTitleBox{600, 222, 720, 100};
 constexpr TextBox kBodyBox{600, 334, 720, 92};
-constexpr TextBox kOfferBox{950, 428, 370, 172};
+constexpr TextBox kOfferBox{964, 428, 360, 172};
 // Scripts with tall lines (Arabic, Thai, Hindi) need the height to stay
-// readable; the caption takes the width between the purse and the offer.
-constexpr TextBox kCoinsCaptionBox{770, 446, 172, 58};
-constexpr TextBox kCoinsBox{770, 504, 172, 68};
+// readable; the caption stands over the balance, clear of the offer.
+constexpr TextBox kCoinsCaptionBox{778, 424, 150, 82};
+constexpr TextBox kCoinsBox{778, 504, 150, 68};
 constexpr TextBox kStoreBox{690, 674, 220, 100};
 constexpr TextBox kVideoBox{1108, 674, 190, 100};
 constexpr TextBox kRewardBox{1280, 646, 72, 34};
