@@ -15,6 +15,7 @@
 #include <variant>
 
 #include "app/data_paths.h"
+#include "economy/balances.h"
 #include "host/level_ranges.h"
 #include "host/main_storage.h"
 #include "playtest/driver.h"
@@ -170,6 +171,50 @@ TEST_F(CloudGame, ProgressTravelsToAnotherProfileWithItsHalfPlayedLevel) {
   play(*again, "tap play_mc\nwait 300\ntap L1\nwait 4200\ntap continue_btn\nwait 1000", level);
   ASSERT_NE(again->game().level(), nullptr);
   EXPECT_EQ(again->game().level()->gameMc().currentLabel(), "main2");
+}
+
+// Signed in, each of the four save points sends the record up: the first
+// level load of the installation, the completion, the reward's claim and
+// leaving a level in play; leaving from the level's menu does not.
+TEST_F(CloudGame, TheSavePointsSendTheRecordUp) {
+  const std::filesystem::path level = std::filesystem::path(PELVERINE_LEVELS_DIR) / "level01";
+  auto game = startOn(first.path());
+  play(*game, "wait 7100\ntap Titlecontinue\nwait 1500", level);
+  tapIfShown(*game, "beginer");
+  play(*game,
+       "tap set_mc\nwait 300\ntap gplayLogin\nwait 300\ntap acc1\nwait 2500\ntap clos\n"
+       "wait 300",
+       level);
+  ASSERT_EQ(cloudRecord().value("OTL_Complete", false), false);
+  play(*game, "tap play_mc\nwait 300\ntap L1\nwait 4200", level);
+  ASSERT_NE(game->game().level(), nullptr);
+  EXPECT_EQ(cloudRecord().value("OTL_Complete", false), true);
+
+  // Leaving from the menu (as the exit panel leaves), with a balance the
+  // cloud has not seen.
+  economy::Balances& balances = game->game().balances();
+  balances.addCoins(7);
+  balances.updateCoins();
+  game->game().shell().MainMenu(false);
+  game->advance(2500);
+  ASSERT_EQ(game->game().shell().screen(), shell::kSelectLabel);
+  EXPECT_NE(cloudRecord().value("tcoin", 0), balances.coins());
+
+  // In play, leaving is a save point.
+  play(*game, "tap L1\nwait 4200\ntap play_btn\nwait 1000\ntap homebtn\nwait 2500", level);
+  EXPECT_EQ(cloudRecord().value("tcoin", 0), balances.coins());
+
+  // The completion, then the reward's claim.
+  play(*game, "tap L1\nwait 4200\ntap play_btn\nwait 1000", level);
+  game->game().shell().shared_object();
+  // The level stands at its end: no second is charged any more.
+  game->game().shell().levelPlay().charge().stop();
+  game->advance(2500);
+  EXPECT_EQ(cloudRecord().value("levels_completed_totally", ""), "1");
+  const std::int32_t before = balances.coins();
+  play(*game, "tap clm\nwait 2500", level);
+  ASSERT_GT(balances.coins(), before);
+  EXPECT_EQ(cloudRecord().value("tcoin", 0), balances.coins());
 }
 
 }  // namespace
