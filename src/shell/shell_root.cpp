@@ -369,6 +369,15 @@ void ShellRoot::buildStore() {
   doors.displayIncentivizedAd = [this] { ads_->displayIncentivizedAd(); };
   doors.spin_fun = [this] { spinmcPanel->spin_fun(); };
   if (Daily_Gift) doors.drpopupfun = [this] { Daily_Gift->drpopupfun(); };
+  // Opened from the store's daily box, the panel shuts the gate: the box's
+  // lamp behind it goes dark at once, not at the store's next opening.
+  if (Daily_Gift) {
+    Daily_Gift->setOpened([this] {
+      if (mcEarnCoins->shown()) {
+        mcEarnCoins->panel().showDailyLit(services_.main.fields().gift_Timer_checked);
+      }
+    });
+  }
   doors.gift_Timer_checked = [this] { return services_.main.fields().gift_Timer_checked; };
   // The store's close closes the hint panel once its price is covered.
   economy::HelpPanels& help = mcEarnCoins->helpPanels();

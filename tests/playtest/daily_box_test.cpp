@@ -106,9 +106,10 @@ TEST_F(DailyBox, OpensThePanelBelowNineHundredCoinsAndThenTellsTheWait) {
   tapInside(shell::kDailyName, "btnClose");
   EXPECT_FALSE(shell().daily()->shown());
   ASSERT_TRUE(shell().store().shown());
+  EXPECT_EQ(lamp(), 1) << "the lamp behind the panel went dark with its opening";
 
-  // Taken: the lamp is dark at the store's next opening, and the box tells
-  // the eight hours to wait, whatever the balance.
+  // Taken: the lamp stays dark at the store's next opening, and the box
+  // tells the eight hours to wait, whatever the balance.
   tap("btnClose");
   tap("earncoin_mc");
   EXPECT_EQ(lamp(), 1);

@@ -148,6 +148,7 @@ void DailyPanel::show() {
   refresh();
   showBalances();
   showOnTop(*root_);
+  if (opened_) opened_();
 }
 
 void DailyPanel::refresh() {

@@ -39,6 +39,8 @@ class DailyPanel {
   DailyPanel(const DailyPanel&) = delete;
   DailyPanel& operator=(const DailyPanel&) = delete;
 
+  // Runs each time the panel has opened afresh, which shuts the gate.
+  void setOpened(std::function<void()> opened) { opened_ = std::move(opened); }
   // The rules opened the panel afresh: the amount, every slot's step, the
   // words in the current language and the balances; no close ring yet.
   void show();
@@ -90,6 +92,7 @@ class DailyPanel {
   std::unique_ptr<DailyNotice> drpopup_;
   std::unique_ptr<DailyNotice> drpopup1_;
   economy::Balances::Counter counter_;
+  std::function<void()> opened_;
 };
 
 }  // namespace pelverine::shell
