@@ -221,6 +221,20 @@ TEST_F(Referral, WithoutTheReferralSettingsTheInviteSharesThePlainLinkAndNothing
   EXPECT_FALSE(std::filesystem::exists(database()));
 }
 
+TEST_F(Referral, TheCreditIsTriedOnceAndALostOneIsNotTriedAgain) {
+  Player inviter(folder("first"), std::nullopt);
+  inviter.start();
+  const std::string link = invite(inviter);
+  write("not a database");
+  Player invitee(folder("second"), link);
+  invitee.start();
+  EXPECT_TRUE(invitee.driver().game().mainStorage().fields().callOnlyOnce);
+  write("{}");
+  invitee.start();
+  invitee.driver().advance(kAnswersMs);
+  EXPECT_EQ(databaseText().find("Coin"), std::string::npos) << databaseText();
+}
+
 TEST(ReferralReckoning, CountsWholeInvitationsOfTwoHundred) {
   const std::pair<std::int64_t, const char*> cases[] = {{150, "0X200=0"},
                                                         {200, "1X200=200"},
