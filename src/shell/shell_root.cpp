@@ -471,8 +471,8 @@ void ShellRoot::enterTitle() {
   follow_->hide();
   help_->hideAll();
   mcHint11PuzzleContainer->hints().reset();
-  mcEarnCoins->enterScreen(title_->control("earncoin_mc"), title_->control("earncoin_mc2"), true,
-                           title_->control("bonus"));
+  mcEarnCoins->enterScreen(title_->control("earncoin_mc"), title_->control("earncoin_mc2"),
+                           EarnCoins::StoreScreen::title, title_->control("bonus"));
 }
 
 void ShellRoot::enterSelect() {
@@ -497,8 +497,8 @@ void ShellRoot::enterSelect() {
   mcHint11PuzzleContainer->hints().reset();
   sound_.bgSoundFun();
   select_->enter();
-  mcEarnCoins->enterScreen(select_->control("earnbtn"), select_->control("earnbtnkey"), false,
-                           select_->control("bonus"));
+  mcEarnCoins->enterScreen(select_->control("earnbtn"), select_->control("earnbtnkey"),
+                           EarnCoins::StoreScreen::levelSelect, select_->control("bonus"));
   mcEarnCoins->leftLevel();
   host::levelUnlock(fields.LevelOpenedArr);
   services_.main.put("LevelOpenedArr", fields.LevelOpenedArr);

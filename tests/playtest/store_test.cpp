@@ -7,6 +7,8 @@
 #include <sstream>
 
 #include "app/data_paths.h"
+#include "host/main_storage.h"
+#include "platform/storage/record_file.h"
 #include "playtest/driver.h"
 #include "playtest/temp_saves.h"
 
@@ -25,6 +27,7 @@ class Store : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_FALSE(saves_.path().empty());
+    prepare();
     app::GameOptions options;
     options.paths.saves = saves_.path();
     options.paths.packages = app::packagesBesideProgram("");
@@ -38,6 +41,8 @@ class Store : public ::testing::Test {
     driver_->advance(shell::BeginnerPopup::kCheckDelayMs);
     if (driver_->findShown("beginner_pop") != nullptr) tap("beginer");
   }
+  // Lays the saves that the game starts from; none by default.
+  virtual void prepare() {}
   shell::ShellRoot& shell() { return driver_->game().shell(); }
   void tap(const char* name) {
     std::string error;
@@ -139,6 +144,31 @@ TEST_F(Store, AVideoLeftEarlyOpensNothingAndTheGiftIsNeverThere) {
     tap("btnClose");  // the notice's, over the store's
     EXPECT_FALSE(shown("mcGiftNotFound"));
   }
+}
+
+// A record of an earlier edition that says a gift waits: no gift is ever
+// given in this edition, so the title's gift button does nothing and level
+// select does not show its own.
+class StoreWithCarriedGift : public Store {
+ protected:
+  void prepare() override {
+    storage::Map record;
+    record.set("tcoin", storage::Value::integer(host::kStartingCoins));
+    record.set("languge", storage::Value::text("english"));
+    record.set("str3", storage::Value::text("1"));
+    record.set("isGiftBoxAvaiable", storage::Value::boolean(true));
+    ASSERT_TRUE(storage::RecordFile(saves_.path(), host::kMainStorageFile).write(record));
+  }
+};
+
+TEST_F(StoreWithCarriedGift, TheGiftButtonOffersNothing) {
+  tap("bonus");
+  EXPECT_FALSE(shown("mcGiftNotFound"));
+  tap("play_mc");
+  driver_->advance(kCardUpMs);
+  ASSERT_EQ(shell().screen(), shell::kSelectLabel);
+  EXPECT_FALSE(shown("bonus"));
+  EXPECT_TRUE(shown("earnbtn"));
 }
 
 }  // namespace

@@ -162,22 +162,25 @@ void EarnCoins::offerGift() {
   mcGiftNotFound->show();
 }
 
-void EarnCoins::InitDailyBonus(display::Node* bonus) {
+void EarnCoins::InitDailyBonus(display::Node* bonus, StoreScreen screen) {
   wireControl(bonus, display::EventType::Click, [this] { DailyGift(); });
+  if (bonus != nullptr && screen == StoreScreen::levelSelect) {
+    bonus->setVisible(!main_.fields().isGiftBoxAvaiable);
+  }
 }
 
-void EarnCoins::enterScreen(display::Node* coins, display::Node* keys, bool keysHidePromotion,
+void EarnCoins::enterScreen(display::Node* coins, display::Node* keys, StoreScreen screen,
                             display::Node* bonus) {
   mcEarnCoins->showWaiting(false);
   wireControl(coins, display::EventType::Press, [this] { onEarnFun(); });
-  wireControl(keys, display::EventType::Press, [this, keysHidePromotion] {
-    if (keysHidePromotion) {
+  wireControl(keys, display::EventType::Press, [this, screen] {
+    if (screen == StoreScreen::title) {
       onEarnFun2();
     } else {
       onEarnFun4();
     }
   });
-  InitDailyBonus(bonus);
+  InitDailyBonus(bonus, screen);
 }
 
 void EarnCoins::showBalances(std::int32_t coins, double keys) {

@@ -90,14 +90,18 @@ class EarnCoins {
   // Leaving the level: the box's video reward goes with it.
   void leftLevel() { videos_.clearBox(); }
 
-  // The gift button (`DailyGift`) and its wiring on a screen (`InitDailyBonus`).
+  // The screens whose coin and key plaques open the store.
+  enum class StoreScreen { title, levelSelect };
+  // The gift button (`DailyGift`) and its wiring on a screen (`InitDailyBonus`):
+  // level select shows it only while no gift of an earlier edition waits,
+  // since such a gift is never given and the tap then does nothing.
   void DailyGift();
-  void InitDailyBonus(display::Node* bonus);
+  void InitDailyBonus(display::Node* bonus, StoreScreen screen);
   // A screen's entry: its coin and key openers and its gift are wired, and
   // the store's hourglass stops. The title's key opener hides the
   // new-release promotion first (`onEarnFun2`), level select's does not
   // (`onEarnFun4`).
-  void enterScreen(display::Node* coins, display::Node* keys, bool keysHidePromotion,
+  void enterScreen(display::Node* coins, display::Node* keys, StoreScreen screen,
                    display::Node* bonus);
 
   StoreDoors& doors() { return doors_; }
