@@ -168,6 +168,18 @@ TEST(AdMediation, TheWaitGoesWithTheAdAlsoWhenTheLevelWasLeftMeanwhile) {
   EXPECT_FALSE(f.ads->overlayShown());
 }
 
+TEST(AdMediation, AShowThatFailsUnderTheWaitHidesIt) {
+  Fixture f(true, false);
+  f.ads->gamePageEntered();
+  f.minutes(AdMediation::adShowCount);
+  ASSERT_TRUE(f.ads->overlayShown());
+  // A video takes the screen first, so the interstitial cannot show.
+  f.ads->displayIncentivizedAd();
+  f.pass(AdMediation::kTimedShowDelayMs);
+  f.pass(0);
+  EXPECT_FALSE(f.ads->overlayShown());
+}
+
 TEST(AdMediation, EveryClosingAdStartsTheCountAgainAndGivesTheGameBack) {
   Fixture f;
   f.ads->gamePageEntered();
