@@ -5,18 +5,21 @@
 namespace pelverine::shell {
 namespace {
 
-constexpr TextBox kMessageBox{640, 262, 640, 220};
-constexpr TextBox kStoreBox{708, 690, 210, 106};
-constexpr TextBox kHomeBox{1088, 690, 210, 106};
-constexpr double kMessageSize = 36;
-constexpr double kButtonSize = 38;
+// Where the words go, in scene pixels of the notice's art: the labels under
+// the plaques' marks, the message on the tag beside the empty purse.
+constexpr TextBox kHomeBox{166, 80, 146, 54};
+constexpr TextBox kMessageBox{414, 28, 340, 106};
+constexpr TextBox kStoreBox{782, 80, 146, 54};
+constexpr double kMessageSize = 24;
+constexpr double kButtonSize = 28;
 
 }  // namespace
 
 OutOfCoinsPopup::OutOfCoinsPopup(ScreenParts parts, display::Node& layer, Actions actions)
     : parts_(parts), actions_(std::move(actions)) {
-  root_ = &addPanel(layer, parts_.library, kOutOfCoinsName, kOutOfCoinsSymbol);
-  display::Node* art = root_->childAt(1);
+  // No veil: the level plays on beneath the notice.
+  root_ = &addNotice(layer, parts_.library, kOutOfCoinsName, kOutOfCoinsSymbol);
+  display::Node* art = root_->childAt(0);
   auto wire = [art](const char* name, const std::function<void()>& action) {
     display::Node* button = art->child(name);
     if (button == nullptr) return;

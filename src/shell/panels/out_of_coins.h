@@ -1,7 +1,9 @@
 #pragma once
-// The out-of-coins popup `timeout_popup`: a notice with an empty purse,
-// shown over a level while the balance is 0, that offers the store
-// (`storebtn`) and the way home (`homebtn`).
+// The out-of-coins popup `timeout_popup`: a small notice with an empty
+// purse, shown over a level while the balance is 0, that offers the store
+// (`storebtn`) and the way home (`homebtn`). It has no veil and lies over
+// the HUD's left board beside its Home button, no taller than the HUD, so
+// the room stays in play and in sight.
 
 #include <functional>
 

@@ -22,6 +22,14 @@ display::Node& addPanel(display::Node& layer, display::ClipLibrary& library,
   return layer.addChild(std::move(panel));
 }
 
+display::Node& addNotice(display::Node& layer, display::ClipLibrary& library,
+                         const std::string& name, const std::string& symbol) {
+  auto notice = std::make_unique<display::Node>(name);
+  notice->addChild(sceneOrEmpty(library, symbol));
+  notice->setVisible(false);
+  return layer.addChild(std::move(notice));
+}
+
 void showOnTop(display::Node& panel) {
   if (display::Node* layer = panel.parent()) {
     layer->setChildIndex(panel, layer->childCount() - 1);

@@ -15,6 +15,11 @@ namespace pelverine::shell {
 display::Node& addPanel(display::Node& layer, display::ClipLibrary& library,
                         const std::string& name, const std::string& symbol);
 
+// A hidden notice holder in `layer`, with no veil: the art of `symbol` alone,
+// so whatever its art lets through stays in play beneath it.
+display::Node& addNotice(display::Node& layer, display::ClipLibrary& library,
+                         const std::string& name, const std::string& symbol);
+
 // A layer's child of this name holds notices that take no taps (a banner, an
 // indicator); it stays over every panel of the layer.
 inline constexpr const char* kNoticesLayer = "shell_notices";
