@@ -42,8 +42,10 @@ void PlayTimeCharge::timerfun() {
   if (pausevar_ || ask(view_.pauseShown)) return;
   if (!view_.levelLabel || !levelInPlay(view_.levelLabel())) return;
   // The zero test comes before the charge, so the popup shows one tick after
-  // the last coin went and the balance never drops below 0.
-  if (view_.showOutOfCoins) view_.showOutOfCoins(balances_.coins() == 0);
+  // the last coin went and the charge never takes the balance below 0. A
+  // balance already below 0 (a purchase that outran the charge) is as empty
+  // as 0: the popup offers the store for it too.
+  if (view_.showOutOfCoins) view_.showOutOfCoins(balances_.coins() <= 0);
   if (balances_.coins() > 0) balances_.chargeSecond(view_.level ? view_.level() : 0);
   if (view_.showLevelCoins) view_.showLevelCoins(balances_.coins());
 }

@@ -123,6 +123,17 @@ TEST(PlayTimeCharge, TheLastCoinGoesAndTheOutOfCoinsPopupShowsAtTheNextTick) {
   EXPECT_EQ(f.balances->coins(), 4);
 }
 
+TEST(PlayTimeCharge, ABalanceBelowZeroShowsTheOutOfCoinsPopupAndIsNotChargedFurther) {
+  Fixture f;
+  f.main->fields().totalCoins = -3;
+  f.charge->start();
+  f.pass(1000);
+  EXPECT_TRUE(f.outOfCoins);
+  f.pass(2000);
+  EXPECT_EQ(f.balances->coins(), -3);
+  EXPECT_EQ(f.spent(), 0);
+}
+
 TEST(PlayTimeCharge, ATickWithNoLevelStopsTheTimer) {
   Fixture f;
   f.loaded = false;
