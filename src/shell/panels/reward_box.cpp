@@ -19,10 +19,6 @@ constexpr double kOfferSize = 56;
 constexpr double kBalanceSize = 40;
 constexpr double kClaimSize = 40;
 constexpr double kVideoSize = 22;
-// Where the coin flies, in stage units: from the heap to the purse.
-constexpr double kFlightDx = (650.0 - 792.0) / 1.5;
-constexpr double kFlightDy = (846.0 - 478.0) / 1.5;
-constexpr int kFlightFirstStep = 2;
 // The amounts are Western digits in every language, set in the Latin face.
 constexpr const char* kNumberLanguage = "english";
 
@@ -32,11 +28,8 @@ RewardBox::RewardBox(ScreenParts parts, display::Node& layer, Actions actions)
     : parts_(parts), actions_(std::move(actions)) {
   root_ = &addPanel(layer, parts_.library, kRewardBoxName, kRewardBoxSymbol);
   art_ = root_->childAt(1);
-  coin_ = art_->child(kCoin);
-  if (coin_ != nullptr) {
-    coinRest_ = {coin_->x(), coin_->y()};
-    coin_->setVisible(false);
-  }
+  coinB = std::make_unique<CoinCollectClip>(*art_, kCoin, kRewardBoxFlight, parts_.audio,
+                                            [this] { coinLanded(); });
   auto wire = [this](const char* name, const std::function<void()>& action) {
     display::Node* button = art_->child(name);
     if (button == nullptr) return;
@@ -78,17 +71,13 @@ void RewardBox::writeWords() {
 }
 
 void RewardBox::show(std::int32_t offer, std::int32_t withVideo, std::int32_t balance) {
-  flight_.cancel();
+  coinB->rest();
   landed_ = {};
   writeWords();
   pros->show(false);
   r2->setText(std::to_string(offer));
   r3->setText(std::to_string(withVideo));
   coinTxt->setText(std::to_string(balance));
-  if (coin_ != nullptr) {
-    coin_->setVisible(false);
-    coin_->setPosition(coinRest_.first, coinRest_.second);
-  }
   ready_ = true;
   showOnTop(*root_);
 }
@@ -100,24 +89,10 @@ void RewardBox::claimed(std::function<void()> landed) {
   pros->show(false);
   if (claimLabel_ != nullptr) claimLabel_->setText(parts_.texts.text("reward.claimed", "Claimed"));
   landed_ = std::move(landed);
-  flightStep_ = kFlightFirstStep;
-  if (coin_ != nullptr) {
-    coin_->setPosition(coinRest_.first, coinRest_.second);
-    coin_->setVisible(true);
-  }
-  flight_ = parts_.scheduler.every(kStepMs, [this] { flightStep(); });
+  coinB->play();
 }
 
-void RewardBox::flightStep() {
-  ++flightStep_;
-  const double along = static_cast<double>(flightStep_ - kFlightFirstStep) /
-                       static_cast<double>(kFlightLastStep - kFlightFirstStep);
-  if (coin_ != nullptr) {
-    coin_->setPosition(coinRest_.first + kFlightDx * along, coinRest_.second + kFlightDy * along);
-  }
-  if (flightStep_ < kFlightLastStep) return;
-  flight_.cancel();
-  if (coin_ != nullptr) coin_->setVisible(false);
+void RewardBox::coinLanded() {
   if (auto landed = std::exchange(landed_, {})) landed();
 }
 
@@ -126,7 +101,7 @@ void RewardBox::showBalance(std::int32_t balance) {
 }
 
 void RewardBox::hide() {
-  flight_.cancel();
+  coinB->rest();
   pros->show(false);
   landed_ = {};
   ready_ = false;

@@ -13,7 +13,7 @@
 
 #include "platform/display/node.h"
 #include "platform/display/text_field.h"
-#include "platform/time/scheduler.h"
+#include "shell/economy/coin_collect_clip.h"
 #include "shell/economy/waiting_mark.h"
 #include "shell/screen_kit.h"
 
@@ -27,11 +27,6 @@ inline constexpr const char* kRewardVideoButton = "watchAD";
 
 class RewardBox {
  public:
-  // The coin's flight from the heap to the purse: steps 2 to 28 of the
-  // coin animation `coinB` at the game's 24 steps a second.
-  static constexpr int kFlightLastStep = 28;
-  static constexpr std::int64_t kStepMs = 1000 / 24;
-
   struct Actions {
     std::function<void()> claim;  // a press on `clm` (`newclaimrewardfun`)
     std::function<void()> close;  // a press on `btnClose1` (`cls_fun1`)
@@ -53,30 +48,28 @@ class RewardBox {
   // presses, and the coin flies to the purse; `landed` runs at its last step.
   void claimed(std::function<void()> landed);
   // The claimed coin is still on its way to the purse.
-  bool claiming() const { return flight_.pending(); }
+  bool claiming() const { return coinB && coinB->playing(); }
   void showBalance(std::int32_t balance);
   void hide();
   bool shown() const;
 
  private:
   void writeWords();
-  void flightStep();
+  void coinLanded();
 
   ScreenParts parts_;
   Actions actions_;
   display::Node* root_ = nullptr;
   display::Node* art_ = nullptr;
   display::Node* words_ = nullptr;
-  display::Node* coin_ = nullptr;  // `coinB`
-  std::pair<double, double> coinRest_{0, 0};
   display::TextField* r2 = nullptr;       // the amount offered
   display::TextField* r3 = nullptr;       // the amount with the video's addition
   display::TextField* coinTxt = nullptr;  // the balance
   display::TextField* claimLabel_ = nullptr;
   bool ready_ = false;  // Claim and close take presses
-  int flightStep_ = 0;
+  // The coin's flight from the heap to the purse, silent: the claim rings.
+  std::unique_ptr<CoinCollectClip> coinB;
   std::function<void()> landed_;
-  time::TimerHandle flight_;
   std::unique_ptr<WaitingMark> pros;
 };
 
