@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <sstream>
+#include <string>
 #include <variant>
 
 #include "app/data_paths.h"
@@ -12,6 +13,8 @@
 #include "playtest/driver.h"
 #include "playtest/script.h"
 #include "playtest/temp_saves.h"
+#include "shell/economy/coin_collect_clip.h"
+#include "shell/panels/out_of_coins.h"
 
 namespace pelverine::playtest {
 namespace {
@@ -101,10 +104,40 @@ TEST_F(LevelLeaving, TheRewardBoxGoesWithTheLevelAndItsRewardWaitsForTheNextComp
   EXPECT_TRUE(game().completedLevels().rewardTaken(1));
 }
 
+TEST_F(LevelLeaving, TheClaimedCoinFliesItsWholeAnimationAndTheBackgroundMidFlightClosesTheBox) {
+  shell().shared_object();
+  ASSERT_TRUE(play().rewardBoxShown());
+  const std::int32_t coins = shell().coins();
+  const std::int32_t offer = play().rewardOffer();
+  run("tap clm\nwait 600");
+  // Paid at the claim; the coin is still on its way and the box stays.
+  EXPECT_EQ(shell().coins(), coins + offer);
+  const auto* coin = dynamic_cast<const display::Clip*>(driver->findShown("coinB"));
+  ASSERT_NE(coin, nullptr);
+  EXPECT_EQ(coin->totalSteps(), shell::kRewardBoxFlight.steps);
+  EXPECT_TRUE(coin->isPlaying());
+  EXPECT_TRUE(play().rewardBoxShown());
+  run("background");
+  EXPECT_FALSE(play().rewardBoxShown());
+  EXPECT_FALSE(play().rewardAvailable());
+  EXPECT_TRUE(game().completedLevels().rewardTaken(1));
+}
+
 TEST_F(LevelLeaving, TheOutOfCoinsPopupGoesWithTheLevelAndLeavesNothingToStepBackFrom) {
   game().balances().addCoins(-shell().coins());
   run("wait 1000");
   ASSERT_TRUE(play().outOfCoinsShown());
+  // It blocks no play and covers none of the room: it lies within the HUD's
+  // band, and the room's hotspots and the HUD's pause take their taps.
+  const display::Node* notice =
+      driver->stage().find(std::string("shell_panels/") + shell::kOutOfCoinsName);
+  ASSERT_NE(notice, nullptr);
+  EXPECT_LE(notice->stageBounds().y + notice->stageBounds().height, 102);
+  run("tap zoom1\nwait 700");
+  EXPECT_EQ(game().level()->gameMc().currentLabel(), "zoom1");
+  run("tap backbtn\nwait 700\ntap pausebtn\nwait 200\ntap MC\nwait 200");
+  EXPECT_EQ(game().level()->gameMc().currentLabel(), "main1");
+  EXPECT_TRUE(play().outOfCoinsShown());
   // Progress made since the level last stored itself.
   game().level()->data().record().set("progress_probe", storage::Value::boolean(true));
 
