@@ -46,6 +46,8 @@ void PlayTimeCharge::timerfun() {
   // balance already below 0 (a purchase that outran the charge) is as empty
   // as 0: the popup offers the store for it too.
   if (view_.showOutOfCoins) view_.showOutOfCoins(balances_.coins() <= 0);
+  // The store, when it is up over the level, shows the balance before the charge.
+  balances_.showAt(CounterPlace::Store);
   if (balances_.coins() > 0) balances_.chargeSecond(view_.level ? view_.level() : 0);
   if (view_.showLevelCoins) view_.showLevelCoins(balances_.coins());
 }
