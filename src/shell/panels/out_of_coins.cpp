@@ -34,9 +34,12 @@ OutOfCoinsPopup::OutOfCoinsPopup(ScreenParts parts, display::Node& layer, Action
 }
 
 void OutOfCoinsPopup::show() {
-  if (shown()) return;
-  while (words_->childCount() > 0) words_->removeChild(*words_->childAt(0));
   const ShellTexts& texts = parts_.texts;
+  // Shown again at every tick: the words change only with the language,
+  // which the HUD's globe can switch while the notice is up.
+  if (shown() && shownLanguage_ == texts.language()) return;
+  shownLanguage_ = texts.language();
+  while (words_->childCount() > 0) words_->removeChild(*words_->childAt(0));
   const std::string& language = texts.language();
   addText(*words_,
           texts.text("coins.out", "Your coins are spent. Earn more in the store, or go home."),

@@ -6,6 +6,7 @@
 // the room stays in play and in sight.
 
 #include <functional>
+#include <string>
 
 #include "platform/display/node.h"
 #include "shell/screen_kit.h"
@@ -37,6 +38,7 @@ class OutOfCoinsPopup {
   Actions actions_;
   display::Node* root_ = nullptr;
   display::Node* words_ = nullptr;
+  std::string shownLanguage_;  // the language the words are in
 };
 
 }  // namespace pelverine::shell
