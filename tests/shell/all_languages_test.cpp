@@ -141,6 +141,27 @@ TEST_P(AllLanguages, EveryTextShownFitsItsBoxWithEveryGlyph) {
   driver_->advance(1000);
   checkScreen("title with the beginner popup");
   tap("beginer");
+  // A balance carried over from the earlier edition, and keys held: the
+  // ledger and the key converter the title shows for them, both used.
+  ShellRoot& shell = driver_->game().shell();
+  host::MainFields& fields = driver_->game().mainStorage().fields();
+  fields.totalCoins = 400;
+  fields.conversion_done = false;
+  shell.conversionPopup().conversion();
+  ASSERT_TRUE(shell.conversionPopup().shown());
+  checkScreen("conversion ledger");
+  tap("convertbtn");
+  driver_->advance(ConvertPopup::kConvertMs);
+  checkScreen("conversion ledger, converted");
+  driver_->advance(ConvertPopup::kCloseMs);
+  fields.NewTotalKeyCount = 3;
+  shell.keyConverter().key_converter_popup_Visible();
+  checkScreen("key converter");
+  tap("convert_btn");
+  driver_->advance(3000);
+  EXPECT_FALSE(shell.keyConverter().shown());
+  EXPECT_EQ(fields.totalCoins, 400 * 30 + host::kStartingCoins + 15);
+  fields.totalCoins = host::kStartingCoins;
   tap("set_mc");
   checkScreen("settings");
   checkCloudPanels();
@@ -153,7 +174,6 @@ TEST_P(AllLanguages, EveryTextShownFitsItsBoxWithEveryGlyph) {
   // The last page the arrows reach, and the end page past the highest level.
   for (int page = 1; page < host::kLastBrowsedPage; ++page) tap("nextBtn");
   checkScreen("level select, last page");
-  host::MainFields& fields = driver_->game().mainStorage().fields();
   fields.Fframe = host::kLastLevelPage;
   tap("hme");
   tap("play_mc");
@@ -205,7 +225,6 @@ TEST_P(AllLanguages, EveryTextShownFitsItsBoxWithEveryGlyph) {
   // The store on both tabs, a video on the ad stand-in's card (running and
   // watched), the reward popup on its keys and coins steps, the gift notice,
   // and the wait before a timed interstitial.
-  ShellRoot& shell = driver_->game().shell();
   shell.earnCoins2(economy::JUST_EARN_COINS);
   checkScreen("store, keys tab");
   for (const char* tab : {"p2", "p1"}) {
@@ -231,6 +250,18 @@ TEST_P(AllLanguages, EveryTextShownFitsItsBoxWithEveryGlyph) {
   shell.ads().showAdPopUp(true);
   checkScreen("ad wait");
   shell.ads().showAdPopUp(false);
+  // The out-of-coins notice over the level, and the level's reward box,
+  // offered and claimed.
+  fields.totalCoins = 0;
+  driver_->advance(2 * economy::PlayTimeCharge::kTickMs);
+  ASSERT_TRUE(shell.levelPlay().outOfCoinsShown());
+  checkScreen("out-of-coins notice");
+  fields.totalCoins = host::kStartingCoins;
+  shell.shared_object();
+  ASSERT_TRUE(shell.levelPlay().rewardBoxShown());
+  checkScreen("reward box");
+  tap("clm");
+  checkScreen("reward box, claimed");
   // Every screen had words to check.
   EXPECT_GT(checked_, 40);
 }
