@@ -146,8 +146,10 @@ void Balances::clearSpent(int level) {
 
 void Balances::count(storage::List& counts, const char* key, int level, std::int32_t amount) {
   if (!counted(level)) return;
+  // A count a damaged record left near the range's end stops there.
   counts.set(static_cast<std::size_t>(level),
-             storage::Value::integer(entry(counts, level) + amount));
+             storage::Value::integer(
+                 host::saturatedCoins(static_cast<std::int64_t>(entry(counts, level)) + amount)));
   main_.put(key, counts);
 }
 

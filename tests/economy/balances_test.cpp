@@ -90,6 +90,10 @@ TEST(Balances, EveryStoreOfCoinsAndTheConversionStopAtTheEndsOfTheRange) {
   EXPECT_TRUE(main.fields().conversion_done);
   balances.addKeys(-4);
   EXPECT_EQ(balances.keys(), 0);
+  // A spend count that a damaged record left at the top stays there.
+  main.fields().SpentCount.set(3, storage::Value::integer(kMost - 10));
+  balances.CalculateCoinsSpent(3, 100);
+  EXPECT_EQ(balances.helpSpent(3), kMost);
 }
 
 TEST(Balances, ARestoredBalanceIsHeldInRangeAndANegativeOneCountsAsNone) {
