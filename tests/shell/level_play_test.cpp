@@ -159,9 +159,11 @@ TEST(LevelPlay, TheBackgroundDuringAClaimClosesTheBoxWithoutItsMusic) {
   ASSERT_TRUE(f.play->rewardBoxShown());
   f.pass(LevelPlay::kCongratsDelayMs);
   f.play->newclaimrewardfun();
-  // The coin is half way to the purse when the game goes away, which
-  // stops every sound.
-  f.pass(500);
+  // This box has no art, so its coin lands at once; the box waits its
+  // close when the game goes away, which stops every sound. (The real
+  // box's coin caught mid-flight is played on the real game.)
+  f.pass(LevelPlay::kBoxCloseDelayMs / 2);
+  EXPECT_TRUE(f.play->rewardBoxShown());
   f.audio.stopAll();
   f.play->background();
   f.pass(3000);
