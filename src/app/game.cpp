@@ -129,6 +129,7 @@ bool Game::start(HostParts host, std::string& error) {
                                  [this] { shell_->levelPlay().showPause(); }};
   pageParts.languages = [this] { shell_->main_langfun(); };
   pageParts.playedAgain = [this] { shell_->ads().Lplayagnfn(); };
+  pageParts.completePanel = [this](display::Node& art) { shell_->completePanelBuilt(art); };
   pageParts.glitter = [this] { shell_->help().gliteronofffun(shell_->currentLevel()); };
   pageParts.walkthrough = [this] {
     shell_->help().deductWalkthroughCoins1(shell_->currentLevel());

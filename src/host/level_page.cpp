@@ -155,6 +155,7 @@ void LevelPage::buildFlow(int number) {
   ui.levelCompleted = [this](int level) {
     if (parts_.completed) parts_.completed(level);
   };
+  ui.completePanel = parts_.completePanel;
   ui.languages = parts_.languages;
   ui.playedAgain = parts_.playedAgain;
   ui.glitter = parts_.glitter;

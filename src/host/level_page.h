@@ -55,6 +55,8 @@ struct LevelPageParts {
   std::function<bool()> effectsOn = {};
   // The complete panel's play again, after the level went back to its menu.
   std::function<void()> playedAgain = {};
+  // The complete panel's art, before `completed`, for the shell to wire.
+  std::function<void(display::Node& panel)> completePanel = {};
   // The level's progress report (0 to 100) to the statistics server, after
   // each recount and when both missions are done.
   std::function<void(int level, int percent)> databaseRequest = {};

@@ -255,6 +255,8 @@ void LevelSelectScreen::enter() {
   wireControl(root_->child("inviteshare"), display::EventType::Press, actions_.invite);
   wireButton(root_->child("mcgameSelect1"), display::EventType::Click, parts_.audio,
              actions_.leaderboard);
+  wireControl(root_->child("sharebtn"), display::EventType::Press, actions_.share);
+  wireControl(root_->child("moregames_mc"), display::EventType::Press, actions_.moreGames);
   showBalances(fields_.totalCoins, fields_.NewTotalKeyCount);
   // The news medallion does nothing when pressed; here it always carries
   // its badge once the player has completed a few levels.

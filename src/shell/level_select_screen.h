@@ -40,6 +40,9 @@ class LevelSelectScreen {
     std::function<void()> credits;      // showcredit
     std::function<void()> invite;       // the friends medallion `inviteshare`: invitepopuptrue
     std::function<void()> leaderboard;  // showLeaderBoard, from `mcgameSelect1`
+    // The share and more-games medallions, as on the title.
+    std::function<void()> share;
+    std::function<void()> moreGames;
   };
 
   LevelSelectScreen(ScreenParts parts, display::Node& parent, host::MainStorage& main,

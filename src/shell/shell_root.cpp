@@ -100,9 +100,13 @@ void ShellRoot::buildScreens() {
   title.downloads = [this] { select_->openBulk(); };
   title.wheel = [this] { spinmcPanel->spin_fun(); };
   title.invite = [this] { referrals_->invitepopuptrue(); };
+  title.share = [this] { complete_->shareGameFun(); };
+  title.moreGames = [this] { outbound_->moreFun(); };
   LevelSelectScreen::Actions select;
   select.settings = title.settings;
   select.support = title.support;
+  select.share = title.share;
+  select.moreGames = title.moreGames;
   title_ = std::make_unique<TitleScreen>(parts, *timeline_, std::move(title));
   select.credits = [this] { Credit_popup->showcredit(); };
   select.invite = [this] { referrals_->invitepopuptrue(); };
@@ -233,6 +237,7 @@ void ShellRoot::buildPanels() {
   convert_popup = std::make_unique<ConvertPopup>(parts, *panels_, services_.balances);
   key_converter_popup = std::make_unique<KeyConverterPopup>(parts, *panels_, services_.balances);
   buildAds();
+  buildCompleteLinks();
   ads_->askers().hideHintPanel = [this] { mcHint11PuzzleContainer->hints().hidePanel(); };
   buildSpinWheel();
   buildStore();
@@ -441,6 +446,7 @@ void ShellRoot::enterTitle() {
   convert_popup->conversion();
   key_converter_popup->hide();
   if (services_.balances.keys() != 0) key_converter_popup->key_converter_popup_Visible();
+  complete_->rateMe().hide();
   host::MainFields& fields = services_.main.fields();
   analytics_.logGameversion(gameVersion());
   // The install report is tried once per installation: the flag is set
@@ -636,6 +642,7 @@ void ShellRoot::shared_object() {
     services_.stats->DatabaseRequest(ssst, kCompletedProgress);
     services_.stats->DatabaseRequest1(ssst, kCompletedAction);
   }
+  complete_->More_object(levelLoaded_ ? mcGameCong_.get() : nullptr, ssst);
   // The paid-hint spend, read before the completion clears it; the seconds
   // the play-time charge took do not count in it.
   analytics_.logSpendCoinsEvent(services_.balances.helpSpent(ssst), ssst);

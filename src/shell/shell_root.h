@@ -32,9 +32,12 @@
 #include "services/ads/local_ads.h"
 #include "services/analytics/analytics.h"
 #include "services/connectivity/connectivity_monitor.h"
+#include "services/review/review_service.h"
+#include "services/share/share_service.h"
 #include "services/stats_server.h"
 #include "shell/ad_mediation.h"
 #include "shell/cloud/cloud_shell.h"
+#include "shell/complete_panel.h"
 #include "shell/economy/convert_popup.h"
 #include "shell/economy/daily_panel.h"
 #include "shell/economy/earn_coins.h"
@@ -47,12 +50,14 @@
 #include "shell/languages/language_screen.h"
 #include "shell/level_play.h"
 #include "shell/level_select_screen.h"
+#include "shell/outbound_links.h"
 #include "shell/panels/ad_card.h"
 #include "shell/panels/beginner_popup.h"
 #include "shell/panels/contact_page.h"
 #include "shell/panels/credits_popup.h"
 #include "shell/panels/exit_panel.h"
 #include "shell/panels/follow_popup.h"
+#include "shell/panels/local_sheet.h"
 #include "shell/panels/privacy_pages.h"
 #include "shell/panels/resume_popup.h"
 #include "shell/panels/settings_panel.h"
@@ -222,6 +227,8 @@ class ShellRoot {
   void MainMenu(bool next);
   // The loaded level reached its end and shows its complete panel.
   void shared_object();
+  // The level built its complete panel `art`, wired at its completion.
+  void completePanelBuilt(display::Node& art) { mcGameCong_ = art.ref(); }
 
   // The earn-coins store on its coins or keys tab, `reason` kept as
   // `selectedState` for the store's close (economy::JUST_EARN_COINS and the
@@ -300,6 +307,11 @@ class ShellRoot {
   KeyConverterPopup& keyConverter() { return *key_converter_popup; }
   // The invite and claim popups with the referral flows behind them.
   ReferralRewards& referrals() { return *referrals_; }
+  // The complete panel's links, rating and sharing, the outbound-link
+  // question, and the desktop's sheet for sharing and rating.
+  CompletePanel& complete() { return *complete_; }
+  OutboundLinks& outbound() { return *outbound_; }
+  LocalSheet& localSheet() { return *localSheet_; }
 
  private:
   void logoFinished();
@@ -344,6 +356,9 @@ class ShellRoot {
   void buildCloud();
   // A cloud copy was taken: the balances and the screen shown follow it.
   void cloudRestored();
+  // The outbound-link question, the complete panel's wiring with its
+  // rate-me question, and the local review and share stand-ins.
+  void buildCompleteLinks();
   void goTo(const char* label);
   void enterTitle();
   void enterSelect();
@@ -399,6 +414,11 @@ class ShellRoot {
   std::unique_ptr<FollowPopup> follow_;  // "socialPopUps"
   std::unique_ptr<LevelHelp> help_;
   std::unique_ptr<HintPanel> mcHint11PuzzleContainer;
+  std::unique_ptr<LocalSheet> localSheet_;
+  std::unique_ptr<services::review::LocalReview> review_;
+  std::unique_ptr<OutboundLinks> outbound_;
+  std::unique_ptr<CompletePanel> complete_;
+  display::NodeRef mcGameCong_;  // the loaded level's complete panel, once it has one
   time::TimerHandle beginnerCheck_;
   std::unique_ptr<LanguageScreen> FirstStartLanguageList;
   std::unique_ptr<LanguagePanel> languagePanel;

@@ -48,6 +48,7 @@ void ShellRoot::purchase() {
   services_.main.save();
   backKeyArmed_ = true;
   ads_->InitAdMediation();
+  complete_->Application_Rater_init();
   // The shell's music starts (when music is on) and plays over the screens.
   sound_.bgSoundFun();
   after(kPurchaseMs, kSigninLabel);

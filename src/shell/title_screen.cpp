@@ -78,6 +78,8 @@ void TitleScreen::enter(const Standing& standing) {
   wireControl(root_->child(kSettingsButton), display::EventType::Press, actions_.settings);
   wireControl(root_->child(kSupportButton), display::EventType::Press, actions_.support);
   wireControl(root_->child(kInviteButton), display::EventType::Press, actions_.invite);
+  wireControl(root_->child("sharebtn"), display::EventType::Press, actions_.share);
+  wireControl(root_->child("moregames_mc"), display::EventType::Press, actions_.moreGames);
   if (actions_.downloads) {
     wireButton(root_->child(kDownloadsButton), display::EventType::Click, parts_.audio,
                actions_.downloads);

@@ -23,6 +23,10 @@ class TitleScreen {
     std::function<void()> downloads;  // the download medallion: the bulk popup
     std::function<void()> wheel;      // the wheel medallion `spwheel`: spin_fun
     std::function<void()> invite;     // the friends medallion `inviteshare`: invitepopuptrue
+    // The share and more-games medallions, which click for themselves:
+    // `shareGameFun` and `moreFun`.
+    std::function<void()> share;
+    std::function<void()> moreGames;
   };
 
   // Builds the screen, hidden, into `parent`.

@@ -95,8 +95,16 @@ bool shellPanelText(const std::string& key) {
 bool referralPanelText(const std::string& key) {
   return (key.starts_with("invite.") || key.starts_with("claim.")) && key != "invite.button";
 }
+// The headings of the rating question and of the share and review notes
+// head a sheet of parchment, as a panel's text does.
+bool sheetHeading(const std::string& key) {
+  return key == "rate.ask.title" || key == "sheet.share.title" || key == "sheet.review.title";
+}
 Box shellBox(const std::string& key) {
-  if (key.starts_with("mail.") || shellPanelText(key) || referralPanelText(key)) return kPanelBox;
+  if (key.starts_with("mail.") || shellPanelText(key) || referralPanelText(key) ||
+      sheetHeading(key)) {
+    return kPanelBox;
+  }
   if (key == "select.notice.headline") return kNoticeHeadlineBox;
   if (key.starts_with("select.notice.")) return kNoticeLineBox;
   if ((key.starts_with("dl.") || key.starts_with("bulk.")) && key.ends_with(".body")) {
@@ -108,7 +116,8 @@ Box shellBox(const std::string& key) {
         "beginner.question",  "beginner.note",   "follow.invite",     "ads.card.note",
         "daily.loading.body", "daily.wait.body", "daily.silent.body", "daily.rich.body",
         "hints.short.offer",  "login.body",      "retrieve.waiting",  "retrieve.failed",
-        "sync.compare",       "sync.ahead",      "sync.sure_keep",    "sync.sure_take"}) {
+        "sync.compare",       "sync.ahead",      "sync.sure_keep",    "sync.sure_take",
+        "sheet.review.body"}) {
     if (key == note) return kNoteBox;
   }
   const bool panel =

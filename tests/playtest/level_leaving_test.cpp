@@ -96,7 +96,8 @@ TEST_F(LevelLeaving, TheRewardBoxGoesWithTheLevelAndItsRewardWaitsForTheNextComp
   EXPECT_EQ(shell().coins(), coins);
   EXPECT_FALSE(game().completedLevels().rewardTaken(1));
 
-  run("tap L1\nwait 4200\ntap play_btn\nwait 1000");
+  // The rating question stays until it is answered.
+  run("tap no\ntap L1\nwait 4200\ntap play_btn\nwait 1000");
   shell().shared_object();
   EXPECT_TRUE(play().rewardBoxShown());
   run("tap clm\nwait 1700");

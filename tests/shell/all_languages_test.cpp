@@ -262,6 +262,18 @@ TEST_P(AllLanguages, EveryTextShownFitsItsBoxWithEveryGlyph) {
   checkScreen("reward box");
   tap("clm");
   checkScreen("reward box, claimed");
+  // The level's end: the complete panel under the reward box and the rating
+  // question; then the link question and the review and share notes.
+  driver_->game().level()->gameMc().show("end");
+  driver_->advance(kStepMs);
+  checkScreen("level complete");
+  shell.outbound().promoyesfun(OutboundLinkCode::CompleteMoreGames);
+  checkScreen("link question");
+  shell.outbound().hide();
+  shell.localSheet().openReview();
+  checkScreen("review note");
+  shell.localSheet().openShare("Download now", "https://store.example.test/pelverine");
+  checkScreen("share note");
   // Every screen had words to check.
   EXPECT_GT(checked_, 40);
 }

@@ -335,6 +335,7 @@ void LevelFlow::endFrame() {
   dropNode(complete_);
   auto panel = std::make_unique<display::Node>("congUI1");
   panel->addChild(veil("veil"));
+  display::Node* completeArt = nullptr;
   if (auto art = parts_.library->create(kCompleteSymbol)) {
     art->stop();
     const std::string& language = texts_.language();
@@ -357,9 +358,11 @@ void LevelFlow::endFrame() {
     wire(art->child("earnbtn1"), display::EventType::Press, [this] {
       if (host_.openStoreAtEnd) host_.openStoreAtEnd();
     });
+    completeArt = art.get();
     panel->addChild(std::move(art));
   }
   complete_ = overlay().addChild(std::move(panel)).ref();
+  if (completeArt != nullptr && host_.completePanel) host_.completePanel(*completeArt);
   if (host_.levelCompleted) host_.levelCompleted(settings_.levelNumber);
   // The finished game is gone: a new empty record replaces it and is stored.
   data.resets();

@@ -6,6 +6,10 @@
 
 #include "platform/storage/value.h"
 
+namespace pelverine::display {
+class Node;
+}
+
 namespace pelverine::framework::shared_ui {
 
 // How the HUD's help buttons look when it is built: the glitter button on
@@ -52,6 +56,9 @@ struct LevelHostInterface {
   std::function<void(int percent)> reportProgress;
   // The level reached its end; the complete panel is shown.
   std::function<void(int level)> levelCompleted;
+  // The complete panel's art, just before `levelCompleted`: the shell wires
+  // its links, store, rating and sharing, and writes its score.
+  std::function<void(display::Node& panel)> completePanel;
   std::function<void(std::string_view sound)> playSound;
   // The HUD's glitter button `Glow_btn` and walkthrough button `walk_btn`
   // open the shell's panels; neither clicks.

@@ -119,10 +119,25 @@ const std::vector<Group>& schema() {
 , {"follow_chat", Kind::Url, [](Settings& s) -> auto& {return s.links.followChat;
 }
 }
+, {"walkthrough_videos", Kind::UrlList, nullptr,
+   [](Settings& s) -> auto& {return s.links.walkthroughVideos;
+}
+}
+, {"more_games_slot", Kind::UrlList, nullptr,
+   [](Settings& s) -> auto& {return s.links.moreGamesSlot;
+}
+}
+, {"picture_links", Kind::UrlList, nullptr, [](Settings& s) -> auto& {return s.links.pictureLinks;
+}
+}
+, {"product_pages", Kind::UrlList, nullptr, [](Settings& s) -> auto& {return s.links.productPages;
+}
+}
+, {"new_release_page", Kind::Url, [](Settings& s) -> auto& {return s.links.newReleasePage;
+}
+}
 , {
-  "walkthrough_videos", Kind::UrlList, nullptr, [](Settings & s) -> auto& {
-    return s.links.walkthroughVideos;
-  }
+  "new_release_name", Kind::Text, [](Settings & s) -> auto& { return s.links.newReleaseName; }
 }
 }
 }

@@ -1,0 +1,255 @@
+// The level-complete panel on the real game: what the shell wires and writes
+// on it at each completion, the link question every outbound link passes,
+// the rate-me question, and sharing, by real taps where a player taps.
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "app/data_paths.h"
+#include "host/main_storage.h"
+#include "platform/display/clip.h"
+#include "platform/display/text_field.h"
+#include "playtest/driver.h"
+#include "playtest/script.h"
+#include "playtest/temp_saves.h"
+#include "services/analytics/local_analytics_log.h"
+
+namespace pelverine::playtest {
+namespace {
+
+constexpr std::int64_t kLaunchLimitMs = 20000;
+constexpr std::int64_t kStepMs = 100;
+constexpr const char* kStorePage =
+    "https://store.example.test/details?id=app.com.Brumwell.Pelverine";
+constexpr const char* kStudioPage = "https://store.example.test/developer?id=studio";
+
+// The first visible node named `name` under `node`, depth first.
+const display::Node* findShown(const display::Node& node, const std::string& name) {
+  if (!node.visible()) return nullptr;
+  if (node.name() == name) return &node;
+  for (std::size_t index = 0; index < node.childCount(); ++index) {
+    if (const display::Node* found = findShown(*node.childAt(index), name)) return found;
+  }
+  return nullptr;
+}
+
+class CompletePanel : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_FALSE(saves.path().empty());
+    driver = makeDriver();
+    std::string error;
+    ASSERT_TRUE(driver->start(error)) << error;
+    openLevel();
+  }
+
+  std::unique_ptr<Driver> makeDriver() {
+    app::GameOptions options;
+    options.paths.saves = saves.path();
+    options.paths.packages = app::packagesBesideProgram("");
+    settings::Links& links = options.settings.links;
+    links.storePage = kStorePage;
+    links.moreGamesPage = kStudioPage;
+    for (int picture = 1; picture <= 4; ++picture) {
+      links.moreGamesSlot.push_back("https://games.example.test/slot" + std::to_string(picture));
+    }
+    for (int picture = 1; picture <= 9; ++picture) {
+      links.pictureLinks.push_back("https://games.example.test/picture" + std::to_string(picture));
+    }
+    return std::make_unique<Driver>(std::move(options));
+  }
+
+  // Level 1 opened from the grid and played from its menu.
+  void openLevel() {
+    std::string error;
+    ASSERT_TRUE(driver->chooseLevel(1, error)) << error;
+    for (std::int64_t waited = 0; game().level() == nullptr && waited < kLaunchLimitMs;
+         waited += kStepMs) {
+      driver->advance(kStepMs);
+    }
+    ASSERT_NE(game().level(), nullptr);
+    run("wait 1000\ntap play_btn\nwait 500");
+  }
+
+  // The level reaches its end step, which builds the panel and completes.
+  void finish() {
+    // From a room, so that the end step's script runs at each completion.
+    game().level()->gameMc().show("main1");
+    game().level()->gameMc().show("end");
+    driver->advance(kStepMs);
+    // The level-end reward box opens over both; closed, it waits for the
+    // next completion.
+    if (shown("btnClose1") != nullptr) run("tap btnClose1\nwait 100");
+  }
+
+  void run(std::string_view script) {
+    auto parsed = parseScript(script);
+    ASSERT_TRUE(std::holds_alternative<std::vector<Command>>(parsed));
+    std::ostringstream out;
+    std::string error;
+    for (const Command& command : std::get<std::vector<Command>>(parsed)) {
+      ASSERT_TRUE(driver->run(command, out, error)) << error;
+    }
+  }
+
+  const display::Node* shown(const std::string& name) { return findShown(driver->stage(), name); }
+  std::string pictureOf(const std::string& name) {
+    const auto* clip = dynamic_cast<const display::Clip*>(shown(name));
+    return clip != nullptr ? clip->currentLabel() : std::string();
+  }
+  std::string textOf(const std::string& name) {
+    const auto* field = dynamic_cast<const display::TextField*>(shown(name));
+    return field != nullptr ? field->text() : std::string();
+  }
+
+  // The analytics log's lines that name `event`.
+  std::vector<std::string> logged(const std::string& event) const {
+    std::ifstream in(saves.path() / services::LocalAnalyticsLog::kFileName);
+    std::vector<std::string> found;
+    const std::string key = R"({"event":")" + event + R"(")";
+    for (std::string line; std::getline(in, line);) {
+      if (line.rfind(key, 0) == 0) found.push_back(line);
+    }
+    return found;
+  }
+  static bool holds(const std::vector<std::string>& lines, const std::string& item) {
+    return !lines.empty() &&
+           lines.back().find(R"("item_id":")" + item + R"(")") != std::string::npos;
+  }
+
+  app::Game& game() { return driver->game(); }
+  shell::ShellRoot& shell() { return game().shell(); }
+
+  TempSaves saves;
+  std::unique_ptr<Driver> driver;
+};
+
+TEST_F(CompletePanel, PicturesTurnScoreIsOneOfElevenAndTheLastLevelHasNoNext) {
+  std::set<int> scores;
+  for (int divisor = 140; divisor <= 150; ++divisor) {
+    scores.insert(static_cast<int>(std::lround(1'000'000.0 / divisor)));
+  }
+  // Five completions in a run: the slot turns 1 to 4 and back, the picture
+  // link on from the stored picture; each is stored for the next start.
+  const std::vector<int> slot{1, 2, 3, 4, 1};
+  std::size_t completion = 0;
+  for (; completion < slot.size(); ++completion) {
+    SCOPED_TRACE(completion);
+    finish();
+    EXPECT_EQ(pictureOf("m1"), "pic" + std::to_string(slot[completion]));
+    EXPECT_EQ(pictureOf("promo1"), "pic" + std::to_string(completion + 1));
+    const std::string score = textOf("score1");
+    EXPECT_EQ(score.find_first_not_of("0123456789"), std::string::npos) << score;
+    EXPECT_TRUE(scores.contains(std::stoi(score))) << score;
+    EXPECT_NE(shown("mcNext1"), nullptr);
+  }
+  EXPECT_EQ(host::MainStorage(saves.path()).fields().fpromo1, 6);
+
+  // A picture stored past the ninth comes back to the first after it; the
+  // last level of the catalogue shows no next.
+  game().mainStorage().fields().fpromo1 = 9;
+  finish();
+  EXPECT_EQ(pictureOf("promo1"), "pic9");
+  EXPECT_EQ(game().mainStorage().fields().fpromo1, 1);
+  auto* panel = const_cast<display::Node*>(shown("mcNext1"))->parent();
+  shell().complete().More_object(panel, 51);
+  EXPECT_EQ(shown("mcNext1"), nullptr);
+  shell().complete().More_object(panel, 50);
+  EXPECT_NE(shown("mcNext1"), nullptr);
+}
+
+TEST_F(CompletePanel, RateMeReturnsAfterNoAndEndsForGoodAfterYes) {
+  finish();
+  ASSERT_TRUE(shell().complete().rateMe().shown());
+  // The question stands over the panel: its buttons are out of reach.
+  std::string error;
+  EXPECT_FALSE(driver->tap(Target{"CongHome", 0, 0}, error));
+  run("tap no");
+  EXPECT_FALSE(shell().complete().rateMe().shown());
+  EXPECT_TRUE(holds(logged("RATE"), "RATEUS_NO"));
+
+  finish();
+  ASSERT_TRUE(shell().complete().rateMe().shown());
+  run("tap yes");
+  EXPECT_TRUE(holds(logged("RATE"), "RATEUS_YES"));
+  EXPECT_TRUE(game().mainStorage().fields().ratemeshowyes);
+  // The review stand-in answers with its own note.
+  driver->advance(kStepMs);
+  ASSERT_TRUE(shell().localSheet().shown());
+  run("tap ok");
+  EXPECT_FALSE(shell().localSheet().shown());
+
+  finish();
+  EXPECT_FALSE(shell().complete().rateMe().shown());
+  EXPECT_EQ(logged("RATE").size(), 2u);
+}
+
+TEST_F(CompletePanel, EveryOutboundLinkWaitsForYesButThePictureOpensAtOnce) {
+  finish();
+  run("tap no");
+  driver->advance(kStepMs);
+  const std::size_t before = driver->openedLinks().size();
+
+  // More games: the question, its event; the shade takes a tap beside it,
+  // no closes without opening.
+  run("tap moreg");
+  EXPECT_TRUE(shell().outbound().shown());
+  EXPECT_TRUE(holds(logged("MORE_GAMES"), "After_100Levels"));
+  run("tap 40 40");
+  EXPECT_TRUE(shell().outbound().shown());
+  run("tap no");
+  EXPECT_FALSE(shell().outbound().shown());
+  EXPECT_EQ(driver->openedLinks().size(), before);
+
+  // The slot's link for its picture, after yes; the page once the question is gone.
+  run("tap m1\ntap yes");
+  EXPECT_FALSE(shell().outbound().shown());
+  ASSERT_EQ(driver->openedLinks().size(), before + 1);
+  EXPECT_EQ(driver->openedLinks().back(), "https://games.example.test/slot1");
+
+  // The picture link: straight to its page, no question, no event.
+  const std::size_t events = logged("MORE_GAMES").size();
+  run("tap promo1");
+  EXPECT_FALSE(shell().outbound().shown());
+  ASSERT_EQ(driver->openedLinks().size(), before + 2);
+  EXPECT_EQ(driver->openedLinks().back(), "https://games.example.test/picture1");
+  EXPECT_EQ(logged("MORE_GAMES").size(), events);
+
+  // The rate button: the game's own store page, no event.
+  run("tap CongRate");
+  EXPECT_EQ(driver->openedLinks().back(), kStorePage);
+  EXPECT_TRUE(holds(logged("RATE"), "RATEUS_NO"));
+}
+
+TEST_F(CompletePanel, ShareShowsTheWordsAndLinkFromThePanelAndTheScreens) {
+  finish();
+  run("tap no");
+  // The share stand-in answers later, never inside the asking handler.
+  shell().complete().shareGameFun();
+  EXPECT_FALSE(shell().localSheet().shown());
+  driver->advance(kStepMs);
+  run("tap ok\ntap sharebtn\nwait 100");
+  // The words and the link shared; a plain share logs nothing.
+  ASSERT_TRUE(shell().localSheet().shown());
+  EXPECT_EQ(shell().localSheet().body(), std::string("Download now\n") + kStorePage);
+  run("tap ok\nwait 100");
+  EXPECT_FALSE(shell().localSheet().shown());
+  EXPECT_TRUE(logged("SHARE_COMPLETE").empty());
+
+  // The title's medallions: share, and more games through the question.
+  run("tap CongHome\nwait 300\ntap hme\nwait 300\ntap sharebtn\nwait 100");
+  EXPECT_TRUE(shell().localSheet().shown());
+  run("tap ok\ntap moregames_mc");
+  EXPECT_TRUE(holds(logged("MORE_GAMES"), "Title_Page"));
+  run("tap yes");
+  EXPECT_EQ(driver->openedLinks().back(), kStudioPage);
+}
+
+}  // namespace
+}  // namespace pelverine::playtest
