@@ -31,6 +31,9 @@ void Balances::setCoins(std::int64_t amount) {
 void Balances::addKeys(double amount) {
   host::MainFields& fields = main_.fields();
   fields.NewTotalKeyCount = std::max(0.0, fields.NewTotalKeyCount + amount);
+  // Into the record at once, as every save carries the coin balance: a key
+  // still flying to its counter when the game goes away is not lost.
+  main_.put("NewTotalKeyCount", storage::Value::real(fields.NewTotalKeyCount));
 }
 
 Balances::Counter Balances::addCounter(CounterPlace place, Show show, std::function<bool()> shown) {

@@ -82,7 +82,8 @@ class Balances {
   void addCoins(std::int64_t amount);
   // Puts `amount` as the balance, held within the same range.
   void setCoins(std::int64_t amount);
-  // Adds `amount` keys; the key balance never drops below 0.
+  // Adds `amount` keys; the key balance never drops below 0. The new
+  // balance goes into the record, so the next save of any kind carries it.
   void addKeys(double amount);
 
   // Adds a counter at `place`; `shown`, when given, must also hold for it to

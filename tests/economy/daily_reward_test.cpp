@@ -299,6 +299,15 @@ TEST(DailyReward, ClaimsPayOnceAndOnlyTheCoinClaimAllowsClosing) {
   EXPECT_FALSE(f.fields().FreeCoin[0]);
 }
 
+TEST(DailyReward, AClaimedKeyStillFlyingIsKeptByTheSaveOnTheWayToTheBackground) {
+  Fixture f;
+  f.daily->dailyreward();
+  ASSERT_EQ(f.daily->AD_Click_key(1), Claim::key);
+  // Its counter's refresh comes when it lands; the game goes away first.
+  ASSERT_TRUE(f.main->save());
+  EXPECT_EQ(host::MainStorage(f.dir).fields().NewTotalKeyCount, 1);
+}
+
 TEST(DailyReward, TheTitleOpensItselfOnceAfterTheBeginnerPopupAndOnceARun) {
   Fixture f;
   f.setCoins(200);
