@@ -98,7 +98,11 @@ TEST_F(DailyBox, OpensThePanelBelowNineHundredCoinsAndThenTellsTheWait) {
   const std::int32_t amount = shell().daily()->rules().rewardcount();
   EXPECT_GE(amount, 1700);
   EXPECT_LE(amount, 1800);
-  tapInside(shell::kDailyName, "k1");
+  // The word under the key casket takes a tap as the casket does.
+  const display::Node* word = inside(shell::kDailyName, "ktxt1");
+  ASSERT_NE(word, nullptr);
+  const render::Rect box = word->stageBounds();
+  driver_->tapAt({box.x + box.width / 2, box.y + box.height / 2});
   tapInside(shell::kDailyName, "c1");
   driver_->advance(kFlightsMs);
   EXPECT_EQ(coins(), 899 + amount);

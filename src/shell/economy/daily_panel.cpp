@@ -135,6 +135,9 @@ void DailyPanel::writeWords() {
                            kLabelSize, language);
     kLabels_[i] = &addText(*words_, "", {x, kKeyLabelY, kLabelWidth, kLabelHeight}, Ink::Pale,
                            kLabelSize, language);
+    // The words lie inside their chests' tap areas, which take their taps.
+    cLabels_[i]->setName("ctxt" + std::to_string(n));
+    kLabels_[i]->setName("ktxt" + std::to_string(n));
   }
 }
 
