@@ -166,6 +166,7 @@ void LevelPlay::videoClosed(bool earned) {
 void LevelPlay::rewardadgiftfun() {
   if (!reward_available || RewardClmCoins <= 0) return;
   pay(std::exchange(RewardClmCoins, 0) + economy::VIDEO_ADDON_COINS);
+  if (actions_.videoRewardPaid) actions_.videoRewardPaid();
   sound_.bgSoundFunCong();
 }
 

@@ -52,6 +52,8 @@ struct LevelPanelActions {
   std::function<bool()> storeShown;
   // The level-end reward was paid, by the claim or after the video.
   std::function<void()> rewardClaimed;
+  // The reward box's claim was completed through its rewarded video.
+  std::function<void()> videoRewardPaid;
 };
 
 // The level timer's starts and stops, the pause popup, the completion

@@ -215,6 +215,7 @@ void ShellRoot::buildPanels() {
   level.rewardClaimed = [this] {
     if (cloud_) cloud_->CheckNetBeforeSave();
   };
+  level.videoRewardPaid = [this] { analytics_.logRewardEvent(); };
   play_.buildPanels(parts, *panels_, std::move(level));
   if (services_.daily != nullptr) {
     Daily_Gift = std::make_unique<DailyPanel>(

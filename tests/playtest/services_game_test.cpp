@@ -162,6 +162,14 @@ class ServicesGame : public ::testing::Test {
       if (eventOf(line) == event) ++found;
     return found;
   }
+  // The last line of the whole log that names `event`.
+  std::string lastLine(const std::string& event) const {
+    std::ifstream in(saves.path() / services::LocalAnalyticsLog::kFileName);
+    std::string last;
+    for (std::string line; std::getline(in, line);)
+      if (eventOf(line) == event) last = line;
+    return last;
+  }
   std::vector<std::string> events() const {
     std::vector<std::string> names;
     for (const std::string& line : lines()) names.push_back(eventOf(line));
@@ -282,6 +290,20 @@ TEST_F(ServicesGame, TheStartTheTitleAndALevelSendTheirReportsAndEventsInOrder) 
   EXPECT_EQ(all[4], R"({"event":"LEVEL_START","level_name":"1","content_type":"LEVEL_STARTED"})");
   EXPECT_EQ(all[5], R"({"event":"COINS_SPENT","item_id":"0_in_L1"})");
   EXPECT_EQ(all[6], R"({"event":"LEVEL_END","level_name":"1","content_type":"LEVEL_ENDED"})");
+
+  // The reward box's claim through a video watched to its end.
+  ASSERT_TRUE(driver->game().shell().levelPlay().rewardBoxShown());
+  EXPECT_EQ(logged("RewardCong"), 0u);
+  tap("watchAD");
+  ASSERT_TRUE(runUntil([&] { return driver->game().shell().adCardShown(); }));
+  driver->advance(5100);
+  tap("closeBtn");
+  ASSERT_TRUE(runUntil([&] { return !driver->game().shell().adCardShown(); }));
+  driver->advance(100);
+  EXPECT_TRUE(driver->game().completedLevels().rewardTaken(1));
+  EXPECT_EQ(logged("RewardCong"), 1u);
+  EXPECT_EQ(lastLine("RewardCong"),
+            R"({"event":"RewardCong","item_id":"RewardCong","content_type":"REWARD_CONG_EVENT"})");
 }
 
 TEST_F(ServicesGame, TheNetworkGoingAndComingBackStopsAndRestartsTheGridsDownloads) {
