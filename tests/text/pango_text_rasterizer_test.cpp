@@ -310,6 +310,42 @@ TEST(TextFitting, ShrinksUntilTheTextFits) {
   }
 }
 
+TEST(TextFitting, TallLineMetricsDoNotShrinkAHeadingBelowItsInk) {
+  // The Arabic face's lines are over twice its size tall, though its letters
+  // use little more than the size; a heading must not shrink for room it
+  // never inks, nor have its marks above and below cut off.
+  constexpr double kBoxWidth = 600;
+  constexpr double kBoxHeight = 72;
+  TextStyle style = styleFor("german");
+  style.sizePx = 46;
+  style.bold = true;
+  const double germanSize =
+      rasterizer().inspect("Tägliche Belohnung", style, kBoxWidth, kBoxHeight).fittedSizePx;
+  EXPECT_EQ(germanSize, style.sizePx);
+  style.language = "arabic";
+  struct Case {
+    const char* heading;
+    double leastShareOfGerman;  // fully vocalised text inks taller and may shrink more
+  };
+  for (const Case& c : {Case{"المكافأة اليومية", 0.85}, Case{"إِنَّ الْمِفْتَاحَ الذَّهَبِيَّ", 0.75}}) {
+    const char* heading = c.heading;
+    SCOPED_TRACE(heading);
+    const RasterizedText text =
+        rasterizer().rasterize(heading, style, kBoxWidth, kBoxHeight, kBakedPixelsPerUnit);
+    EXPECT_GE(text.fittedSizePx, c.leastShareOfGerman * germanSize);
+    // Drawn at the same size without a box, nothing can be cut off; in the
+    // box the ink must be just as tall.
+    TextStyle free = style;
+    free.sizePx = text.fittedSizePx;
+    const InkBox whole =
+        inkBox(rasterizer().rasterize(heading, free, 0, 0, kBakedPixelsPerUnit).image);
+    const InkBox ink = inkBox(text.image);
+    ASSERT_GT(ink.pixels, 0);
+    EXPECT_GE(ink.bottom - ink.top, whole.bottom - whole.top - 1);
+    EXPECT_LE(ink.bottom, text.image.height - 1);
+  }
+}
+
 TEST(TextFitting, StopsAtTheMinimumSizeWhenNothingFits) {
   std::string longText;
   for (int i = 0; i < 40; ++i) longText += "Nothing fits in here. ";

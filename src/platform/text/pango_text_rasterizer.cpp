@@ -48,6 +48,14 @@ constexpr double kDefaultSizePx = 28.0;
 constexpr double kFitTolerance = 0.01;
 // Fitting stops after this many steps even if the size could still go down.
 constexpr int kMaxFitSteps = 64;
+// The tallest line box, in font sizes, that fitting and line spacing count.
+// The UI faces of Latin, Greek, Cyrillic, CJK, Thai and Devanagari text keep
+// their lines under 1.55 sizes; the Arabic faces reserve over twice the size
+// for marks of every language written in the script, so their headings would
+// shrink to fit room their letters never use. Lines taller than this are
+// drawn this tall and closer together; the ink is still fitted into the box
+// on its own, so marks that do reach that high are never cut off.
+constexpr double kMaxLineHeight = 1.6;
 
 int toPangoUnits(double units) { return static_cast<int>(std::lround(units * PANGO_SCALE)); }
 double fromPangoUnits(int value) { return static_cast<double>(value) / PANGO_SCALE; }
@@ -91,6 +99,35 @@ bool cutsAWord(PangoLayout* layout) {
     first = false;
   } while (pango_layout_iter_next_line(iter.get()) != 0);
   return false;
+}
+
+// The logical height of the layout's tallest line.
+int tallestLine(PangoLayout* layout) {
+  int tallest = 0;
+  LayoutIterPtr iter{pango_layout_get_iter(layout)};
+  do {
+    PangoRectangle line{};
+    pango_layout_iter_get_line_extents(iter.get(), nullptr, &line);
+    tallest = std::max(tallest, line.height);
+  } while (pango_layout_iter_next_line(iter.get()) != 0);
+  return tallest;
+}
+
+// Sets the font at `sizePx` and caps the line height at kMaxLineHeight sizes
+// where the face asks for more, then measures the layout.
+void layOut(PangoLayout* layout, PangoFontDescription* font, double sizePx, PangoRectangle& ink,
+            PangoRectangle& logical) {
+  pango_font_description_set_absolute_size(font, sizePx * PANGO_SCALE);
+  pango_layout_set_font_description(layout, font);
+  pango_layout_set_attributes(layout, nullptr);
+  const int cap = toPangoUnits(sizePx * kMaxLineHeight);
+  if (tallestLine(layout) > cap) {
+    PangoAttrList* attributes = pango_attr_list_new();
+    pango_attr_list_insert(attributes, pango_attr_line_height_new_absolute(cap));
+    pango_layout_set_attributes(layout, attributes);
+    pango_attr_list_unref(attributes);
+  }
+  pango_layout_get_extents(layout, &ink, &logical);
 }
 
 // A layout at its fitted size, with where to put it in the box.
@@ -168,9 +205,7 @@ FittedLayout PangoTextRasterizer::State::fit(const std::string& text, const Text
   PangoRectangle ink{};
   PangoRectangle logical{};
   for (int step = 0;; ++step) {
-    pango_font_description_set_absolute_size(font.get(), size * PANGO_SCALE);
-    pango_layout_set_font_description(layout, font.get());
-    pango_layout_get_extents(layout, &ink, &logical);
+    layOut(layout, font.get(), size, ink, logical);
     const double width = fromPangoUnits(logical.width);
     const double top = fromPangoUnits(std::min(ink.y, logical.y));
     const double bottom = fromPangoUnits(std::max(ink.y + ink.height, logical.y + logical.height));
@@ -185,7 +220,11 @@ FittedLayout PangoTextRasterizer::State::fit(const std::string& text, const Text
   fitted.textWidth = fromPangoUnits(logical.width);
   fitted.textHeight = fromPangoUnits(logical.height);
   fitted.pictureWidth = boundedWidth ? boxWidth : fitted.textWidth;
-  fitted.pictureHeight = boxHeight > 0 ? boxHeight : fitted.textHeight;
+  // Unbounded, the picture also covers ink that reaches past the lines.
+  const double inkAndLinesHeight =
+      fromPangoUnits(std::max(ink.y + ink.height, logical.y + logical.height)) -
+      fromPangoUnits(std::min(ink.y, logical.y));
+  fitted.pictureHeight = boxHeight > 0 ? boxHeight : inkAndLinesHeight;
 
   // A wrapped layout is as wide as the box and Pango aligns its lines; an
   // unwrapped one is placed in the box here.
