@@ -776,7 +776,7 @@ TEST(EconomySoak, ARandomRunKeepsTheLedgerWhole) {
   const Variant variants[] = {
       {13, 2000, true, true, false, 300},
       {6, 320, false, false, false, 300},
-      {13, 40, true, true, true, 300},
+      {6011, 40, true, true, true, 300},
       {13, 700, false, true, false, 300},
   };
   std::map<std::string, int> done;
@@ -792,8 +792,8 @@ TEST(EconomySoak, ARandomRunKeepsTheLedgerWhole) {
   for (const char* what :
        {"seconds charged", "hint bought", "glitter bought", "walkthrough bought",
         "store video coins", "store video key", "level-end box", "level-end box after its video",
-        "daily coins", "daily key", "wheel spin", "key converter", "saved restart",
-        "killed restart", "quit"}) {
+        "hint panel video", "daily coins", "daily key", "wheel spin", "key converter",
+        "saved restart", "killed restart", "quit"}) {
     EXPECT_GT(done[what], 0) << what;
   }
 }
