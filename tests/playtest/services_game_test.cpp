@@ -1,7 +1,8 @@
 // The statistics reports and the analytics events on the real game, against
 // a statistics server and a geolocation service on loopback: what the start,
 // the title, a level's hand-over and its completion send, in order; and a
-// game whose every host hangs, refuses or answers garbage starts on time.
+// game whose every host stays silent, refuses or answers garbage starts on
+// time, plays a level without holding its loop, and keeps what it earned.
 
 #include <gtest/gtest.h>
 #include <httplib.h>
@@ -18,6 +19,11 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include "app/data_paths.h"
 #include "http/loopback_server.h"
@@ -89,7 +95,7 @@ class ServicesGame : public ::testing::Test {
   ~ServicesGame() override { driver.reset(); }
 
   void startGame(app::GameOptions options) {
-    options.paths.saves = saves.path();
+    if (options.paths.saves.empty()) options.paths.saves = saves.path();
     options.paths.packages = app::packagesBesideProgram("");
     driver = std::make_unique<Driver>(std::move(options));
     std::string error;
@@ -347,48 +353,142 @@ TEST_F(ServicesGame, TheNetworkGoingAndComingBackStopsAndRestartsTheGridsDownloa
   EXPECT_TRUE(runUntil([&] { return logged("INTERSTITIAL_AD_FAIL") == attempts + 1; }));
 }
 
-TEST_F(ServicesGame, HostsThatHangRefuseOrAnswerGarbageNeitherHoldTheStartNorCostAnything) {
-  httplib::Server hanging;
-  hanging.Get(".*", [](const httplib::Request&, httplib::Response&) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-  });
-  hanging.Post(".*", [](const httplib::Request&, httplib::Response&) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-  });
-  httplib::Server garbage;
-  const auto junk = [](const httplib::Request&, httplib::Response& response) {
-    response.set_content(std::string("\0{\"country\":", 13), "application/json");
+// A loopback port whose connections the system completes and nobody ever
+// reads or answers.
+class SilentPort {
+ public:
+  SilentPort() {
+    socket_ = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t size = sizeof address;
+    if (socket_ < 0 || ::bind(socket_, reinterpret_cast<sockaddr*>(&address), size) != 0 ||
+        ::listen(socket_, 64) != 0 ||
+        ::getsockname(socket_, reinterpret_cast<sockaddr*>(&address), &size) != 0) {
+      return;
+    }
+    port_ = ntohs(address.sin_port);
+  }
+  ~SilentPort() {
+    if (socket_ >= 0) ::close(socket_);
+  }
+  SilentPort(const SilentPort&) = delete;
+  SilentPort& operator=(const SilentPort&) = delete;
+  std::string url() const { return "http://127.0.0.1:" + std::to_string(port_); }
+  bool open() const { return port_ != 0; }
+
+ private:
+  int socket_ = -1;
+  int port_ = 0;
+};
+
+TEST_F(ServicesGame, HostsThatHangRefuseOrAnswerGarbageNeitherHoldTheGameNorCostAnything) {
+  SilentPort silent;
+  ASSERT_TRUE(silent.open());
+  // Each kind of garbage answers every path of its own server.
+  using Answer = std::function<void(httplib::Response&)>;
+  const std::vector<std::pair<std::string, Answer>> kinds{
+      {"wrong status",
+       [](httplib::Response& response) {
+         response.status = 500;
+         response.set_content(R"({"country":"Norway"})", "application/json");
+       }},
+      {"huge body",
+       [](httplib::Response& response) {
+         response.set_content(std::string(std::size_t{6} << 20, '{'), "application/json");
+       }},
+      {"not JSON",
+       [](httplib::Response& response) {
+         response.set_content(std::string("\0{\"country\":", 13), "application/json");
+       }},
+      {"truncated",
+       [](httplib::Response& response) {
+         response.set_content_provider(4096, "application/json",
+                                       [](std::size_t, std::size_t, httplib::DataSink& sink) {
+                                         sink.write(R"({"country":"No)", 14);
+                                         return false;
+                                       });
+       }},
   };
-  garbage.Get(".*", junk);
-  garbage.Post(".*", junk);
-  http::testing::LoopbackServer slow(hanging);
-  http::testing::LoopbackServer noisy(garbage);
-  std::string refusing;
+  std::vector<std::unique_ptr<httplib::Server>> servers;
+  std::vector<std::unique_ptr<http::testing::LoopbackServer>> running;
+  std::vector<std::pair<std::string, std::string>> hosts{{"silent", silent.url()}};
+  for (const auto& [kind, answer] : kinds) {
+    auto& server = *servers.emplace_back(std::make_unique<httplib::Server>());
+    const auto handler = [answer](const httplib::Request&, httplib::Response& response) {
+      answer(response);
+    };
+    server.Get(".*", handler);
+    server.Post(".*", handler);
+    hosts.emplace_back(
+        kind,
+        running.emplace_back(std::make_unique<http::testing::LoopbackServer>(server))->url(""));
+  }
   {
     httplib::Server closed;
     http::testing::LoopbackServer gone(closed);
-    refusing = gone.url("");
+    hosts.emplace_back("refusing", gone.url(""));
   }
-  for (const std::string& host : {slow.url(""), noisy.url(""), refusing}) {
+
+  for (const auto& [kind, host] : hosts) {
+    SCOPED_TRACE(kind);
+    TempSaves own;
     app::GameOptions options;
+    options.paths.saves = own.path();
     options.settings.statisticsServer = host;
     options.settings.countryLookup = host + "/geo/";
     options.settings.connectivityProbe = host + "/probe";
     options.settings.serverClock = host + "/time";
+    options.settings.promotionServer = host + "/promo/";
     options.settings.levelServer.primary = host + "/main/";
+    options.settings.levelServer.fallback = host + "/spare/";
     options.settings.packs.publicKey = pack::generateKeyPair().publicKey.toText();
-    startGame(std::move(options));
+    startGame(options);
+    // The longest that one step of the game's loop held the thread: a call
+    // that waits on a host would hold it for the host's whole silence.
+    std::chrono::steady_clock::duration longest{};
+    const auto step = [&](std::int64_t ms) {
+      const auto before = std::chrono::steady_clock::now();
+      driver->advance(ms);
+      longest = std::max(longest, std::chrono::steady_clock::now() - before);
+    };
     // The logo and the chain take their usual time, whatever the hosts do.
-    for (std::int64_t waited = 0; waited < kToFirstScreenMs; waited += kStepMs) {
-      driver->advance(kStepMs);
-    }
+    for (std::int64_t waited = 0; waited < kToFirstScreenMs; waited += kStepMs) step(kStepMs);
     shell::ShellRoot& shell = driver->game().shell();
-    EXPECT_TRUE(shell.screenShown()) << host << " stands at " << shell.screen();
-    EXPECT_EQ(shell.coins(), host::kStartingCoins) << host;
-    // The start logged its events as usual.
-    EXPECT_EQ(events().front(), "app_open") << host;
+    EXPECT_TRUE(shell.screenShown()) << "stands at " << shell.screen();
+    std::ifstream log(own.path() / services::LocalAnalyticsLog::kFileName);
+    bool opened = false;
+    for (std::string line; std::getline(log, line);) opened = opened || eventOf(line) == "app_open";
+    EXPECT_TRUE(opened) << "the start logged its events as usual";
+    // Level 1 is played to its end while every answer is bad or missing.
+    tap("Titlecontinue");
+    step(200);
+    ASSERT_EQ(shell.screen(), shell::kTitleLabel);
+    std::string error;
+    ASSERT_TRUE(driver->chooseLevel(1, error)) << error;
+    for (int waited = 0; driver->game().level() == nullptr && waited < 300; ++waited) step(kStepMs);
+    ASSERT_NE(driver->game().level(), nullptr);
+    step(1000);
+    tap("play_btn");
+    step(1000);
+    shell.shared_object();
+    step(1000);
+    tap("clm");
+    for (int waited = 0; waited < 20; ++waited) step(kStepMs);
+    const std::int32_t coins = shell.coins();
+    EXPECT_GT(coins, host::kStartingCoins) << "the level's reward is paid";
+    EXPECT_TRUE(driver->game().completedLevels().rewardTaken(1));
+    EXPECT_LT(longest, std::chrono::milliseconds(1000));
     driver.reset();
-    std::filesystem::remove(saves.path() / services::LocalAnalyticsLog::kFileName);
+
+    // The next start, with no hosts at all, finds everything the first left.
+    app::GameOptions offline;
+    offline.paths.saves = own.path();
+    startGame(offline);
+    EXPECT_EQ(driver->game().shell().coins(), coins);
+    EXPECT_TRUE(driver->game().completedLevels().rewardTaken(1));
+    driver.reset();
   }
 }
 
