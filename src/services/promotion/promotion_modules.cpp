@@ -1,0 +1,194 @@
+#include "services/promotion/promotion_modules.h"
+
+#include <spdlog/spdlog.h>
+#include <pugixml.hpp>
+
+#include <charconv>
+#include <span>
+#include <variant>
+
+#include "platform/files/read_file.h"
+#include "platform/files/replace_file.h"
+#include "platform/pack/pack_signature.h"
+
+namespace pelverine::services::promotion {
+namespace {
+
+constexpr const char* kModuleFolder = "/android/";
+
+std::span<const std::uint8_t> bytesOf(const std::string& text) {
+  return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
+}
+
+}  // namespace
+
+std::optional<int> parseModuleVersion(std::string_view xml, const char* element) {
+  pugi::xml_document document;
+  if (!document.load_buffer(xml.data(), xml.size())) return std::nullopt;
+  const pugi::xml_node root = document.document_element();
+  if (!root) return std::nullopt;
+  const std::string text = root.child(element).attribute("id").as_string();
+  int version = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), version);
+  if (error != std::errc() || end != text.data() + text.size()) return 0;
+  return version;
+}
+
+struct PromotionModules::Check {
+  PromoKind kind = PromoKind::Reward;
+  int storedVersion = 1;
+  int serverVersion = 0;
+  Callbacks callbacks;
+  http::RequestHandle request;
+  time::TimerHandle folderAnswer;  // the folder's answer, on a later turn
+  std::optional<PromoModule> module;
+};
+
+PromotionModules::PromotionModules(http::HttpClient* http, time::Scheduler& scheduler,
+                                   PromotionConfig config)
+    : http_(http), scheduler_(scheduler), config_(std::move(config)) {}
+
+PromotionModules::~PromotionModules() = default;
+
+bool PromotionModules::hasSource() const {
+  return config_.publicKey && ((http_ != nullptr && !config_.server.empty()) ||
+                               (config_.server.empty() && !config_.folder.empty()));
+}
+
+std::filesystem::path PromotionModules::cachedFile(PromoKind kind) const {
+  return config_.storage / namesOf(kind).fileName;
+}
+
+const PromoModule* PromotionModules::module(PromoKind kind) const {
+  const auto& check = checks_[static_cast<std::size_t>(kind)];
+  return check && check->module ? &*check->module : nullptr;
+}
+
+void PromotionModules::check(PromoKind kind, int storedVersion, Callbacks callbacks) {
+  auto& slot = checks_[static_cast<std::size_t>(kind)];
+  if (slot || !hasSource()) return;
+  slot = std::make_unique<Check>();
+  slot->kind = kind;
+  slot->storedVersion = storedVersion;
+  slot->callbacks = std::move(callbacks);
+  Check& check = *slot;
+  fetch(config_.server, namesOf(kind).versionDocument, kMaxDocumentBytes, check,
+        [this, &check](const http::Response& response) { onDocument(check, response); });
+}
+
+void PromotionModules::fetch(const std::string& base, const std::string& path,
+                             std::int64_t maxBytes, Check& check, Answer answer) {
+  if (!config_.server.empty()) {
+    http::RequestOptions options;
+    options.maxBodyBytes = maxBytes;
+    http::Callbacks callbacks;
+    callbacks.onComplete = std::move(answer);
+    std::string url = base;
+    while (!url.empty() && url.back() == '/') url.pop_back();
+    check.request = http_->get(url + path, options, std::move(callbacks));
+    return;
+  }
+  // The folder answers like a server: 200 with the file, 404 without it.
+  check.folderAnswer = scheduler_.after(
+      0, [file = config_.folder / path.substr(1), maxBytes, answer = std::move(answer)] {
+        http::Response response;
+        auto read = files::readWholeFile(file, static_cast<std::uintmax_t>(maxBytes));
+        if (auto* text = std::get_if<std::string>(&read)) {
+          response.status = 200;
+          response.body = std::move(*text);
+        } else {
+          const auto& error = std::get<files::ReadError>(read);
+          response.status = error.missing ? http::kHttpNotFound : 0;
+          response.error = error.missing ? http::Error::none : http::Error::network;
+          response.message = error.reason;
+        }
+        answer(response);
+      });
+}
+
+void PromotionModules::onDocument(Check& check, const http::Response& response) {
+  const char* name = namesOf(check.kind).fileName;
+  if (!response.ok()) {
+    // Also with a cached file: without the server there is no module this run.
+    spdlog::info("promotion {}: no version document: {}", name, response.message);
+    return;
+  }
+  const auto version = parseModuleVersion(response.body, namesOf(check.kind).versionElement);
+  if (!version) {
+    spdlog::info("promotion {}: the version document is no XML", name);
+    return;
+  }
+  check.serverVersion = *version;
+  std::error_code error;
+  const bool cached = std::filesystem::is_regular_file(cachedFile(check.kind), error);
+  // A version restored from the cloud arrives without its file: fetch that
+  // file again rather than stay without a module for good.
+  if (check.storedVersion < *version || (!cached && check.storedVersion > 1)) {
+    download(check, false);
+  } else {
+    load(check);
+  }
+}
+
+void PromotionModules::download(Check& check, bool fallback) {
+  const std::string& base = fallback ? config_.fallback : config_.server;
+  const std::string path = std::string(kModuleFolder) + namesOf(check.kind).fileName;
+  fetch(base, path, kMaxModuleBytes, check,
+        [this, &check, fallback](const http::Response& response) {
+          onModule(check, fallback, response);
+        });
+}
+
+void PromotionModules::onModule(Check& check, bool fallback, const http::Response& response) {
+  const PromoKindNames& names = namesOf(check.kind);
+  if (response.notFound() && !fallback && !config_.server.empty() && !config_.fallback.empty()) {
+    download(check, true);
+    return;
+  }
+  if (!response.ok()) {
+    spdlog::info("promotion {}: download failed: {}", names.fileName, response.message);
+    return;
+  }
+  // Everything is checked before the cache is touched, so a bad pack changes
+  // nothing and the next run asks for it again.
+  const std::uint32_t wanted = static_cast<std::uint32_t>(std::max(check.serverVersion, 0));
+  auto opened = pack::openSignedPack(bytesOf(response.body), names.fileName, *config_.publicKey,
+                                     pack::PackKind::Promo, names.packNumber, wanted);
+  if (!opened) {
+    spdlog::warn("promotion {}: refused: {}", names.fileName, opened.error());
+    return;
+  }
+  auto module = readModule(opened.value(), check.kind);
+  if (!module) {
+    spdlog::warn("promotion {}: refused: {}", names.fileName, module.error());
+    return;
+  }
+  if (!files::replaceFile(cachedFile(check.kind), bytesOf(response.body))) return;
+  if (check.serverVersion > check.storedVersion) {
+    check.storedVersion = check.serverVersion;
+    if (check.callbacks.versionRaised) check.callbacks.versionRaised(check.serverVersion);
+  }
+  load(check);
+}
+
+void PromotionModules::load(Check& check) {
+  const PromoKindNames& names = namesOf(check.kind);
+  auto read = files::readWholeFile(cachedFile(check.kind), kMaxModuleBytes);
+  const auto* bytes = std::get_if<std::string>(&read);
+  if (bytes == nullptr) return;
+  auto opened = pack::openSignedPack(bytesOf(*bytes), names.fileName, *config_.publicKey,
+                                     pack::PackKind::Promo, names.packNumber, 0);
+  if (!opened) {
+    spdlog::warn("promotion {}: the cached file is refused: {}", names.fileName, opened.error());
+    return;
+  }
+  auto module = readModule(opened.value(), check.kind);
+  if (!module) {
+    spdlog::warn("promotion {}: the cached file is refused: {}", names.fileName, module.error());
+    return;
+  }
+  check.module = std::move(module).value();
+  if (check.callbacks.loaded) check.callbacks.loaded(*check.module);
+}
+
+}  // namespace pelverine::services::promotion
