@@ -51,6 +51,21 @@ services::StatsConfig statsConfig(const settings::Settings& settings, std::strin
   return config;
 }
 
+// The promotion server, its fallback or its local stand-in, and the pack
+// key, from the settings; the module files are cached among the saves.
+services::promotion::PromotionConfig promotionConfig(const settings::Settings& settings,
+                                                     const std::filesystem::path& saves) {
+  services::promotion::PromotionConfig config;
+  config.server = settings.promotionServer.value_or("");
+  config.fallback = settings.promotionFallback.value_or("");
+  config.folder = settings.promotionFolder.value_or("");
+  if (settings.packs.publicKey) {
+    config.publicKey = pack::PublicKey::fromSetting(*settings.packs.publicKey);
+  }
+  config.storage = saves;
+  return config;
+}
+
 }  // namespace
 
 std::optional<std::string> readSettingsInto(GameOptions& options, const std::string& file) {
@@ -253,6 +268,9 @@ bool Game::start(HostParts host, std::string& error) {
                                 ranges_.get(),
                                 options_.paths.saves,
                                 options_.paths.gameServices};
+  promotions_ = std::make_unique<services::promotion::PromotionModules>(
+      &host.http, host.scheduler, promotionConfig(options_.settings, options_.paths.saves));
+  services.promotions = promotions_.get();
   shell_ = std::make_unique<shell::ShellRoot>(std::move(services));
   host::downloads::DownloadReports reports;
   reports.pageLevel = [this](int level, host::downloads::Source source) {

@@ -34,6 +34,7 @@
 #include "platform/time/wall_clock.h"
 #include "services/analytics/local_analytics_log.h"
 #include "services/connectivity/connectivity_monitor.h"
+#include "services/promotion/promotion_modules.h"
 #include "services/referral/install_referrer.h"
 #include "services/referral/local_database.h"
 #include "services/server_clock.h"
@@ -132,6 +133,8 @@ class Game {
   time::SystemWallClock systemCalendar_;  // when the host has no calendar
   std::unique_ptr<services::ServerClock> serverClock_;
   std::unique_ptr<economy::DailyReward> daily_;
+  // Outlives the shell, whose promotion host points into its modules.
+  std::unique_ptr<services::promotion::PromotionModules> promotions_;
   std::unique_ptr<shell::ShellRoot> shell_;
   // The player's progress record, then the levels' saved records and the
   // open level's; read at start in this order.

@@ -109,6 +109,8 @@ struct MainFields {
   std::int32_t Recomanded_promo_count = 1;
   std::int32_t Trending_promo_count = 1;
   std::int32_t Latest_promo_count = 1;
+  std::int32_t newrelease_promo_count = 1;
+  std::int32_t Rewardnewrelease_promo_count = 1;
   std::int32_t RewardPromotion_version = kFirstVersion;
   std::int32_t ExitPromotion_version = kFirstVersion;
   std::string ChangeIdNewCheck;

@@ -152,6 +152,8 @@ const RestoredKey kRestoredKeys[] = {
     {"Recomanded_promo_count", &MainFields::Recomanded_promo_count},
     {"Trending_promo_count", &MainFields::Trending_promo_count},
     {"Latest_promo_count", &MainFields::Latest_promo_count},
+    {"newrelease_promo_count", &MainFields::newrelease_promo_count},
+    {"Rewardnewrelease_promo_count", &MainFields::Rewardnewrelease_promo_count},
     {"RewardPromotion_version", &MainFields::RewardPromotion_version},
     {"ExitPromotion_version", &MainFields::ExitPromotion_version},
     {"ChangeIdNewCheck", &MainFields::ChangeIdNewCheck},

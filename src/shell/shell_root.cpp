@@ -244,6 +244,8 @@ void ShellRoot::buildPanels() {
   buildStore();
   buildReferrals();
   buildCloud();
+  promotions_ = std::make_unique<ShellPromotions>(services_.promotions, services_.main,
+                                                  services_.links, analytics_);
 }
 
 void ShellRoot::buildReferrals() {

@@ -32,6 +32,7 @@
 #include "services/ads/local_ads.h"
 #include "services/analytics/analytics.h"
 #include "services/connectivity/connectivity_monitor.h"
+#include "services/promotion/promotion_modules.h"
 #include "services/review/review_service.h"
 #include "services/share/share_service.h"
 #include "services/stats_server.h"
@@ -63,6 +64,7 @@
 #include "shell/panels/settings_panel.h"
 #include "shell/referral/referral_rewards.h"
 #include "shell/settings/settings.h"
+#include "shell/shell_promotions.h"
 #include "shell/shell_sound.h"
 #include "shell/shell_texts.h"
 #include "shell/studio_links.h"
@@ -151,6 +153,8 @@ struct ShellServices {
   host::LevelRanges* ranges = nullptr;
   std::filesystem::path profileFolder;
   std::filesystem::path gameServicesFolder;
+  // The promotion modules' checks and cache; null fetches none.
+  services::promotion::PromotionModules* promotions = nullptr;
 };
 
 // Names the shell pack must define.
@@ -304,6 +308,7 @@ class ShellRoot {
   ConvertPopup& conversionPopup() { return *convert_popup; }
   // The game services and the cloud save; null without the services.
   CloudShell* cloud() { return cloud_.get(); }
+  ShellPromotions& promotions() { return *promotions_; }
   KeyConverterPopup& keyConverter() { return *key_converter_popup; }
   // The invite and claim popups with the referral flows behind them.
   ReferralRewards& referrals() { return *referrals_; }
@@ -444,6 +449,7 @@ class ShellRoot {
   std::unique_ptr<SpinPanel> spinmcPanel;
   std::unique_ptr<ReferralRewards> referrals_;
   std::unique_ptr<CloudShell> cloud_;
+  std::unique_ptr<ShellPromotions> promotions_;
 };
 
 }  // namespace pelverine::shell

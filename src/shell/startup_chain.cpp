@@ -78,7 +78,12 @@ void ShellRoot::stats() {
   services_.main.save();
 }
 
-void ShellRoot::promote() { after(kPromoteMs, kReleasedLabel); }
+void ShellRoot::promote() {
+  after(kPromoteMs, kReleasedLabel);
+  // Both modules are checked side by side; nothing waits for them.
+  promotions_->RewardpromotionHandler();
+  promotions_->ExitpromotionHandler();
+}
 
 void ShellRoot::released() {
   // The support mail's texts, in the language of this start.

@@ -69,6 +69,12 @@ const std::vector<Group>& schema() {
 , {"promotion_server", {{"base_url", Kind::Url, [](Settings& s) -> auto& {return s.promotionServer;
 }
 }
+, {"fallback_url", Kind::Url, [](Settings& s) -> auto& {return s.promotionFallback;
+}
+}
+, {
+  "folder", Kind::Text, [](Settings & s) -> auto& { return s.promotionFolder; }
+}
 }
 }
 , {"connectivity_probe", {{"url", Kind::Url, [](Settings& s) -> auto& {return s.connectivityProbe;

@@ -87,10 +87,14 @@ struct Referral {
 
 struct Settings {
   LevelServer levelServer;
-  std::optional<std::string> statisticsServer;   // base URL
-  std::optional<std::string> serverClock;        // URL answering with the time
-  std::optional<std::string> countryLookup;      // URL answering with the country
-  std::optional<std::string> promotionServer;    // base URL
+  std::optional<std::string> statisticsServer;  // base URL
+  std::optional<std::string> serverClock;       // URL answering with the time
+  std::optional<std::string> countryLookup;     // URL answering with the country
+  std::optional<std::string> promotionServer;   // base URL
+  // Where a promotion module is fetched after the server answers 404.
+  std::optional<std::string> promotionFallback;  // base URL
+  // A folder laid out like the promotion server, read when no server is set.
+  std::optional<std::string> promotionFolder;
   std::optional<std::string> connectivityProbe;  // URL fetched to test the network
   Packs packs;
   Ads ads;
