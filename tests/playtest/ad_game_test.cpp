@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <sstream>
 #include <variant>
 
@@ -11,6 +12,7 @@
 #include "playtest/driver.h"
 #include "playtest/script.h"
 #include "playtest/temp_saves.h"
+#include "services/analytics/local_analytics_log.h"
 
 namespace pelverine::playtest {
 namespace {
@@ -65,6 +67,15 @@ TEST_F(AdGame, TheFirstLevelOfAnInstallationOpensWithoutAnAdAndEveryLaterEntryWi
   EXPECT_FALSE(shell().adCardShown());
   run("tap play_btn\nwait 1500\ntap homebtn\nwait 800\ntap L1\nwait 100");
   closeCard();
+  // The opened card was logged once.
+  std::ifstream in(saves.path() / services::LocalAnalyticsLog::kFileName);
+  int opened = 0;
+  for (std::string line; std::getline(in, line);) {
+    if (line == R"({"event":"INTERSTITIAL_AD_SUCCESS","item_id":"INTERSTITIAL_AD",)"
+                R"("content_type":"INTERSTITIAL_AD_SUCCESS"})")
+      ++opened;
+  }
+  EXPECT_EQ(opened, 1);
   // The level went on loading behind the card and is played as usual.
   run("wait 4200\ntap play_btn\nwait 1000");
   ASSERT_NE(game().level(), nullptr);

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <sstream>
 #include <variant>
 
@@ -14,6 +15,7 @@
 #include "playtest/driver.h"
 #include "playtest/script.h"
 #include "playtest/temp_saves.h"
+#include "services/analytics/local_analytics_log.h"
 
 namespace pelverine::playtest {
 namespace {
@@ -105,6 +107,18 @@ TEST_F(HelpInGame, SwitchingGlitterRebuildsARoomWithTheNoticeButLeavesACloseUp) 
   EXPECT_EQ(glitterLook(), "on");
   // Two seconds or so of play were charged; the switches cost nothing.
   EXPECT_GE(game().shell().coins(), coins - 5);
+  // Each press of the button and the switch off were logged, the free switch
+  // back on not being a purchase.
+  std::ifstream in(saves.path() / services::LocalAnalyticsLog::kFileName);
+  std::vector<std::string> glitter;
+  for (std::string line; std::getline(in, line);)
+    if (line.find("GLITTER") != std::string::npos) glitter.push_back(line);
+  EXPECT_EQ(
+      glitter,
+      (std::vector<std::string>{
+          R"({"event":"CLICK_GLITTER","level_name":"Gliter Button Clicked 1","content_type":"CLICK_GLITTER"})",
+          R"({"event":"CLICK_GLITTER_OFF","level_name":"Gliter OFF 1","content_type":"CLICK_GLITTER_OFF"})",
+          R"({"event":"CLICK_GLITTER","level_name":"Gliter Button Clicked 1","content_type":"CLICK_GLITTER"})"}));
 }
 
 TEST_F(HelpInGame, OneCoinShortTheJarOpensTheStoreAndChargesNothing) {
