@@ -187,7 +187,8 @@ void ShellRoot::buildSettingsPanels() {
   privacy_ = std::make_unique<PrivacyPages>(parts, services_.tweener, *studio_,
                                             [this] { ContactDetails(); });
   beginner_pop = std::make_unique<BeginnerPopup>(parts, services_.main);
-  Credit_popup = std::make_unique<CreditsPopup>(parts);
+  Credit_popup = std::make_unique<CreditsPopup>(
+      parts, [this](OutboundLinkCode code) { outbound_->linkButton(code); });
   follow_ = std::make_unique<FollowPopup>(parts, services_.main, *studio_);
 }
 

@@ -62,6 +62,9 @@ class CompletePanel : public ::testing::Test {
     for (int picture = 1; picture <= 9; ++picture) {
       links.pictureLinks.push_back("https://games.example.test/picture" + std::to_string(picture));
     }
+    for (int product = 1; product <= 3; ++product) {
+      links.productPages.push_back("https://games.example.test/product" + std::to_string(product));
+    }
     return std::make_unique<Driver>(std::move(options));
   }
 
@@ -225,6 +228,38 @@ TEST_F(CompletePanel, EveryOutboundLinkWaitsForYesButThePictureOpensAtOnce) {
   run("tap CongRate");
   EXPECT_EQ(driver->openedLinks().back(), kStorePage);
   EXPECT_TRUE(holds(logged("RATE"), "RATEUS_NO"));
+}
+
+// The credits' three link buttons, each through the question to its own
+// product page; only the third clicks before the question opens.
+TEST_F(CompletePanel, TheCreditsLinkButtonsAskFirstAndOpenTheirOwnProductPage) {
+  finish();
+  run("tap no\ntap CongHome\nwait 300\ntap Credit\nwait 100");
+  ASSERT_TRUE(shell().credits().shown());
+  struct Case {
+    const char* button;
+    const char* page;
+    bool clicks;
+  };
+  const Case cases[] = {
+      {"link4", "https://games.example.test/product1", false},
+      {"link6", "https://games.example.test/product2", false},
+      {"link15", "https://games.example.test/product3", true},
+  };
+  const auto& heard = driver->host().audio().playedSinceStopAll();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.button);
+    const std::size_t opened = driver->openedLinks().size();
+    const std::size_t sounds = heard.size();
+    run(std::string("tap ") + c.button);
+    EXPECT_TRUE(shell().outbound().shown());
+    EXPECT_EQ(heard.size(), sounds + (c.clicks ? 1 : 0));
+    EXPECT_EQ(driver->openedLinks().size(), opened);
+    run("tap yes");
+    EXPECT_FALSE(shell().outbound().shown());
+    ASSERT_EQ(driver->openedLinks().size(), opened + 1);
+    EXPECT_EQ(driver->openedLinks().back(), c.page);
+  }
 }
 
 TEST_F(CompletePanel, ShareShowsTheWordsAndLinkFromThePanelAndTheScreens) {

@@ -4,19 +4,41 @@ namespace pelverine::shell {
 namespace {
 
 // The scroll's lines, in scene pixels.
-constexpr TextBox kTitleBox{660, 170, 600, 90};
-constexpr TextBox kMadeBox{560, 290, 800, 120};
-constexpr TextBox kFontsBox{560, 440, 800, 90};
-constexpr TextBox kBuiltBox{560, 560, 800, 70};
-constexpr TextBox kLibrariesBox{540, 630, 840, 190};
+constexpr TextBox kTitleBox{660, 162, 600, 80};
+constexpr TextBox kMadeBox{560, 250, 800, 110};
+constexpr TextBox kFontsBox{560, 368, 800, 84};
+constexpr TextBox kBuiltBox{560, 458, 800, 56};
+constexpr TextBox kLibrariesBox{540, 516, 840, 180};
+constexpr TextBox kMoreBox{800, 710, 320, 50};
 constexpr double kTitleSize = 46;
 constexpr double kLineSize = 30;
 constexpr double kLibrariesSize = 24;
+constexpr double kLinkSize = 26;
+
+// The three link buttons: instance, code, label key, English label and the
+// plaque's centre column; they share one row.
+struct LinkButton {
+  const char* instance;
+  OutboundLinkCode code;
+  const char* key;
+  const char* english;
+  double columnPx;
+};
+constexpr LinkButton kLinkButtons[] = {
+    {"link4", OutboundLinkCode::ProductFirst, "credits.link1", "Game 1", 720},
+    {"link6", OutboundLinkCode::ProductSecond, "credits.link2", "Game 2", 960},
+    {"link15", OutboundLinkCode::ProductThird, "credits.link3", "Game 3", 1200},
+};
+constexpr double kLinkRowPx = 820;
+constexpr double kLinkLabelWidthPx = 200;
+constexpr double kLinkLabelHeightPx = 56;
 
 }  // namespace
 
-CreditsPopup::CreditsPopup(PanelParts parts)
-    : parts_(parts), overlay_(parts.screen.library, parts.layer, kCreditsSymbol, "Credit_popup") {
+CreditsPopup::CreditsPopup(PanelParts parts, std::function<void(OutboundLinkCode)> linkButton)
+    : parts_(parts),
+      overlay_(parts.screen.library, parts.layer, kCreditsSymbol, "Credit_popup"),
+      linkButton_(std::move(linkButton)) {
   display::Node& art = overlay_.art();
   texts_.add(parts_.screen.texts, art, "credits.title", "Credits", kTitleBox, Ink::Dark,
              kTitleSize);
@@ -35,6 +57,13 @@ CreditsPopup::CreditsPopup(PanelParts parts)
              "zlib, libsodium, libwebp, libvorbis, yaml-cpp, nlohmann-json, spdlog, fmt, "
              "fluid-soundfont-gm",
              kLibrariesBox, Ink::Dark, kLibrariesSize);
+  texts_.add(parts_.screen.texts, art, "credits.more", "More from us", kMoreBox, Ink::Dark,
+             kLineSize);
+  for (const LinkButton& button : kLinkButtons) {
+    const TextBox label{button.columnPx - kLinkLabelWidthPx / 2,
+                        kLinkRowPx - kLinkLabelHeightPx / 2, kLinkLabelWidthPx, kLinkLabelHeightPx};
+    texts_.add(parts_.screen.texts, art, button.key, button.english, label, Ink::Pale, kLinkSize);
+  }
 }
 
 void CreditsPopup::showcredit() {
@@ -42,6 +71,12 @@ void CreditsPopup::showcredit() {
   overlay_.show();
   wireControl(overlay_.art().child("closebtn"), display::EventType::Press,
               [this] { closecredit(); });
+  for (const LinkButton& button : kLinkButtons) {
+    wireControl(overlay_.art().child(button.instance), display::EventType::Click,
+                [this, code = button.code] {
+                  if (linkButton_) linkButton_(code);
+                });
+  }
 }
 
 void CreditsPopup::closecredit() { overlay_.hide(); }
