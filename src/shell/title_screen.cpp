@@ -29,7 +29,8 @@ constexpr TextBox kKeysBox{140, 158, 116, 64};
 constexpr TextBox kOfflineBox{40, 990, 760, 80};
 constexpr TextBox kWheelBox{10, 408, 200, 52};
 constexpr double kWheelSize = 22;
-constexpr TextBox kInviteBox{1700, 826, 220, 52};
+// Kept clear of the screen's right edge; a long word wraps to a second line.
+constexpr TextBox kInviteBox{1720, 826, 180, 62};
 constexpr TextBox kInviteBonusBox{1694, 674, 100, 40};
 constexpr double kInviteBonusSize = 22;
 constexpr double kBalanceSize = 26;
