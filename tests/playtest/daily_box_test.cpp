@@ -5,12 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <sstream>
 #include <string_view>
 
 #include "app/data_paths.h"
 #include "playtest/driver.h"
 #include "playtest/temp_saves.h"
+#include "services/analytics/local_analytics_log.h"
 
 namespace pelverine::playtest {
 namespace {
@@ -107,6 +109,16 @@ TEST_F(DailyBox, OpensThePanelBelowNineHundredCoinsAndThenTellsTheWait) {
   driver_->advance(kFlightsMs);
   EXPECT_EQ(coins(), 899 + amount);
   EXPECT_EQ(driver_->game().balances().keys(), 1.0);
+  // Each free cell's claim was logged, in the order of the taps.
+  std::ifstream log(saves_.path() / services::LocalAnalyticsLog::kFileName);
+  std::vector<std::string> claims;
+  for (std::string line; std::getline(log, line);)
+    if (line.find("Daily_RewardAd") != std::string::npos) claims.push_back(line);
+  EXPECT_EQ(
+      claims,
+      (std::vector<std::string>{
+          R"({"event":"Daily_RewardAd","item_id":"DAILYREWARD_FREEKEY","content_type":"Daily_RewardAd"})",
+          R"({"event":"Daily_RewardAd","item_id":"DAILYREWARD_FREECOIN","content_type":"Daily_RewardAd"})"}));
   tapInside(shell::kDailyName, "btnClose");
   EXPECT_FALSE(shell().daily()->shown());
   ASSERT_TRUE(shell().store().shown());
