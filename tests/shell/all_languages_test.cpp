@@ -162,6 +162,36 @@ TEST_P(AllLanguages, EveryTextShownFitsItsBoxWithEveryGlyph) {
   EXPECT_FALSE(shell.keyConverter().shown());
   EXPECT_EQ(fields.totalCoins, 400 * 30 + host::kStartingCoins + 15);
   fields.totalCoins = host::kStartingCoins;
+  // The title's own panels: the wheel before and after its spin, the daily
+  // reward and its three notices, and the invite and claim popups.
+  tap("spwheel");
+  ASSERT_TRUE(shell.spinWheel().shown());
+  checkScreen("spin wheel");
+  tap("spinner");
+  driver_->advance(5000);
+  EXPECT_GT(fields.totalCoins, host::kStartingCoins) << "the spin paid";
+  checkScreen("spin wheel, spun");
+  shell.spinWheel().closespinpanel();
+  DailyPanel& daily = *shell.daily();
+  daily.show();
+  ASSERT_TRUE(daily.shown());
+  checkScreen("daily reward");
+  daily.hide();
+  daily.drpopup().showWait(8, false);
+  ASSERT_NE(driver_->findShown("drpopup"), nullptr);
+  checkScreen("daily wait notice");
+  daily.drpopup().showWait(0, true);
+  checkScreen("daily no-answer notice");
+  daily.drpopup().rest();
+  daily.drpopup1().showRich();
+  checkScreen("daily plenty notice");
+  daily.drpopup1().rest();
+  shell.referrals().invitePopup().invitepopuptrue(200);
+  checkScreen("invite popup");
+  shell.referrals().invitePopup().hide();
+  shell.referrals().claimPopup().show(600, 200, host::kStartingCoins);
+  checkScreen("claim popup");
+  shell.referrals().claimPopup().hide();
   tap("set_mc");
   checkScreen("settings");
   checkCloudPanels();
