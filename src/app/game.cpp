@@ -143,6 +143,7 @@ bool Game::start(HostParts host, std::string& error) {
                                  [this] { return balances_->coins(); },
                                  [this] { shell_->levelPlay().showPause(); }};
   pageParts.languages = [this] { shell_->main_langfun(); };
+  pageParts.rate = [this] { shell_->complete().rFun(); };
   pageParts.playedAgain = [this] { shell_->ads().Lplayagnfn(); };
   pageParts.completePanel = [this](display::Node& art) { shell_->completePanelBuilt(art); };
   pageParts.glitter = [this] { shell_->help().gliteronofffun(shell_->currentLevel()); };

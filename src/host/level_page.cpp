@@ -160,6 +160,7 @@ void LevelPage::buildFlow(int number) {
   ui.playedAgain = parts_.playedAgain;
   ui.glitter = parts_.glitter;
   ui.walkthrough = parts_.walkthrough;
+  ui.rate = parts_.rate;
   ui.helpButtons = parts_.helpButtons;
   ui.hintPrice = parts_.hintPrice;
   ui.openStore = parts_.openStore;

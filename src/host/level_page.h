@@ -64,6 +64,8 @@ struct LevelPageParts {
   // look as the shell says when the HUD is built.
   std::function<void()> glitter = {};
   std::function<void()> walkthrough = {};
+  // The level's start menu's rate button: the shell's rating.
+  std::function<void()> rate = {};
   std::function<framework::shared_ui::HelpButtons()> helpButtons = {};
   // The shell's paid hints: which the player owns and the charge for a new
   // one; with either member empty the hint button gives nothing.

@@ -123,6 +123,11 @@ void CompletePanel::rFun1() {
   openStorePage();
 }
 
+void CompletePanel::rFun() {
+  services_.analytics.logRatingEvent(services::RateButton::LevelSetting);
+  openStorePage();
+}
+
 void CompletePanel::newpromocongfun() {
   // Straight to the picture's page: no question, no sound, no event.
   const auto& links = services_.settings.links.pictureLinks;

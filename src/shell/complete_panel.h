@@ -71,6 +71,9 @@ class CompletePanel {
   // The panel's buttons, and the game's other rate and share buttons.
   void Cmorefun();
   void rFun1();
+  // The level's own rate button, on its start menu: event, then the store
+  // page, without a click.
+  void rFun();
   void newpromocongfun();
   void shareGameFun();
   // The rate-me question and its answers.

@@ -262,6 +262,35 @@ TEST_F(CompletePanel, TheCreditsLinkButtonsAskFirstAndOpenTheirOwnProductPage) {
   }
 }
 
+// The level's start menu and the settings panel each rate: the store page
+// with its own event; only the settings panel's button clicks.
+TEST_F(CompletePanel, TheLevelsAndTheSettingsRateButtonsOpenTheStorePageWithTheirEvents) {
+  const auto& heard = driver->host().audio().playedSinceStopAll();
+  // A press of `button` opens the store page once, logs "RATE" once with
+  // `item`, and makes `clicks` sounds.
+  const auto rates = [&](const std::string& button, const std::string& item, std::size_t clicks) {
+    SCOPED_TRACE(button);
+    const std::size_t opened = driver->openedLinks().size();
+    const std::size_t sounds = heard.size();
+    const std::size_t events = logged("RATE").size();
+    run("tap " + button);
+    ASSERT_EQ(driver->openedLinks().size(), opened + 1);
+    EXPECT_EQ(driver->openedLinks().back(), kStorePage);
+    EXPECT_EQ(logged("RATE").size(), events + 1);
+    EXPECT_TRUE(holds(logged("RATE"), item));
+    EXPECT_EQ(heard.size(), sounds + clicks);
+  };
+  // The level's start menu, reached again by play again.
+  finish();
+  run("tap no\ntap playagnbtn2\nwait 300");
+  rates("ratebtn", "LevelSetting", 0);
+  // The settings panel, from the title.
+  run("tap play_btn\nwait 500");
+  finish();
+  run("tap no\ntap CongHome\nwait 300\ntap hme\nwait 300\ntap set_mc\nwait 100");
+  rates("rateus", "Setting", 1);
+}
+
 TEST_F(CompletePanel, ShareShowsTheWordsAndLinkFromThePanelAndTheScreens) {
   finish();
   run("tap no");

@@ -148,6 +148,9 @@ void LevelFlow::menuFrame() {
                                  Ink::OnWood, kButtonSize, texts_.language());
     wire(playButton, display::EventType::Click, [this] { play(); });
     wire(continueButton, display::EventType::Click, [this] { continueGame(); });
+    wire(buttons->child("ratebtn"), display::EventType::Click, [this] {
+      if (host_.rate) host_.rate();
+    });
     if (continueButton != nullptr) continueButton->setVisible(continueOffered_);
     continueText.setVisible(continueOffered_);
     menu->addChild(std::move(buttons));

@@ -65,6 +65,9 @@ struct LevelHostInterface {
   std::function<void()> glitter;
   std::function<void()> walkthrough;
   std::function<HelpButtons()> helpButtons;
+  // The start menu's rate button `ratebtn`: the shell's rating; it does
+  // not click.
+  std::function<void()> rate;
 };
 
 }  // namespace pelverine::framework::shared_ui
