@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -313,6 +314,58 @@ TEST_F(CompletePanel, ShareShowsTheWordsAndLinkFromThePanelAndTheScreens) {
   EXPECT_TRUE(holds(logged("MORE_GAMES"), "Title_Page"));
   run("tap yes");
   EXPECT_EQ(driver->openedLinks().back(), kStudioPage);
+}
+
+// Next on level 10, the last built-in level, goes on to level 11, which
+// only the level server has: with no server set the game page ends in its
+// download error. Level 1's pack stands in for level 10's, which this build
+// does not hold, and the shell is sent to level 10 as its grid tile would.
+TEST(CompletePanelNext, NextOnLevelTenEndsInTheDownloadErrorWithNoServer) {
+  TempSaves saves;
+  TempSaves packages;
+  ASSERT_FALSE(saves.path().empty());
+  ASSERT_FALSE(packages.path().empty());
+  const std::filesystem::path built = app::packagesBesideProgram("");
+  for (const auto& entry : std::filesystem::directory_iterator(built)) {
+    std::filesystem::copy_file(entry.path(), packages.path() / entry.path().filename());
+  }
+  std::filesystem::copy_file(built / "level01.pvpack", packages.path() / "level10.pvpack");
+  app::GameOptions options;
+  options.paths.saves = saves.path();
+  options.paths.packages = packages.path();
+  Driver driver(std::move(options));
+  std::string error;
+  ASSERT_TRUE(driver.start(error)) << error;
+  const auto waitFor = [&](const auto& done) {
+    for (std::int64_t waited = 0; !done() && waited < kLaunchLimitMs; waited += kStepMs) {
+      driver.advance(kStepMs);
+    }
+    return done();
+  };
+  // Past the first start's language screen to the title.
+  ASSERT_TRUE(waitFor([&] { return driver.findShown("Titlecontinue") != nullptr; }));
+  ASSERT_TRUE(driver.tap(Target{"Titlecontinue", 0, 0}, error)) << error;
+  ASSERT_TRUE(waitFor([&] { return driver.game().shell().screen() == shell::kTitleLabel; }));
+  driver.game().shell().fun(10);
+  ASSERT_TRUE(waitFor(
+      [&] { return driver.game().level() != nullptr && driver.findShown("play_btn") != nullptr; }));
+  ASSERT_EQ(driver.game().shell().currentLevel(), 10);
+  ASSERT_TRUE(driver.tap(Target{"play_btn", 0, 0}, error)) << error;
+  driver.advance(500);
+  driver.game().level()->gameMc().show("main1");
+  driver.game().level()->gameMc().show("end");
+  driver.advance(kStepMs);
+  for (const char* closer : {"btnClose1", "no"}) {
+    if (driver.findShown(closer) != nullptr) {
+      ASSERT_TRUE(driver.tap(Target{closer, 0, 0}, error)) << error;
+    }
+  }
+  ASSERT_NE(driver.findShown("mcNext1"), nullptr);
+  ASSERT_TRUE(driver.tap(Target{"mcNext1", 0, 0}, error)) << error;
+  EXPECT_TRUE(waitFor([&] { return driver.findShown("refresBtn") != nullptr; }));
+  EXPECT_EQ(driver.game().shell().currentLevel(), 11);
+  EXPECT_EQ(driver.game().shell().screen(), shell::kGamePageLabel);
+  EXPECT_EQ(driver.game().level(), nullptr);
 }
 
 }  // namespace
