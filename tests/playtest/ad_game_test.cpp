@@ -5,29 +5,19 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <sstream>
-#include <variant>
 
-#include "app/data_paths.h"
-#include "playtest/driver.h"
-#include "playtest/script.h"
-#include "playtest/temp_saves.h"
+#include "playtest/game_fixture.h"
 #include "services/analytics/local_analytics_log.h"
 
 namespace pelverine::playtest {
 namespace {
 
-class AdGame : public ::testing::Test {
+class AdGame : public GameFixture {
  protected:
   void SetUp() override {
-    ASSERT_FALSE(saves.path().empty());
-    app::GameOptions options;
-    options.paths.saves = saves.path();
-    options.paths.packages = app::packagesBesideProgram("");
+    app::GameOptions options = this->options();
     options.settings.ads.interstitials = interstitials();
-    driver = std::make_unique<Driver>(std::move(options));
-    std::string error;
-    ASSERT_TRUE(driver->start(error)) << error;
+    ASSERT_NO_FATAL_FAILURE(start(std::move(options)));
     // From the first start to level 1's menu, as a new player goes.
     run("wait 7100\ntap Titlecontinue\nwait 200\ntap play_mc\nwait 200\ntap L1\nwait 4200");
     ASSERT_NE(game().level(), nullptr);
@@ -35,15 +25,6 @@ class AdGame : public ::testing::Test {
 
   virtual bool interstitials() const { return true; }
 
-  void run(std::string_view script) {
-    auto parsed = parseScript(script);
-    ASSERT_TRUE(std::holds_alternative<std::vector<Command>>(parsed));
-    std::ostringstream out;
-    std::string error;
-    for (const Command& command : std::get<std::vector<Command>>(parsed)) {
-      ASSERT_TRUE(driver->run(command, out, error)) << error;
-    }
-  }
   // The card stands over the game, which waits behind it; its close plaque
   // gives the game back.
   void closeCard() {
@@ -55,12 +36,6 @@ class AdGame : public ::testing::Test {
     EXPECT_FALSE(shell().inBackground());
     EXPECT_FALSE(shell().resumePopupShown());
   }
-
-  app::Game& game() { return driver->game(); }
-  shell::ShellRoot& shell() { return game().shell(); }
-
-  TempSaves saves;
-  std::unique_ptr<Driver> driver;
 };
 
 TEST_F(AdGame, TheFirstLevelOfAnInstallationOpensWithoutAnAdAndEveryLaterEntryWithOne) {

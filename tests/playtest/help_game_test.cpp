@@ -6,70 +6,35 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <sstream>
-#include <variant>
 
-#include "app/data_paths.h"
 #include "host/level_lists.h"
 #include "platform/display/node_ref.h"
-#include "playtest/driver.h"
-#include "playtest/script.h"
-#include "playtest/temp_saves.h"
+#include "playtest/game_fixture.h"
 #include "services/analytics/local_analytics_log.h"
 
 namespace pelverine::playtest {
 namespace {
 
-constexpr std::int64_t kLaunchLimitMs = 20000;
-constexpr std::int64_t kStepMs = 100;
 constexpr const char* kLevelOneVideo = "https://video.example.com/level-1";
 
-class HelpInGame : public ::testing::Test {
+class HelpInGame : public GameFixture {
  protected:
   void SetUp() override {
-    ASSERT_FALSE(saves.path().empty());
-    app::GameOptions options;
-    options.paths.saves = saves.path();
-    options.paths.packages = app::packagesBesideProgram("");
+    app::GameOptions options = this->options();
     options.settings.links.walkthroughVideos = {kLevelOneVideo};
-    driver = std::make_unique<Driver>(std::move(options));
-    std::string error;
-    ASSERT_TRUE(driver->start(error)) << error;
-    ASSERT_TRUE(driver->chooseLevel(1, error)) << error;
-    for (std::int64_t waited = 0; game().level() == nullptr && waited < kLaunchLimitMs;
-         waited += kStepMs) {
-      driver->advance(kStepMs);
-    }
-    ASSERT_NE(game().level(), nullptr);
+    ASSERT_NO_FATAL_FAILURE(start(std::move(options)));
+    ASSERT_NO_FATAL_FAILURE(openLevelOne());
   }
 
   // Plays from the menu into the first room; the HUD is built on the way.
-  void play() {
-    run("wait 1000\ntap play_btn\nwait 1000");
-    ASSERT_EQ(label(), "main1");
-  }
-  void run(std::string_view script) {
-    auto parsed = parseScript(script);
-    ASSERT_TRUE(std::holds_alternative<std::vector<Command>>(parsed));
-    std::ostringstream out;
-    std::string error;
-    for (const Command& command : std::get<std::vector<Command>>(parsed)) {
-      ASSERT_TRUE(driver->run(command, out, error)) << error;
-    }
-  }
-
-  app::Game& game() { return driver->game(); }
+  void play() { playLevelOne(); }
   shell::LevelHelp& help() { return game().shell().help(); }
   host::MainFields& fields() { return game().mainStorage().fields(); }
   std::string label() { return game().level()->gameMc().currentLabel(); }
-  bool shown(const char* name) const { return driver->findShown(name) != nullptr; }
   std::string glitterLook() {
     auto* button = dynamic_cast<const display::Clip*>(driver->findShown("Glow_btn"));
     return button != nullptr ? button->currentLabel() : "";
   }
-
-  TempSaves saves;
-  std::unique_ptr<Driver> driver;
 };
 
 TEST_F(HelpInGame, SwitchingGlitterRebuildsARoomWithTheNoticeButLeavesACloseUp) {

@@ -4,61 +4,26 @@
 
 #include <gtest/gtest.h>
 
-#include <sstream>
 #include <string>
-#include <variant>
 
-#include "app/data_paths.h"
 #include "host/level_ranges.h"
-#include "playtest/driver.h"
-#include "playtest/script.h"
-#include "playtest/temp_saves.h"
+#include "playtest/game_fixture.h"
 #include "shell/economy/coin_collect_clip.h"
 #include "shell/panels/out_of_coins.h"
 
 namespace pelverine::playtest {
 namespace {
 
-constexpr std::int64_t kLaunchLimitMs = 20000;
-constexpr std::int64_t kStepMs = 100;
-
 // The game with level 1 handed over and played in its first room.
-class LevelLeaving : public ::testing::Test {
+class LevelLeaving : public GameFixture {
  protected:
   void SetUp() override {
-    ASSERT_FALSE(saves.path().empty());
-    app::GameOptions options;
-    options.paths.saves = saves.path();
-    options.paths.packages = app::packagesBesideProgram("");
-    driver = std::make_unique<Driver>(std::move(options));
-    std::string error;
-    ASSERT_TRUE(driver->start(error)) << error;
-    ASSERT_TRUE(driver->chooseLevel(1, error)) << error;
-    for (std::int64_t waited = 0; game().level() == nullptr && waited < kLaunchLimitMs;
-         waited += kStepMs) {
-      driver->advance(kStepMs);
-    }
-    ASSERT_NE(game().level(), nullptr);
-    run("wait 1000\ntap play_btn\nwait 1000");
-    ASSERT_EQ(game().level()->gameMc().currentLabel(), "main1");
+    ASSERT_NO_FATAL_FAILURE(start(options()));
+    ASSERT_NO_FATAL_FAILURE(openLevelOne());
+    ASSERT_NO_FATAL_FAILURE(playLevelOne());
   }
 
-  void run(std::string_view script) {
-    auto parsed = parseScript(script);
-    ASSERT_TRUE(std::holds_alternative<std::vector<Command>>(parsed));
-    std::ostringstream out;
-    std::string error;
-    for (const Command& command : std::get<std::vector<Command>>(parsed)) {
-      ASSERT_TRUE(driver->run(command, out, error)) << error;
-    }
-  }
-
-  app::Game& game() { return driver->game(); }
-  shell::ShellRoot& shell() { return game().shell(); }
   shell::LevelPlay& play() { return shell().levelPlay(); }
-
-  TempSaves saves;
-  std::unique_ptr<Driver> driver;
 };
 
 TEST_F(LevelLeaving, TheLevelFollowsThePlayersSoundSwitchesAtResumeAndStart) {
