@@ -9,73 +9,30 @@
 #include <sstream>
 #include <string_view>
 
-#include "app/data_paths.h"
-#include "playtest/driver.h"
-#include "playtest/temp_saves.h"
+#include "playtest/game_fixture.h"
 #include "services/analytics/local_analytics_log.h"
 
 namespace pelverine::playtest {
 namespace {
 
-constexpr std::int64_t kToTitleMs = 7100;
 // The clock's answer comes a turn later; the claims' flights are over in this.
 constexpr std::int64_t kAnswerMs = 100;
 constexpr std::int64_t kFlightsMs = 1500;
 
-class DailyBox : public ::testing::Test {
+class DailyBox : public GameFixture {
  protected:
   void SetUp() override {
-    ASSERT_FALSE(saves_.path().empty());
-    app::GameOptions options;
-    options.paths.saves = saves_.path();
-    options.paths.packages = app::packagesBesideProgram("");
-    driver_ = std::make_unique<Driver>(std::move(options));
-    std::string error;
-    ASSERT_TRUE(driver_->start(error)) << error;
-    driver_->advance(kToTitleMs);
-    if (shell().screen() == shell::kLangLabel) tap("Titlecontinue");
-    ASSERT_EQ(shell().screen(), shell::kTitleLabel);
-    driver_->advance(shell::BeginnerPopup::kCheckDelayMs);
-    if (driver_->findShown("beginner_pop") != nullptr) tap("beginer");
+    ASSERT_NO_FATAL_FAILURE(start(options()));
+    ASSERT_NO_FATAL_FAILURE(toTitle());
+    answerBeginner();
     ASSERT_NE(shell().daily(), nullptr);
   }
-  shell::ShellRoot& shell() { return driver_->game().shell(); }
-  void tap(const char* name) {
-    std::string error;
-    std::ostringstream out;
-    ASSERT_TRUE(driver_->run(Command{0, name, Tap{Target{name, 0, 0}}}, out, error)) << error;
-  }
-  bool shown(const char* name) const { return driver_->findShown(name) != nullptr; }
-  // The first element named `name` under the shown element `root`.
-  static const display::Node* search(const display::Node& node, std::string_view name) {
-    for (std::size_t i = 0; i < node.childCount(); ++i) {
-      const display::Node& child = *node.childAt(i);
-      if (child.name() == name) return &child;
-      if (const display::Node* found = search(child, name)) return found;
-    }
-    return nullptr;
-  }
-  const display::Node* inside(const char* root, const char* name) const {
-    const display::Node* shownRoot = driver_->findShown(root);
-    return shownRoot == nullptr ? nullptr : search(*shownRoot, name);
-  }
-  // A tap on that element where a player's finger reaches it.
-  void tapInside(const char* root, const char* name) {
-    const display::Node* node = inside(root, name);
-    ASSERT_NE(node, nullptr) << root << " " << name;
-    const auto point = driver_->aim(*node);
-    ASSERT_TRUE(point.has_value()) << root << " " << name << " is covered";
-    driver_->tapAt(*point);
-  }
   int lamp() {
-    const auto* drbox = dynamic_cast<const display::Clip*>(driver_->findShown("drbox"));
+    const auto* drbox = dynamic_cast<const display::Clip*>(driver->findShown("drbox"));
     return drbox == nullptr ? 0 : drbox->currentStep();
   }
-  std::int32_t coins() { return driver_->game().balances().coins(); }
-  host::MainFields& fields() { return driver_->game().mainStorage().fields(); }
-
-  TempSaves saves_;
-  std::unique_ptr<Driver> driver_;
+  std::int32_t coins() { return driver->game().balances().coins(); }
+  host::MainFields& fields() { return driver->game().mainStorage().fields(); }
 };
 
 TEST_F(DailyBox, OpensThePanelBelowNineHundredCoinsAndThenTellsTheWait) {
@@ -85,7 +42,7 @@ TEST_F(DailyBox, OpensThePanelBelowNineHundredCoinsAndThenTellsTheWait) {
   EXPECT_EQ(lamp(), shell().daily()->drboxStep());
   EXPECT_EQ(lamp(), 2);
   tap("dailybtn");
-  driver_->advance(kAnswerMs);
+  driver->advance(kAnswerMs);
   ASSERT_TRUE(shown("drpopup1"));
   EXPECT_TRUE(fields().gift_Timer_checked);
   tapInside("drpopup1", "btnclose");
@@ -93,9 +50,9 @@ TEST_F(DailyBox, OpensThePanelBelowNineHundredCoinsAndThenTellsTheWait) {
 
   // With 899 coins the box opens the panel over the store, where its chests
   // take the taps.
-  driver_->game().balances().addCoins(899 - coins());
+  driver->game().balances().addCoins(899 - coins());
   tap("dailybtn");
-  driver_->advance(kAnswerMs);
+  driver->advance(kAnswerMs);
   ASSERT_TRUE(shell().daily()->shown());
   const std::int32_t amount = shell().daily()->rules().rewardcount();
   EXPECT_GE(amount, 1700);
@@ -104,13 +61,13 @@ TEST_F(DailyBox, OpensThePanelBelowNineHundredCoinsAndThenTellsTheWait) {
   const display::Node* word = inside(shell::kDailyName, "ktxt1");
   ASSERT_NE(word, nullptr);
   const render::Rect box = word->stageBounds();
-  driver_->tapAt({box.x + box.width / 2, box.y + box.height / 2});
+  driver->tapAt({box.x + box.width / 2, box.y + box.height / 2});
   tapInside(shell::kDailyName, "c1");
-  driver_->advance(kFlightsMs);
+  driver->advance(kFlightsMs);
   EXPECT_EQ(coins(), 899 + amount);
-  EXPECT_EQ(driver_->game().balances().keys(), 1.0);
+  EXPECT_EQ(driver->game().balances().keys(), 1.0);
   // Each free cell's claim was logged, in the order of the taps.
-  std::ifstream log(saves_.path() / services::LocalAnalyticsLog::kFileName);
+  std::ifstream log(saves.path() / services::LocalAnalyticsLog::kFileName);
   std::vector<std::string> claims;
   for (std::string line; std::getline(log, line);)
     if (line.find("Daily_RewardAd") != std::string::npos) claims.push_back(line);
@@ -129,9 +86,9 @@ TEST_F(DailyBox, OpensThePanelBelowNineHundredCoinsAndThenTellsTheWait) {
   tap("btnClose");
   tap("earncoin_mc");
   EXPECT_EQ(lamp(), 1);
-  driver_->game().balances().addCoins(100 - coins());
+  driver->game().balances().addCoins(100 - coins());
   tap("dailybtn");
-  driver_->advance(kAnswerMs);
+  driver->advance(kAnswerMs);
   ASSERT_TRUE(shown("drpopup"));
   EXPECT_EQ(shell().daily()->drpopup().step(), shell::DailyNotice::kNoticeStep);
   const auto* hours = dynamic_cast<const display::TextField*>(inside("drpopup", "ttxt"));

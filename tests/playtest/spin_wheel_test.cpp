@@ -8,53 +8,36 @@
 #include <cmath>
 #include <sstream>
 
-#include "app/data_paths.h"
 #include "economy/spin_stop_bag.h"
 #include "economy/spin_wheel.h"
-#include "playtest/driver.h"
-#include "playtest/temp_saves.h"
+#include "playtest/game_fixture.h"
 
 namespace pelverine::playtest {
 namespace {
 
-constexpr std::int64_t kToTitleMs = 7100;
 // A turn, the award medallion and the coins' flight, with frames to spare.
 constexpr std::int64_t kSpinMs = 3200;
 
-class SpinWheelGame : public ::testing::Test {
+class SpinWheelGame : public GameFixture {
  protected:
   void SetUp() override {
-    ASSERT_FALSE(saves_.path().empty());
-    app::GameOptions options;
-    options.paths.saves = saves_.path();
-    options.paths.packages = app::packagesBesideProgram("");
-    driver_ = std::make_unique<Driver>(std::move(options));
+    ASSERT_NO_FATAL_FAILURE(make(options()));
     startToTitle();
   }
   void startToTitle() {
-    std::string error;
-    ASSERT_TRUE(driver_->start(error)) << error;
-    driver_->advance(kToTitleMs);
-    if (driver_->game().shell().screen() == shell::kLangLabel) tap("Titlecontinue");
-    ASSERT_EQ(driver_->game().shell().screen(), shell::kTitleLabel);
-    driver_->advance(shell::BeginnerPopup::kCheckDelayMs);
-    if (driver_->findShown("beginner_pop") != nullptr) tap("beginer");
-  }
-  void tap(const char* name) {
-    std::string error;
-    std::ostringstream out;
-    ASSERT_TRUE(driver_->run(Command{0, name, Tap{Target{name, 0, 0}}}, out, error)) << error;
+    ASSERT_NO_FATAL_FAILURE(start());
+    ASSERT_NO_FATAL_FAILURE(toTitle());
+    answerBeginner();
   }
   // A finger on the spin button wherever it is drawn, also while it takes
   // no presses.
   void pressSpinner() {
-    const display::Node* button = driver_->findShown("spinner");
+    const display::Node* button = driver->findShown("spinner");
     ASSERT_NE(button, nullptr);
     const render::Rect box = button->stageBounds();
-    driver_->tapAt({box.x + box.width / 2, box.y + box.height / 2});
+    driver->tapAt({box.x + box.width / 2, box.y + box.height / 2});
   }
-  shell::ShellRoot& shell() { return driver_->game().shell(); }
-  std::int32_t coins() { return driver_->game().balances().coins(); }
+  std::int32_t coins() { return driver->game().balances().coins(); }
   std::int32_t spins() { return shell().spins().SpinWheelCount(); }
   // The pegs of the segments, `h1` to `h8`, on the wheel's face.
   std::vector<display::Node*> pegs() {
@@ -65,9 +48,6 @@ class SpinWheelGame : public ::testing::Test {
     }
     return found;
   }
-
-  TempSaves saves_;
-  std::unique_ptr<Driver> driver_;
 };
 
 std::int32_t paysFor(int segment) {
@@ -80,7 +60,7 @@ double centreY(const render::Rect& box) { return box.y + box.height / 2; }
 TEST_F(SpinWheelGame, AtEveryStopAngleThePegUnderThePointerIsTheSegmentPaid) {
   tap("spwheel");
   ASSERT_TRUE(shell().spinWheel().shown());
-  const display::Node* pointer = driver_->findShown("sp");
+  const display::Node* pointer = driver->findShown("sp");
   ASSERT_NE(pointer, nullptr);
   const render::Rect tip = pointer->stageBounds();
   economy::SpinStopBag bag([] { return 0.0; });
@@ -115,13 +95,13 @@ TEST_F(SpinWheelGame, AtEveryStopAngleThePegUnderThePointerIsTheSegmentPaid) {
 
 TEST_F(SpinWheelGame, ASpinByTapsPaysTheSegmentItStopsOnAndTheCloseRingOpensTheStore) {
   // A new game has its spin at once: the title's wheel medallion is bright.
-  const auto* button = dynamic_cast<const display::Clip*>(driver_->findShown("spwheel"));
+  const auto* button = dynamic_cast<const display::Clip*>(driver->findShown("spwheel"));
   ASSERT_NE(button, nullptr);
   EXPECT_EQ(button->currentStep(), 2);
   const std::int32_t before = coins();
   tap("spwheel");
   tap("spinner");
-  driver_->advance(kSpinMs);
+  driver->advance(kSpinMs);
   const int segment = shell().spinWheel().segmentUnderPointer();
   ASSERT_GE(segment, 1);
   EXPECT_EQ(coins(), before + paysFor(segment));
@@ -129,8 +109,8 @@ TEST_F(SpinWheelGame, ASpinByTapsPaysTheSegmentItStopsOnAndTheCloseRingOpensTheS
   // The wheel rests at its drawn angle, held within a half turn.
   EXPECT_LE(std::abs(shell().spinWheel().wheel().rotation()), 180);
   // The countdown comes with the first tick.
-  driver_->advance(economy::SpinWheel::kTickDelayMs + economy::SpinWheel::kTickMs);
-  EXPECT_NE(driver_->findShown("timebox"), nullptr);
+  driver->advance(economy::SpinWheel::kTickDelayMs + economy::SpinWheel::kTickMs);
+  EXPECT_NE(driver->findShown("timebox"), nullptr);
   tap("sbtnClose");
   EXPECT_FALSE(shell().spinWheel().shown());
   EXPECT_EQ(button->currentStep(), 1);
@@ -146,15 +126,15 @@ TEST_F(SpinWheelGame, ClosingAndOpeningMidSpinStartsNoSecondSpinAndTheSpinStillP
   // During the turn, and during the award medallion's rise.
   for (const Case c : {Case{"turning", 300}, Case{"award", 1600}}) {
     SCOPED_TRACE(c.when);
-    driver_->game().mainStorage().fields().SpinWheelCount = 2;
+    driver->game().mainStorage().fields().SpinWheelCount = 2;
     const std::int32_t before = coins();
     tap("spwheel");
     tap("spinner");
-    driver_->advance(c.closeAfterMs);
+    driver->advance(c.closeAfterMs);
     tap("sbtnClose");
     tap("spwheel");
     pressSpinner();  // the spin under way is the only one
-    driver_->advance(kSpinMs);
+    driver->advance(kSpinMs);
     const int segment = shell().spinWheel().segmentUnderPointer();
     ASSERT_GE(segment, 1);
     EXPECT_EQ(coins(), before + paysFor(segment));
@@ -163,7 +143,7 @@ TEST_F(SpinWheelGame, ClosingAndOpeningMidSpinStartsNoSecondSpinAndTheSpinStillP
     const std::int32_t unseen = coins();
     tap("spinner");
     tap("sbtnClose");
-    driver_->advance(kSpinMs);
+    driver->advance(kSpinMs);
     EXPECT_EQ(spins(), 0);
     EXPECT_GT(coins(), unseen);
     tap("sbtnClose");  // the last spin's end opened the wheel again
@@ -173,21 +153,21 @@ TEST_F(SpinWheelGame, ClosingAndOpeningMidSpinStartsNoSecondSpinAndTheSpinStillP
 TEST_F(SpinWheelGame, ARestartDuringTheWaitResumesTheCountdownFromTheStoredStart) {
   tap("spwheel");
   tap("spinner");
-  driver_->advance(kSpinMs);
+  driver->advance(kSpinMs);
   tap("sbtnClose");
   ASSERT_EQ(spins(), 0);
-  const double stamp = driver_->game().mainStorage().fields().spinentry;
-  driver_->calendar().setDate(driver_->calendar().epochMs() + 2 * 3'600'000);
+  const double stamp = driver->game().mainStorage().fields().spinentry;
+  driver->calendar().setDate(driver->calendar().epochMs() + 2 * 3'600'000);
   startToTitle();  // as after the program was ended
   EXPECT_EQ(spins(), 0);
-  EXPECT_EQ(driver_->game().mainStorage().fields().spinentry, stamp);
+  EXPECT_EQ(driver->game().mainStorage().fields().spinentry, stamp);
   tap("spwheel");
-  driver_->advance(economy::SpinWheel::kTickDelayMs + economy::SpinWheel::kTickMs);
+  driver->advance(economy::SpinWheel::kTickDelayMs + economy::SpinWheel::kTickMs);
   EXPECT_EQ(shell().spins().spintimeformat().hours, 21);
   // The day runs out: the spin is back and the wheel opens by itself.
   tap("sbtnClose");
-  driver_->calendar().setDate(static_cast<std::int64_t>(stamp) + economy::SpinWheel::onedaytime);
-  driver_->advance(economy::SpinWheel::kTickMs);
+  driver->calendar().setDate(static_cast<std::int64_t>(stamp) + economy::SpinWheel::onedaytime);
+  driver->advance(economy::SpinWheel::kTickMs);
   EXPECT_EQ(spins(), 1);
   EXPECT_TRUE(shell().spinWheel().shown());
 }

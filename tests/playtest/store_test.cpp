@@ -6,16 +6,13 @@
 
 #include <sstream>
 
-#include "app/data_paths.h"
 #include "host/main_storage.h"
 #include "platform/storage/record_file.h"
-#include "playtest/driver.h"
-#include "playtest/temp_saves.h"
+#include "playtest/game_fixture.h"
 
 namespace pelverine::playtest {
 namespace {
 
-constexpr std::int64_t kToTitleMs = 7100;
 // Long enough for any coin animation, and the popup's 800 ms after it.
 constexpr std::int64_t kClaimOverMs = 3000;
 // The stand-in's card comes up a turn after the ask, and its video has
@@ -23,53 +20,35 @@ constexpr std::int64_t kClaimOverMs = 3000;
 constexpr std::int64_t kCardUpMs = 100;
 constexpr std::int64_t kVideoMs = 5100;
 
-class Store : public ::testing::Test {
+class Store : public GameFixture {
  protected:
   void SetUp() override {
-    ASSERT_FALSE(saves_.path().empty());
+    ASSERT_FALSE(saves.path().empty());
     prepare();
-    app::GameOptions options;
-    options.paths.saves = saves_.path();
-    options.paths.packages = app::packagesBesideProgram("");
-    driver_ = std::make_unique<Driver>(std::move(options));
-    std::string error;
-    ASSERT_TRUE(driver_->start(error)) << error;
-    driver_->advance(kToTitleMs);
-    if (shell().screen() == shell::kLangLabel) tap("Titlecontinue");
-    ASSERT_EQ(shell().screen(), shell::kTitleLabel);
+    ASSERT_NO_FATAL_FAILURE(start(options()));
+    ASSERT_NO_FATAL_FAILURE(toTitle());
     // The beginner's question comes over the title a moment later.
-    driver_->advance(shell::BeginnerPopup::kCheckDelayMs);
-    if (driver_->findShown("beginner_pop") != nullptr) tap("beginer");
+    answerBeginner();
   }
   // Lays the saves that the game starts from; none by default.
   virtual void prepare() {}
-  shell::ShellRoot& shell() { return driver_->game().shell(); }
-  void tap(const char* name) {
-    std::string error;
-    std::ostringstream out;
-    ASSERT_TRUE(driver_->run(Command{0, name, Tap{Target{name, 0, 0}}}, out, error)) << error;
-  }
   // The store's video button, and the stand-in's card watched to its end
   // (or left at once), then closed.
   void watchVideo(bool toTheEnd) {
     tap("mcWatchVideo");
-    driver_->advance(kCardUpMs);
+    driver->advance(kCardUpMs);
     if (toTheEnd) {
-      driver_->advance(kVideoMs);
+      driver->advance(kVideoMs);
       tap("closeBtn");
     } else {
       tap("skipBtn");
     }
-    driver_->advance(kCardUpMs);
+    driver->advance(kCardUpMs);
     // The resume popup that the ad's opening put up goes with its close.
     ASSERT_FALSE(shell().resumePopupShown());
   }
-  bool shown(const char* name) const { return driver_->findShown(name) != nullptr; }
-  std::int32_t coins() { return driver_->game().mainStorage().fields().totalCoins; }
-  double keys() { return driver_->game().mainStorage().fields().NewTotalKeyCount; }
-
-  TempSaves saves_;
-  std::unique_ptr<Driver> driver_;
+  std::int32_t coins() { return driver->game().mainStorage().fields().totalCoins; }
+  double keys() { return driver->game().mainStorage().fields().NewTotalKeyCount; }
 };
 
 TEST_F(Store, AStoreVideoIsClaimedOnceInAPopupThatHoldsTheStoreUntilThen) {
@@ -84,14 +63,14 @@ TEST_F(Store, AStoreVideoIsClaimedOnceInAPopupThatHoldsTheStoreUntilThen) {
 
   // The popup stands over the store: its video, tabs and close take no tap.
   for (const char* under : {"mcWatchVideo", "p2", "btnClose"}) {
-    const display::Node* node = driver_->findShown(under);
+    const display::Node* node = driver->findShown(under);
     ASSERT_NE(node, nullptr) << under;
-    EXPECT_FALSE(driver_->aim(*node)) << under << " is reachable under the popup";
+    EXPECT_FALSE(driver->aim(*node)) << under << " is reachable under the popup";
   }
   // No asker gets a second video while the first reward waits, and a
   // second reward, should one come, does not replace the first.
   shell().store().askVideo(economy::VideoPurpose::storeKeys);
-  driver_->advance(kCardUpMs);
+  driver->advance(kCardUpMs);
   EXPECT_FALSE(shell().adCardShown());
   shell().store().videos().ask(economy::VideoPurpose::storeKeys);
   shell().doWatchVideoAction();
@@ -102,13 +81,13 @@ TEST_F(Store, AStoreVideoIsClaimedOnceInAPopupThatHoldsTheStoreUntilThen) {
   EXPECT_EQ(keys(), 0.0);
   std::string error;
   Driver::Point claim;
-  ASSERT_TRUE(driver_->resolve(Target{"clm1", 0, 0}, claim, error)) << error;
-  driver_->tapAt(claim);
+  ASSERT_TRUE(driver->resolve(Target{"clm1", 0, 0}, claim, error)) << error;
+  driver->tapAt(claim);
   EXPECT_EQ(coins(), before + economy::WATCH_VIDEO_COINS) << "one video pays once";
-  driver_->advance(kClaimOverMs);
+  driver->advance(kClaimOverMs);
   EXPECT_FALSE(shown("rewardpop"));
   EXPECT_TRUE(shell().store().shown());
-  EXPECT_EQ(host::MainStorage(saves_.path()).fields().totalCoins,
+  EXPECT_EQ(host::MainStorage(saves.path()).fields().totalCoins,
             before + economy::WATCH_VIDEO_COINS)
       << "the claim is saved";
 }
@@ -122,7 +101,7 @@ TEST_F(Store, TheKeysTabPaysAKeyAndTheCloseLeadsBack) {
   tap("clm1");
   EXPECT_EQ(keys(), 1.0);
   EXPECT_EQ(coins(), host::kStartingCoins);
-  driver_->advance(kClaimOverMs);
+  driver->advance(kClaimOverMs);
   tap("btnClose");
   EXPECT_FALSE(shell().store().shown());
   tap("earncoin_mc2");
@@ -157,7 +136,7 @@ class StoreWithCarriedGift : public Store {
     record.set("languge", storage::Value::text("english"));
     record.set("str3", storage::Value::text("1"));
     record.set("isGiftBoxAvaiable", storage::Value::boolean(true));
-    ASSERT_TRUE(storage::RecordFile(saves_.path(), host::kMainStorageFile).write(record));
+    ASSERT_TRUE(storage::RecordFile(saves.path(), host::kMainStorageFile).write(record));
   }
 };
 
@@ -165,7 +144,7 @@ TEST_F(StoreWithCarriedGift, TheGiftButtonOffersNothing) {
   tap("bonus");
   EXPECT_FALSE(shown("mcGiftNotFound"));
   tap("play_mc");
-  driver_->advance(kCardUpMs);
+  driver->advance(kCardUpMs);
   ASSERT_EQ(shell().screen(), shell::kSelectLabel);
   EXPECT_FALSE(shown("bonus"));
   EXPECT_TRUE(shown("earnbtn"));
