@@ -16,7 +16,9 @@
 #include <vector>
 
 #include "app/data_paths.h"
+#include "host/main_storage.h"
 #include "platform/display/text_field.h"
+#include "platform/storage/record_file.h"
 #include "playtest/driver.h"
 #include "playtest/script.h"
 #include "playtest/temp_saves.h"
@@ -126,6 +128,13 @@ class GameFixture : public ::testing::Test {
     const auto* text =
         dynamic_cast<const display::TextField*>(parent != nullptr ? parent->child(name) : nullptr);
     return text != nullptr ? text->text() : "";
+  }
+
+  // The value under `key` in the main record as its file holds it now.
+  storage::Value inFile(std::string_view key) const {
+    const auto record = storage::RecordFile(saves.path(), host::kMainStorageFile).read();
+    const auto map = record ? record->asMap() : std::nullopt;
+    return map ? map->get(key) : storage::Value();
   }
 
   app::Game& game() { return driver->game(); }

@@ -6,63 +6,36 @@
 
 #include <sstream>
 
-#include "app/data_paths.h"
 #include "platform/storage/record_file.h"
-#include "playtest/driver.h"
-#include "playtest/temp_saves.h"
+#include "playtest/game_fixture.h"
 #include "shell/support_mail.h"
 
 namespace pelverine::playtest {
 namespace {
 
-constexpr std::int64_t kToTitleMs = 7100;
 constexpr std::int64_t kFrameMs = 50;
 constexpr const char* kSupport = "help@example.com";
 
-class ShellPanels : public ::testing::Test {
+class ShellPanels : public GameFixture {
  protected:
   void SetUp() override {
-    ASSERT_FALSE(saves_.path().empty());
-    app::GameOptions options;
-    options.paths.saves = saves_.path();
-    options.paths.packages = app::packagesBesideProgram("");
+    app::GameOptions options = this->options();
     options.settings.links.supportMail = kSupport;
     options.settings.links.supportCopies = {"studio@example.com", "lead@example.org"};
     options.settings.links.photoPage = "https://photos.example.net/studio";
     options.settings.links.socialPage = "https://social.example.com/studio";
     options.settings.links.storePage = "https://store.example.com/pelverine";
-    driver_ = std::make_unique<Driver>(std::move(options));
+    ASSERT_NO_FATAL_FAILURE(make(std::move(options)));
   }
 
   // Starts (or restarts, as after the process ended) and waits for the title.
   void startToTitle() {
-    std::string error;
-    ASSERT_TRUE(driver_->start(error)) << error;
-    driver_->advance(kToTitleMs);
-    // A first start asks for the language: English is kept.
-    if (driver_->game().shell().screen() == shell::kLangLabel) tap("Titlecontinue");
-    ASSERT_EQ(driver_->game().shell().screen(), shell::kTitleLabel);
-  }
-  void tap(const char* name) {
-    std::string error;
-    std::ostringstream out;
-    ASSERT_TRUE(driver_->run(Command{0, name, Tap{Target{name, 0, 0}}}, out, error)) << error;
-  }
-  // A new player answers the beginner's question that comes over the title.
-  void answerBeginner() {
-    driver_->advance(shell::BeginnerPopup::kCheckDelayMs);
-    if (shownNow("beginner_pop")) tap("beginer");
+    ASSERT_NO_FATAL_FAILURE(start());
+    ASSERT_NO_FATAL_FAILURE(toTitle());
   }
   // A page turn, with a display frame to spare for the last step of the slide.
-  void waitForTurn() { driver_->advance(shell::PrivacyPages::kTurnMs + kFrameMs); }
-  bool shownNow(const char* name) const { return driver_->findShown(name) != nullptr; }
-  host::MainStorage& main() { return driver_->game().mainStorage(); }
-  // The value under `key` in the record as the file holds it now.
-  storage::Value inFile(const char* key) const {
-    const auto record = storage::RecordFile(saves_.path(), host::kMainStorageFile).read();
-    const auto map = record ? record->asMap() : std::nullopt;
-    return map ? map->get(key) : storage::Value();
-  }
+  void waitForTurn() { driver->advance(shell::PrivacyPages::kTurnMs + kFrameMs); }
+  host::MainStorage& main() { return driver->game().mainStorage(); }
   // A saved game as a player leaves it: a balance, and `key` set to `value`.
   void writeRecord(const char* key, storage::Value value) const {
     storage::Map record;
@@ -70,16 +43,13 @@ class ShellPanels : public ::testing::Test {
     // A player who has been past the language screen.
     record.set("LangEnter", storage::Value::boolean(true));
     record.set(key, std::move(value));
-    ASSERT_TRUE(storage::RecordFile(saves_.path(), host::kMainStorageFile).write(record));
+    ASSERT_TRUE(storage::RecordFile(saves.path(), host::kMainStorageFile).write(record));
   }
-
-  TempSaves saves_;
-  std::unique_ptr<Driver> driver_;
 };
 
 TEST_F(ShellPanels, SoundSwitchesWriteTheirInvertedFlagsAtOnceAndGlitterOnlyIntoTheRecord) {
   auto look = [&](const char* name) {
-    const auto* sw = dynamic_cast<const display::Clip*>(driver_->findShown(name));
+    const auto* sw = dynamic_cast<const display::Clip*>(driver->findShown(name));
     return sw != nullptr ? sw->currentLabel() : std::string("missing");
   };
   startToTitle();
@@ -120,18 +90,17 @@ TEST_F(ShellPanels, SoundSwitchesWriteTheirInvertedFlagsAtOnceAndGlitterOnlyInto
   for (const char* name : {"LoadcloudSave", "gplayLogin", "leader_mc", "playbtn", "rateus"}) {
     tap(name);
   }
-  EXPECT_TRUE(driver_->game().shell().settings().shown());
-  EXPECT_EQ(driver_->openedLinks(),
-            std::vector<std::string>{"https://store.example.com/pelverine"});
+  EXPECT_TRUE(driver->game().shell().settings().shown());
+  EXPECT_EQ(driver->openedLinks(), std::vector<std::string>{"https://store.example.com/pelverine"});
 }
 
 TEST_F(ShellPanels, BeginnerAnswerIsKeptAndThePopupComesOncePerInstallation) {
   startToTitle();
-  EXPECT_FALSE(shownNow("beginner_pop"));
-  driver_->advance(shell::BeginnerPopup::kCheckDelayMs);
-  ASSERT_TRUE(shownNow("beginner_pop"));
+  EXPECT_FALSE(shown("beginner_pop"));
+  driver->advance(shell::BeginnerPopup::kCheckDelayMs);
+  ASSERT_TRUE(shown("beginner_pop"));
   tap("expert");
-  EXPECT_FALSE(shownNow("beginner_pop"));
+  EXPECT_FALSE(shown("beginner_pop"));
   const host::MainFields& fields = main().fields();
   EXPECT_TRUE(fields.Begpop_var && fields.Beginner_var && fields.Expert_var);
   for (const char* key : {"Begpop_var", "Beginner_var", "Expert_var"}) {
@@ -141,8 +110,8 @@ TEST_F(ShellPanels, BeginnerAnswerIsKeptAndThePopupComesOncePerInstallation) {
   tap("play_mc");
   startToTitle();
   EXPECT_TRUE(main().fields().Expert_var);
-  driver_->advance(shell::BeginnerPopup::kCheckDelayMs);
-  EXPECT_FALSE(shownNow("beginner_pop"));
+  driver->advance(shell::BeginnerPopup::kCheckDelayMs);
+  EXPECT_FALSE(shown("beginner_pop"));
 }
 
 TEST_F(ShellPanels, ContactPageAndPrivacyLinkOpenTheSameMailInThePlayersLanguage) {
@@ -157,7 +126,7 @@ TEST_F(ShellPanels, ContactPageAndPrivacyLinkOpenTheSameMailInThePlayersLanguage
   tap("nxt");
   waitForTurn();
   tap("ct");
-  const std::vector<std::string>& opened = driver_->openedLinks();
+  const std::vector<std::string>& opened = driver->openedLinks();
   ASSERT_EQ(opened.size(), 2u);
   EXPECT_EQ(opened[0], opened[1]);
   const std::string& uri = opened[0];
@@ -172,11 +141,11 @@ TEST_F(ShellPanels, ContactPageAndPrivacyLinkOpenTheSameMailInThePlayersLanguage
 
 TEST_F(ShellPanels, ALanguageTapRebuildsTheMailBeforeAnyConfirm) {
   std::string error;
-  ASSERT_TRUE(driver_->start(error)) << error;
-  driver_->advance(kToTitleMs);
-  ASSERT_EQ(driver_->game().shell().screen(), shell::kLangLabel);
+  ASSERT_TRUE(driver->start(error)) << error;
+  driver->advance(kToTitleMs);
+  ASSERT_EQ(driver->game().shell().screen(), shell::kLangLabel);
   tap("l5");  // the fifth language, German
-  const shell::SupportMail& mail = driver_->game().shell().studio().mail();
+  const shell::SupportMail& mail = driver->game().shell().studio().mail();
   EXPECT_EQ(mail.subj, "Pelverine: ein Problem oder Feedback");
   EXPECT_EQ(mail.MySpecs.substr(0, mail.MySpecs.find('\n')), "Gerätesystem:");
 }
@@ -186,26 +155,26 @@ TEST_F(ShellPanels, PrivacyPagesTurnOnceAndReopenOnTheFirstPage) {
   answerBeginner();
   tap("set_mc");
   tap("privacy");
-  shell::PrivacyPages& pages = driver_->game().shell().privacy();
-  EXPECT_TRUE(shownNow("nxt"));
-  EXPECT_FALSE(shownNow("prev"));
+  shell::PrivacyPages& pages = driver->game().shell().privacy();
+  EXPECT_TRUE(shown("nxt"));
+  EXPECT_FALSE(shown("prev"));
   tap("nxt");
   // While the strip slides neither button shows, so a turn cannot start twice.
-  EXPECT_FALSE(shownNow("nxt") || shownNow("prev"));
+  EXPECT_FALSE(shown("nxt") || shown("prev"));
   waitForTurn();
   EXPECT_DOUBLE_EQ(pages.stripX(),
                    shell::PrivacyPages::kFirstPageX - shell::PrivacyPages::kPageWidth);
-  EXPECT_TRUE(shownNow("prev"));
+  EXPECT_TRUE(shown("prev"));
   tap("cls");
   tap("privacy");
   EXPECT_DOUBLE_EQ(pages.stripX(), shell::PrivacyPages::kFirstPageX);
-  EXPECT_TRUE(shownNow("nxt"));
-  EXPECT_FALSE(shownNow("prev"));
+  EXPECT_TRUE(shown("nxt"));
+  EXPECT_FALSE(shown("prev"));
 }
 
 TEST_F(ShellPanels, FollowUsIsOfferedAtEverySeventhLevelUntilAllThreeNetworksWereUsed) {
   startToTitle();
-  shell::FollowPopup& follow = driver_->game().shell().follow();
+  shell::FollowPopup& follow = driver->game().shell().follow();
   follow.socialPop(8);
   EXPECT_FALSE(follow.shown());
   follow.socialPop(7);
@@ -215,7 +184,7 @@ TEST_F(ShellPanels, FollowUsIsOfferedAtEverySeventhLevelUntilAllThreeNetworksWer
   tap("instaBtn");
   EXPECT_TRUE(follow.shown()) << "a link leaves the popup open";
   tap("mcClose");
-  EXPECT_EQ(driver_->openedLinks(),
+  EXPECT_EQ(driver->openedLinks(),
             (std::vector<std::string>{"https://social.example.com/studio",
                                       "https://photos.example.net/studio?hl=en"}))
       << "the chat link is not set, so it opens nothing";
@@ -230,16 +199,16 @@ TEST_F(ShellPanels, FollowUsIsOfferedAtEverySeventhLevelUntilAllThreeNetworksWer
 
 TEST_F(ShellPanels, CountersFollowTheBalancesAndNewsShowsFromThreeCompletedLevels) {
   auto text = [&](const char* name) {
-    const auto* field = dynamic_cast<const display::TextField*>(driver_->findShown(name));
+    const auto* field = dynamic_cast<const display::TextField*>(driver->findShown(name));
     return field != nullptr ? field->text() : std::string("missing");
   };
   startToTitle();
   answerBeginner();
   EXPECT_EQ(text("txtCoins"), std::to_string(host::kStartingCoins));
   EXPECT_EQ(text("txtCoins2"), "0");
-  EXPECT_TRUE(shownNow("offlinemode"));
+  EXPECT_TRUE(shown("offlinemode"));
   // A change of balance reaches the screen's counters at once.
-  economy::Balances& balances = driver_->game().balances();
+  economy::Balances& balances = driver->game().balances();
   balances.addCoins(-7);
   balances.updateCoins();
   EXPECT_EQ(text("txtCoins"), std::to_string(host::kStartingCoins - 7));
@@ -258,22 +227,22 @@ TEST_F(ShellPanels, CountersFollowTheBalancesAndNewsShowsFromThreeCompletedLevel
     tap("play_mc");
     EXPECT_EQ(text("coinTxt"), std::to_string(host::kStartingCoins - 7));
     EXPECT_EQ(text("keyTxt"), "2");
-    EXPECT_TRUE(shownNow("offlinemode"));
+    EXPECT_TRUE(shown("offlinemode"));
     // On level select the badge always goes with the medallion.
-    EXPECT_EQ(shownNow("news_btn"), c.completed >= 3);
-    EXPECT_EQ(shownNow("exm"), c.completed >= 3);
-    driver_->game().shell().newGamelaunch = c.newGame ? "YES" : "";
+    EXPECT_EQ(shown("news_btn"), c.completed >= 3);
+    EXPECT_EQ(shown("exm"), c.completed >= 3);
+    driver->game().shell().newGamelaunch = c.newGame ? "YES" : "";
     tap("hme");
     EXPECT_EQ(text("txtCoins2"), "2");
     // The keys bring the key converter up over the title; it is put away
     // unconverted to reach the medallions.
-    EXPECT_TRUE(driver_->game().shell().keyConverter().shown());
-    driver_->game().shell().keyConverter().hide();
-    EXPECT_EQ(shownNow("news_btn"), c.titleNews);
-    EXPECT_EQ(shownNow("exm"), c.titleBadge);
+    EXPECT_TRUE(driver->game().shell().keyConverter().shown());
+    driver->game().shell().keyConverter().hide();
+    EXPECT_EQ(shown("news_btn"), c.titleNews);
+    EXPECT_EQ(shown("exm"), c.titleBadge);
     // The medallion takes a press and does nothing.
     if (c.titleNews) tap("news_btn");
-    EXPECT_EQ(driver_->game().shell().screen(), shell::kTitleLabel);
+    EXPECT_EQ(driver->game().shell().screen(), shell::kTitleLabel);
   }
 }
 
