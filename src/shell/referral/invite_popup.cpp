@@ -8,8 +8,10 @@ namespace {
 using display::EventType;
 
 constexpr TextBox kHeadingBox{600, 214, 720, 84};
-constexpr TextBox kEarnBox{600, 300, 720, 112};
-constexpr TextBox kInviterBox{600, 418, 720, 96};
+// The inviter's note under the heading, so that the sentence ending in a
+// colon stands right over the bonus it announces.
+constexpr TextBox kInviterBox{600, 300, 720, 64};
+constexpr TextBox kEarnBox{600, 368, 720, 150};
 constexpr TextBox kBonusBox{942, 592, 200, 88};
 constexpr TextBox kNoteBox{540, 700, 840, 60};
 constexpr TextBox kInviteBox{780, 790, 360, 80};
