@@ -9,6 +9,7 @@
 #include <string>
 
 #include "economy/balances.h"
+#include "time/step_clock.h"
 
 namespace pelverine::economy {
 namespace {
@@ -35,12 +36,7 @@ struct Fixture {
     std::filesystem::remove_all(dir, ignored);
   }
   // Moves the clock a millisecond at a time, as the main loop would.
-  void pass(std::int64_t ms) {
-    for (std::int64_t i = 0; i < ms; ++i) {
-      clock.advance(1);
-      scheduler.runDue(clock.nowMs());
-    }
-  }
+  void pass(std::int64_t ms) { time::stepClock(clock, scheduler, ms); }
   int spent() const { return balances->playSpent(kLevel); }
 
   std::filesystem::path dir;

@@ -12,6 +12,7 @@
 #include "economy/play_time_charge.h"
 #include "economy/store_visit.h"
 #include "economy/video_rewards.h"
+#include "time/step_clock.h"
 
 namespace pelverine::economy {
 namespace {
@@ -49,12 +50,7 @@ struct Fixture {
     std::error_code ignored;
     std::filesystem::remove_all(dir, ignored);
   }
-  void pass(std::int64_t ms) {
-    for (std::int64_t i = 0; i < ms; ++i) {
-      clock.advance(1);
-      scheduler.runDue(clock.nowMs());
-    }
-  }
+  void pass(std::int64_t ms) { time::stepClock(clock, scheduler, ms); }
   // One whole video: asked for, optionally earned, closed; true when the
   // close asks the box to pay.
   bool watch(VideoPurpose purpose, bool earned) {

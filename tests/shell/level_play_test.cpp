@@ -12,6 +12,7 @@
 #include "../framework/sound/recording_audio.h"
 #include "economy/video_rewards.h"
 #include "host/level_completion.h"
+#include "time/step_clock.h"
 
 namespace pelverine::shell {
 namespace {
@@ -39,12 +40,7 @@ struct Fixture {
     std::filesystem::remove_all(dir, ignored);
   }
   // Moves the clock a millisecond at a time, as the main loop would.
-  void pass(std::int64_t ms) {
-    for (std::int64_t i = 0; i < ms; ++i) {
-      clock.advance(1);
-      scheduler.runDue(clock.nowMs());
-    }
-  }
+  void pass(std::int64_t ms) { time::stepClock(clock, scheduler, ms); }
   // Plays `seconds` of the level and completes it.
   void complete(int seconds) {
     label = "main1";

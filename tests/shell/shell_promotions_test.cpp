@@ -17,6 +17,7 @@
 #include "platform/pack/pack_writer.h"
 #include "platform/time/clock.h"
 #include "platform/time/scheduler.h"
+#include "time/step_clock.h"
 
 namespace pelverine::shell {
 namespace {
@@ -67,12 +68,7 @@ class ShellPromotionsTest : public ::testing::Test {
     config.storage = dir / "saves";
     return config;
   }
-  void pump() {
-    for (int turn = 0; turn < 20; ++turn) {
-      clock.advance(1);
-      scheduler.runDue(clock.nowMs());
-    }
-  }
+  void pump() { time::stepClock(clock, scheduler, 20); }
 
   pack::KeyPair keys;
   std::filesystem::path dir;
