@@ -17,6 +17,7 @@
 #include "platform/display/clip.h"
 #include "platform/display/text_field.h"
 #include "playtest/driver.h"
+#include "playtest/game_fixture.h"
 #include "playtest/script.h"
 #include "playtest/temp_saves.h"
 #include "services/analytics/local_analytics_log.h"
@@ -40,20 +41,10 @@ const display::Node* findShown(const display::Node& node, const std::string& nam
   return nullptr;
 }
 
-class CompletePanel : public ::testing::Test {
+class CompletePanel : public GameFixture {
  protected:
   void SetUp() override {
-    ASSERT_FALSE(saves.path().empty());
-    driver = makeDriver();
-    std::string error;
-    ASSERT_TRUE(driver->start(error)) << error;
-    openLevel();
-  }
-
-  std::unique_ptr<Driver> makeDriver() {
-    app::GameOptions options;
-    options.paths.saves = saves.path();
-    options.paths.packages = app::packagesBesideProgram("");
+    app::GameOptions options = this->options();
     settings::Links& links = options.settings.links;
     links.storePage = kStorePage;
     links.moreGamesPage = kStudioPage;
@@ -66,18 +57,8 @@ class CompletePanel : public ::testing::Test {
     for (int product = 1; product <= 3; ++product) {
       links.productPages.push_back("https://games.example.test/product" + std::to_string(product));
     }
-    return std::make_unique<Driver>(std::move(options));
-  }
-
-  // Level 1 opened from the grid and played from its menu.
-  void openLevel() {
-    std::string error;
-    ASSERT_TRUE(driver->chooseLevel(1, error)) << error;
-    for (std::int64_t waited = 0; game().level() == nullptr && waited < kLaunchLimitMs;
-         waited += kStepMs) {
-      driver->advance(kStepMs);
-    }
-    ASSERT_NE(game().level(), nullptr);
+    ASSERT_NO_FATAL_FAILURE(start(std::move(options)));
+    ASSERT_NO_FATAL_FAILURE(openLevelOne());
     run("wait 1000\ntap play_btn\nwait 500");
   }
 
@@ -92,16 +73,7 @@ class CompletePanel : public ::testing::Test {
     if (shown("btnClose1") != nullptr) run("tap btnClose1\nwait 100");
   }
 
-  void run(std::string_view script) {
-    auto parsed = parseScript(script);
-    ASSERT_TRUE(std::holds_alternative<std::vector<Command>>(parsed));
-    std::ostringstream out;
-    std::string error;
-    for (const Command& command : std::get<std::vector<Command>>(parsed)) {
-      ASSERT_TRUE(driver->run(command, out, error)) << error;
-    }
-  }
-
+  // The first visible node named `name` on the stage, or none.
   const display::Node* shown(const std::string& name) { return findShown(driver->stage(), name); }
   std::string pictureOf(const std::string& name) {
     const auto* clip = dynamic_cast<const display::Clip*>(shown(name));
@@ -126,12 +98,6 @@ class CompletePanel : public ::testing::Test {
     return !lines.empty() &&
            lines.back().find(R"("item_id":")" + item + R"(")") != std::string::npos;
   }
-
-  app::Game& game() { return driver->game(); }
-  shell::ShellRoot& shell() { return game().shell(); }
-
-  TempSaves saves;
-  std::unique_ptr<Driver> driver;
 };
 
 TEST_F(CompletePanel, PicturesTurnScoreIsOneOfElevenAndTheLastLevelHasNoNext) {
