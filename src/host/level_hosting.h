@@ -3,6 +3,7 @@
 // level when it opens, stored back into its range when the level asks or the
 // player leaves.
 
+#include <cstdint>
 #include <optional>
 
 #include "host/level_ranges.h"
@@ -26,7 +27,11 @@ class LevelHosting {
   // Stores `state` as the open level's record: it becomes the record held
   // here and the range's entry, and the range file is rewritten before this
   // returns; then the range is linked into the main record for its next
-  // write. Without a state, or with no level open, nothing changes.
+  // write. Without a state, or with no level open, nothing changes. Nor
+  // when the level's range was replaced whole after the level opened (a
+  // progress restored from the cloud): the state the level still holds is
+  // older than the one restored, and storing it would undo the restore for
+  // that level. Its stores count again from the next open.
   void storeData1(const std::optional<storage::Map>& state);
 
   int level() const { return level_; }
@@ -37,6 +42,7 @@ class LevelHosting {
   MainStorage& main_;
   int level_ = 0;
   storage::Map record_;
+  std::uint32_t rangeAtOpen_ = 0;  // the range's replacements when the level opened
 };
 
 }  // namespace pelverine::host

@@ -55,6 +55,7 @@ bool LevelRanges::store(int level, const storage::Map& record) {
 
 bool LevelRanges::replaceRange(std::size_t index, const storage::Map& record) {
   ranges_.at(index) = record;
+  ++replacements_.at(index);
   return files_.at(index).write(record);
 }
 

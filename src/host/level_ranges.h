@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -60,6 +61,10 @@ class LevelRanges {
   // rewrites its file; false when the disk refused (the record is in memory
   // all the same).
   bool replaceRange(std::size_t index, const storage::Map& record);
+  // How many times range `index` was replaced whole since launch, so that a
+  // holder of one of its records can tell that the record is no longer the
+  // range's.
+  std::uint32_t replacements(std::size_t index) const { return replacements_.at(index); }
 
   // The whole range record of a range, shared.
   const storage::Map& range(std::size_t index) const { return ranges_.at(index); }
@@ -67,6 +72,7 @@ class LevelRanges {
  private:
   std::array<storage::RecordFile, kRangeCount> files_;
   std::array<storage::Map, kRangeCount> ranges_;
+  std::array<std::uint32_t, kRangeCount> replacements_{};
 };
 
 }  // namespace pelverine::host

@@ -192,5 +192,47 @@ TEST_F(LevelRangesTest, ACloudRestoreWritesTheRangesItBringsBack) {
   EXPECT_EQ(Value(*ranges.recordOf(5)), Value(savedGame(2)));
 }
 
+// A level open while a restore replaces its range holds a state older than
+// the restored one: leaving it, or going to the background, must not write
+// that state back. A level whose range the copy does not carry stores as
+// before, and so does the restored level once it is opened again.
+TEST_F(LevelRangesTest, ALevelOpenDuringACloudRestoreDoesNotStoreOverIt) {
+  // A new copy for each restore: a taken copy becomes the main record.
+  const auto cloud = [] {
+    storage::Map copy;
+    copy.set("tcoin", Value::integer(500));
+    storage::Map range;
+    range.set("Game23", savedGame(8));
+    copy.set("Object21to40", range);
+    return copy;
+  };
+  {
+    MainStorage main(dir);
+    LevelRanges ranges(dir);
+    LevelHosting hosting(ranges, main);
+    ranges.store(23, savedGame(1));
+    storage::Map open = hosting.enter(23);
+    ASSERT_TRUE(restoreFromCloud(main, ranges, cloud()));
+    open.set("saved", Value::boolean(false));
+    hosting.storeData1(open);
+    EXPECT_EQ(Value(*ranges.recordOf(23)), Value(savedGame(8)));
+    EXPECT_EQ(main.record().get("Object21to40").get("Game23"), Value(savedGame(8)));
+
+    hosting.enter(5);
+    hosting.storeData1(savedGame(3));
+    EXPECT_EQ(Value(*ranges.recordOf(5)), Value(savedGame(3)));
+    ASSERT_TRUE(restoreFromCloud(main, ranges, cloud()));
+    hosting.storeData1(savedGame(4));
+    EXPECT_EQ(Value(*ranges.recordOf(5)), Value(savedGame(4))) << "its range was not replaced";
+
+    hosting.enter(23);
+    hosting.storeData1(savedGame(9));
+    EXPECT_EQ(Value(*ranges.recordOf(23)), Value(savedGame(9)));
+  }
+  LevelRanges relaunched(dir);
+  EXPECT_EQ(Value(*relaunched.recordOf(23)), Value(savedGame(9)));
+  EXPECT_EQ(Value(*relaunched.recordOf(5)), Value(savedGame(4)));
+}
+
 }  // namespace
 }  // namespace pelverine::host
