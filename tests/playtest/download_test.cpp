@@ -26,14 +26,13 @@
 #include "platform/pack/pack_signature.h"
 #include "platform/pack/pack_writer.h"
 #include "playtest/driver.h"
+#include "playtest/game_fixture.h"
 #include "services/analytics/local_analytics_log.h"
 
 namespace pelverine::playtest {
 namespace {
 
 constexpr int kLevel = 11;
-constexpr std::int64_t kStepMs = 20;
-constexpr auto kRealLimit = std::chrono::seconds(30);
 
 // Level 1's pack under another number: its manifest and its profile name
 // `level`, everything else as baked.
@@ -64,11 +63,9 @@ std::string packAs(int level, const pack::SecretKey& key) {
   return {signedPack.value().begin(), signedPack.value().end()};
 }
 
-class LevelDownloadGame : public ::testing::Test {
+class LevelDownloadGame : public GameFixture {
  protected:
   LevelDownloadGame() : keys(pack::generateKeyPair()) {
-    std::string pattern = (std::filesystem::temp_directory_path() / "pelverine-dl-XXXXXX");
-    if (::mkdtemp(pattern.data()) != nullptr) saves = pattern;
     server.Get(".*", [this](const httplib::Request& request, httplib::Response& response) {
       std::lock_guard lock(mutex);
       if (request.path.ends_with(".pvpack")) ++requests;
@@ -85,8 +82,6 @@ class LevelDownloadGame : public ::testing::Test {
   ~LevelDownloadGame() override {
     driver.reset();
     loopback.reset();
-    std::error_code ignored;
-    std::filesystem::remove_all(saves, ignored);
   }
 
   void serve(const std::string& path, std::string body) {
@@ -115,7 +110,7 @@ class LevelDownloadGame : public ::testing::Test {
 
   void startGame(int level = kLevel) {
     app::GameOptions options;
-    options.paths.saves = saves;
+    options.paths.saves = saves.path();
     options.paths.packages = app::packagesBesideProgram("");
     options.settings.levelServer.primary = loopback->url("/main/");
     options.settings.levelServer.fallback = loopback->url("/spare/");
@@ -127,32 +122,10 @@ class LevelDownloadGame : public ::testing::Test {
       ASSERT_TRUE(driver->chooseLevel(level, error)) << error;
     }
   }
-  void tap(const std::string& name) {
-    std::string error;
-    ASSERT_TRUE(driver->tap(Target{name, 0, 0}, error)) << error;
-  }
-
-  // Lets the game run, in virtual and real time, until `done` holds.
-  bool runUntil(const std::function<bool()>& done) {
-    const auto deadline = std::chrono::steady_clock::now() + kRealLimit;
-    while (!done()) {
-      if (std::chrono::steady_clock::now() >= deadline) return false;
-      driver->advance(kStepMs);
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
-  }
-  // Past the language screen of a first start (English kept) to the title.
-  bool toTitle() {
-    return runUntil([&] {
-      if (driver->findShown("Titlecontinue") != nullptr) tap("Titlecontinue");
-      return driver->findShown("play_mc") != nullptr;
-    });
-  }
   bool errorShown() const { return driver->findShown("refresBtn") != nullptr; }
   // The analytics log's lines that hold `text`.
   std::vector<std::string> logged(const std::string& text) const {
-    std::ifstream in(saves / services::LocalAnalyticsLog::kFileName);
+    std::ifstream in(saves.path() / services::LocalAnalyticsLog::kFileName);
     std::vector<std::string> found;
     for (std::string line; std::getline(in, line);) {
       if (line.find(text) != std::string::npos) found.push_back(line);
@@ -161,10 +134,8 @@ class LevelDownloadGame : public ::testing::Test {
   }
 
   pack::KeyPair keys;
-  std::filesystem::path saves;
   httplib::Server server;
   std::unique_ptr<http::testing::LoopbackServer> loopback;
-  std::unique_ptr<Driver> driver;
   std::mutex mutex;
   std::map<std::string, std::string> files;
   int requests = 0;                // of packs
@@ -204,7 +175,7 @@ TEST_F(LevelDownloadGame, FetchesTheLevelFromTheFallbackStoresItAndPlaysIt) {
   EXPECT_EQ(driver->game().shell().screen(), shell::kGamePageLabel);
   EXPECT_TRUE(barShown);
   EXPECT_FALSE(animationShown);
-  const content::StoredPacks stored(saves);
+  const content::StoredPacks stored(saves.path());
   auto kept = stored.read(kLevel, body.size());
   ASSERT_TRUE(kept);
   EXPECT_EQ(std::string(kept->begin(), kept->end()), body);
@@ -219,13 +190,13 @@ TEST_F(LevelDownloadGame, APackSignedForAnotherLevelShowsTheErrorAndStoresNothin
   startGame();
   ASSERT_TRUE(runUntil([&] { return errorShown(); }));
   EXPECT_EQ(driver->game().level(), nullptr);
-  EXPECT_FALSE(content::StoredPacks(saves).exists(kLevel));
+  EXPECT_FALSE(content::StoredPacks(saves.path()).exists(kLevel));
   EXPECT_NE(driver->findShown("Homebtn"), nullptr);
 }
 
 TEST_F(LevelDownloadGame, APackTheDiskRefusesShowsTheErrorInsteadOfFetchingAgain) {
   serve("/main/Game11.pvpack", packAs(kLevel, keys.secretKey));
-  std::filesystem::path blocker = content::StoredPacks(saves).pathOf(kLevel);
+  std::filesystem::path blocker = content::StoredPacks(saves.path()).pathOf(kLevel);
   blocker += files::kTemporarySuffix;
   std::filesystem::create_directories(blocker);
   startGame();
@@ -239,7 +210,7 @@ TEST_F(LevelDownloadGame, APackTheDiskRefusesShowsTheErrorInsteadOfFetchingAgain
 TEST_F(LevelDownloadGame, AStoredPackThatFailsItsCheckIsDeletedByHome) {
   std::string damaged = packAs(kLevel, keys.secretKey);
   damaged[damaged.size() / 2] = static_cast<char>(damaged[damaged.size() / 2] ^ 0x10);
-  const content::StoredPacks stored(saves);
+  const content::StoredPacks stored(saves.path());
   ASSERT_TRUE(stored.store(
       kLevel, std::span(reinterpret_cast<const std::uint8_t*>(damaged.data()), damaged.size())));
   startGame();
@@ -255,13 +226,13 @@ TEST_F(LevelDownloadGame, ALevelsLanternDownloadsItAndThenDeletesIt) {
   // A first start asks for the language: English is kept.
   ASSERT_TRUE(runUntil([&] { return driver->findShown("Titlecontinue") != nullptr; }));
   tap("Titlecontinue");
-  ASSERT_TRUE(toTitle());
+  ASSERT_TRUE(runToTitle());
   tap("play_mc");
   driver->advance(200);
   tap("d12");
   ASSERT_NE(driver->findShown("level_load_popup"), nullptr);
   tap("yes_btn");
-  const content::StoredPacks stored(saves);
+  const content::StoredPacks stored(saves.path());
   ASSERT_TRUE(runUntil([&] { return stored.exists(12); }));
   EXPECT_EQ(logged("LEVEL_DOWNLOAD").size(), 1u);
   EXPECT_EQ(logged("level_download :12").size(), 1u);
@@ -277,13 +248,13 @@ TEST_F(LevelDownloadGame, TheBulkPopupDownloadsAGroupAndDeletesIt) {
     serve("/main/Game" + std::to_string(level) + ".pvpack", packAs(level, keys.secretKey));
   }
   startGame(0);
-  ASSERT_TRUE(toTitle());
+  ASSERT_TRUE(runToTitle());
   tap("play_mc");
   driver->advance(200);
   tap("downlolad_btn");
   EXPECT_EQ(driver->findShown("delete_btn1"), nullptr);
   tap("down_btn1");
-  const content::StoredPacks stored(saves);
+  const content::StoredPacks stored(saves.path());
   ASSERT_TRUE(runUntil([&] { return driver->findShown("delete_btn1") != nullptr; }));
   for (int level = 11; level <= 20; ++level) EXPECT_TRUE(stored.exists(level)) << level;
   EXPECT_EQ(

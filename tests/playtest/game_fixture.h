@@ -6,11 +6,14 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -32,6 +35,10 @@ class GameFixture : public ::testing::Test {
   // The longest level 1 may take to load, waited for in steps.
   static constexpr std::int64_t kLaunchLimitMs = 20000;
   static constexpr std::int64_t kStepMs = 100;
+  // The step of a wait on answers from other threads (servers on loopback,
+  // files written aside), and the longest such a wait may take in real time.
+  static constexpr std::int64_t kAnswerStepMs = 20;
+  static constexpr auto kRealLimit = std::chrono::seconds(30);
 
   // The options of a game on the scratch folder with the shipped packages.
   app::GameOptions options() const {
@@ -61,6 +68,24 @@ class GameFixture : public ::testing::Test {
     driver->advance(kToTitleMs);
     if (shell().screen() == shell::kLangLabel) tap("Titlecontinue");
     ASSERT_EQ(shell().screen(), shell::kTitleLabel);
+  }
+  // Lets the game run, in virtual and real time, until `done` holds; false
+  // when the real time limit passed first.
+  bool runUntil(const std::function<bool()>& done) {
+    const auto deadline = std::chrono::steady_clock::now() + kRealLimit;
+    while (!done()) {
+      if (std::chrono::steady_clock::now() >= deadline) return false;
+      driver->advance(kAnswerStepMs);
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+  }
+  // As toTitle, while other threads answer: runs until the title is shown.
+  bool runToTitle() {
+    return runUntil([&] {
+      if (shell().screen() == shell::kLangLabel) tap("Titlecontinue");
+      return shell().screen() == shell::kTitleLabel;
+    });
   }
   // A new player answers the beginner's question that comes over the title.
   void answerBeginner() {

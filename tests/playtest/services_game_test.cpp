@@ -30,6 +30,7 @@
 #include "platform/identity/device_id.h"
 #include "platform/pack/pack_keys.h"
 #include "playtest/driver.h"
+#include "playtest/game_fixture.h"
 #include "playtest/temp_saves.h"
 #include "services/analytics/local_analytics_log.h"
 #include "services/connectivity/connectivity_monitor.h"
@@ -40,11 +41,6 @@ namespace {
 
 using services::StatsServer;
 using Fields = std::map<std::string, std::string>;
-
-constexpr std::int64_t kStepMs = 20;
-constexpr auto kRealLimit = std::chrono::seconds(30);
-// The logo and the start-up chain, with a little to spare.
-constexpr std::int64_t kToFirstScreenMs = 7100;
 
 struct Report {
   std::string path;
@@ -65,7 +61,7 @@ std::vector<Report> sorted(std::vector<Report> reports) {
   return reports;
 }
 
-class ServicesGame : public ::testing::Test {
+class ServicesGame : public GameFixture {
  protected:
   ServicesGame() {
     for (const char* path : {StatsServer::kInstallPath, StatsServer::kLoginPath,
@@ -106,27 +102,6 @@ class ServicesGame : public ::testing::Test {
     options.settings.statisticsServer = loopback->url("");
     options.settings.countryLookup = loopback->url("/geo/");
     return options;
-  }
-  // Lets the game run, in virtual and real time, until `done` holds.
-  bool runUntil(const std::function<bool()>& done) {
-    const auto deadline = std::chrono::steady_clock::now() + kRealLimit;
-    while (!done()) {
-      if (std::chrono::steady_clock::now() >= deadline) return false;
-      driver->advance(kStepMs);
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
-  }
-  // Past the language screen of a first start (English kept) to the title.
-  bool toTitle() {
-    return runUntil([&] {
-      if (driver->game().shell().screen() == shell::kLangLabel) tap("Titlecontinue");
-      return driver->game().shell().screen() == shell::kTitleLabel;
-    });
-  }
-  void tap(const std::string& name) {
-    std::string error;
-    ASSERT_TRUE(driver->tap(Target{name, 0, 0}, error)) << error;
   }
   std::vector<Report> seen() {
     std::lock_guard guard(lock);
@@ -187,10 +162,8 @@ class ServicesGame : public ::testing::Test {
     return line.substr(key.size(), line.find('"', key.size()) - key.size());
   }
 
-  TempSaves saves;
   httplib::Server routes;
   std::unique_ptr<http::testing::LoopbackServer> loopback;
-  std::unique_ptr<Driver> driver;
   std::mutex lock;
   std::vector<Report> reports;
   std::atomic<bool> networkUp = false;
@@ -199,7 +172,7 @@ class ServicesGame : public ::testing::Test {
 
 TEST_F(ServicesGame, TheStartTheTitleAndALevelSendTheirReportsAndEventsInOrder) {
   startGame(withServers());
-  ASSERT_TRUE(toTitle());
+  ASSERT_TRUE(runToTitle());
   ASSERT_TRUE(runUntil([&] { return count() == 2; }));
   const std::string id = deviceId();
   ASSERT_TRUE(identity::isDeviceId(id)) << id;
@@ -318,7 +291,7 @@ TEST_F(ServicesGame, TheNetworkGoingAndComingBackStopsAndRestartsTheGridsDownloa
   options.settings.levelServer.primary = loopback->url("/main/");
   options.settings.packs.publicKey = pack::generateKeyPair().publicKey.toText();
   startGame(std::move(options));
-  ASSERT_TRUE(toTitle());
+  ASSERT_TRUE(runToTitle());
   shell::ShellRoot& shell = driver->game().shell();
   ASSERT_TRUE(runUntil([&] { return shell.networkFailed(); })) << "the first report: down";
   tap("play_mc");
@@ -454,7 +427,7 @@ TEST_F(ServicesGame, HostsThatHangRefuseOrAnswerGarbageNeitherHoldTheGameNorCost
       longest = std::max(longest, std::chrono::steady_clock::now() - before);
     };
     // The logo and the chain take their usual time, whatever the hosts do.
-    for (std::int64_t waited = 0; waited < kToFirstScreenMs; waited += kStepMs) step(kStepMs);
+    for (std::int64_t waited = 0; waited < kToTitleMs; waited += kAnswerStepMs) step(kAnswerStepMs);
     shell::ShellRoot& shell = driver->game().shell();
     EXPECT_TRUE(shell.screenShown()) << "stands at " << shell.screen();
     std::ifstream log(own.path() / services::LocalAnalyticsLog::kFileName);
@@ -467,7 +440,8 @@ TEST_F(ServicesGame, HostsThatHangRefuseOrAnswerGarbageNeitherHoldTheGameNorCost
     ASSERT_EQ(shell.screen(), shell::kTitleLabel);
     std::string error;
     ASSERT_TRUE(driver->chooseLevel(1, error)) << error;
-    for (int waited = 0; driver->game().level() == nullptr && waited < 300; ++waited) step(kStepMs);
+    for (int waited = 0; driver->game().level() == nullptr && waited < 300; ++waited)
+      step(kAnswerStepMs);
     ASSERT_NE(driver->game().level(), nullptr);
     step(1000);
     tap("play_btn");
@@ -475,7 +449,7 @@ TEST_F(ServicesGame, HostsThatHangRefuseOrAnswerGarbageNeitherHoldTheGameNorCost
     shell.shared_object();
     step(1000);
     tap("clm");
-    for (int waited = 0; waited < 20; ++waited) step(kStepMs);
+    for (int waited = 0; waited < 20; ++waited) step(kAnswerStepMs);
     const std::int32_t coins = shell.coins();
     EXPECT_GT(coins, host::kStartingCoins) << "the level's reward is paid";
     EXPECT_TRUE(driver->game().completedLevels().rewardTaken(1));
