@@ -93,10 +93,17 @@ TEST(CloudSave, AutomaticSaveUploadsUnlessTheCloudIsAhead) {
 
 TEST(CloudSave, ThePlayersLoadComparesAndTakesTheCloudOnConfirm) {
   Signed f(2, 6);
+  f.putCloud(R"({"levels_completed_totally":"2","tcoin":900,"NewTotalKeyCount":7})");
+  f.main->fields().NewTotalKeyCount = 3;
   f.cloud->CheckSnapShots();
   f.advance(1000);
   ASSERT_EQ(f.shown.count("sync 1"), 1);  // whatever the counts
+  EXPECT_EQ(f.shown.counts.cloudLevels, 2);
+  EXPECT_EQ(f.shown.counts.localLevels, 6);
   EXPECT_EQ(f.shown.counts.cloudCoins, 900);
+  EXPECT_EQ(f.shown.counts.localCoins, 100);
+  EXPECT_EQ(f.shown.counts.cloudKeys, 7);
+  EXPECT_EQ(f.shown.counts.localKeys, 3);
   f.cloud->loadMyProgressFromCloud();
   f.cloud->proceed();
   EXPECT_EQ(f.main->fields().levels_completed_totally, 2);
@@ -180,15 +187,18 @@ TEST(CloudSave, BadCloudRecordsChangeNothing) {
 
 TEST(CloudSave, CountsAreTheReadsOwn) {
   Signed f(9, 4);
+  f.putCloud(R"({"levels_completed_totally":"9","tcoin":900,"NewTotalKeyCount":4})");
   f.cloud->CheckSnapShots();
   f.advance(1000);
   ASSERT_EQ(f.shown.counts.cloudLevels, 9);
+  ASSERT_EQ(f.shown.counts.cloudKeys, 4);
   f.cloud->closeSync();
   f.putCloud(R"({"tcoin":5})");
   f.cloud->CheckSnapShots();
   f.advance(1000);
   EXPECT_EQ(f.shown.counts.cloudLevels, 0);
   EXPECT_EQ(f.shown.counts.cloudCoins, 5);
+  EXPECT_EQ(f.shown.counts.cloudKeys, 0);
 }
 
 TEST(CloudSave, AnUnreachableStoreGivesUpAfterThreeSeconds) {

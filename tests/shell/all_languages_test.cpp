@@ -109,7 +109,7 @@ class AllLanguages : public ::testing::TestWithParam<int> {
     cloud->retrieving().failed();
     checkScreen("retrieving popup, nothing to compare");
     cloud->retrieving().hide();
-    cloud->sync().show(CloudSave::kCloudAhead, {12, 1234567, 3, 100});
+    cloud->sync().show(CloudSave::kCloudAhead, {12, 1234567, 3, 100, 1234567, 99});
     checkScreen("sync popup, the cloud ahead");
     cloud->sync().show(CloudSave::kPlayersLoad, {12, 900, 3, 100});
     checkScreen("sync popup, the player's load");

@@ -44,15 +44,18 @@ constexpr double kSyncTitleSize = 30;
 constexpr double kSyncWhySize = 26;
 constexpr double kCloudColumnPx = 700;
 constexpr double kLocalColumnPx = 1220;
-constexpr double kChoiceRowPx = 850;
+constexpr double kChoiceRowPx = 866;
 constexpr double kColumnTitleSize = 28;
 constexpr double kRowLabelSize = 24;
 constexpr double kCountSize = 32;
 constexpr TextBox columnTitle(double column) { return {column - 210, 478, 420, 60}; }
-constexpr TextBox levelsLabel(double column) { return {column - 210, 576, 300, 60}; }
-constexpr TextBox levelsCount(double column) { return {column + 96, 572, 118, 66}; }
-constexpr TextBox coinsLabel(double column) { return {column - 150, 660, 240, 60}; }
-constexpr TextBox coinsCount(double column) { return {column + 90, 656, 130, 66}; }
+constexpr TextBox levelsLabel(double column) { return {column - 210, 566, 300, 60}; }
+constexpr TextBox levelsCount(double column) { return {column + 96, 563, 118, 66}; }
+// The coins' and the keys' rows start right of their token.
+constexpr TextBox coinsLabel(double column) { return {column - 150, 636, 240, 60}; }
+constexpr TextBox coinsCount(double column) { return {column + 90, 633, 130, 66}; }
+constexpr TextBox keysLabel(double column) { return {column - 150, 706, 240, 60}; }
+constexpr TextBox keysCount(double column) { return {column + 90, 703, 130, 66}; }
 
 constexpr TextBox kSureHeadingBox{580, 430, 760, 64};
 constexpr TextBox kSureBodyBox{580, 500, 760, 150};
@@ -238,6 +241,8 @@ SyncPopup::SyncPopup(PanelParts parts, Actions actions)
   for (const double column : {kCloudColumnPx, kLocalColumnPx}) {
     texts_.add(texts, art, "sync.levels", "Levels", levelsLabel(column), Ink::Pale, kRowLabelSize);
     texts_.add(texts, art, "sync.coins", "Coins", coinsLabel(column), Ink::Pale, kRowLabelSize);
+    texts_.add(texts, art, "sync.keys", "Keys", keysLabel(column), Ink::Pale, kRowLabelSize)
+        .setName(column == kCloudColumnPx ? "ktxt1" : "ktxt2");
   }
   const std::string& language = texts.language();
   lvl_count = &addText(art, "0", levelsCount(kCloudColumnPx), Ink::Pale, kCountSize, language);
@@ -246,6 +251,14 @@ SyncPopup::SyncPopup(PanelParts parts, Actions actions)
   coin_count = &addText(art, "0", coinsCount(kCloudColumnPx), Ink::Pale, kCountSize, language);
   coin_count_local =
       &addText(art, "0", coinsCount(kLocalColumnPx), Ink::Pale, kCountSize, language);
+  key_count = &addText(art, "0", keysCount(kCloudColumnPx), Ink::Pale, kCountSize, language);
+  key_count_local = &addText(art, "0", keysCount(kLocalColumnPx), Ink::Pale, kCountSize, language);
+  lvl_count->setName("lvl_count");
+  lvl_count_local->setName("lvl_count_local");
+  coin_count->setName("coin_count");
+  coin_count_local->setName("coin_count_local");
+  key_count->setName("key_count");
+  key_count_local->setName("key_count_local");
   if (display::Node* cloud = art.child("LoadcloudSave")) {
     texts_.add(texts, *cloud, "sync.take", "Use the cloud's",
                plaqueBox(kCloudColumnPx, kChoiceRowPx), Ink::Pale, kPlaqueSize);
@@ -298,7 +311,9 @@ void SyncPopup::show(int kind, const CloudCounts& counts) {
   lvl_count->setText(std::to_string(counts.cloudLevels));
   lvl_count_local->setText(std::to_string(counts.localLevels));
   coin_count->setText(balanceText(counts.cloudCoins));
-  coin_count_local->setText(std::to_string(counts.localCoins));
+  coin_count_local->setText(balanceText(counts.localCoins));
+  key_count->setText(balanceText(counts.cloudKeys));
+  key_count_local->setText(balanceText(counts.localKeys));
   alert_.hide();
   parts_.screen.audio.Playsound("rrpop");
   overlay_.show();

@@ -115,7 +115,7 @@ class RetrievePopup {
   std::unique_ptr<WaitingMark> pros_;
 };
 
-// The sync popup `SYNC_POP` with both sides' levels and coins and its
+// The sync popup `SYNC_POP` with both sides' levels, coins and keys and its
 // question `alert` over it, asked before a choice is carried out.
 class SyncPopup {
  public:
@@ -149,6 +149,8 @@ class SyncPopup {
   display::TextField* lvl_count_local = nullptr;
   display::TextField* coin_count = nullptr;
   display::TextField* coin_count_local = nullptr;
+  display::TextField* key_count = nullptr;
+  display::TextField* key_count_local = nullptr;
 };
 
 // The screens of the game services' local stand-in: the account chooser,

@@ -154,6 +154,7 @@ void CloudSave::opened(std::optional<std::string> content) {
   // The counts are the read's own: a copy without them compares as none.
   CloudLevelCount = 0;
   CloudCoinCount = 0;
+  CloudKeyCount = 0;
   std::optional<storage::Map> record;
   if (content) record = services::games::recordFromJson(*content);
   std::string why;
@@ -170,6 +171,7 @@ void CloudSave::opened(std::optional<std::string> content) {
     CloudLevelCount = countOf(sharedobj4.get("levels_completed_totally"));
   }
   if (auto coins = sharedobj4.get("tcoin").asNumber()) CloudCoinCount = *coins;
+  if (auto keys = sharedobj4.get("NewTotalKeyCount").asNumber()) CloudKeyCount = *keys;
   const int local = main_.fields().levels_completed_totally;
 
   if (isAutoCheck) {
@@ -225,8 +227,9 @@ void CloudSave::ShowSyncPop(int kind) {
   // they are until an automatic save with no level loaded.
   if (display_.levelLoaded && display_.levelLoaded()) return;
   run(display_.hideRetrieving);
-  const CloudCounts counts{CloudLevelCount, CloudCoinCount, main_.fields().levels_completed_totally,
-                           main_.fields().totalCoins};
+  const host::MainFields& local = main_.fields();
+  const CloudCounts counts{CloudLevelCount,  CloudCoinCount, local.levels_completed_totally,
+                           local.totalCoins, CloudKeyCount,  local.NewTotalKeyCount};
   if (display_.showSync) display_.showSync(kind, counts);
 }
 

@@ -24,12 +24,15 @@
 
 namespace pelverine::shell {
 
-// What the sync popup compares.
+// What the sync popup compares: each side's completed levels, coins and
+// keys.
 struct CloudCounts {
   int cloudLevels = 0;
   double cloudCoins = 0;
   int localLevels = 0;
   int localCoins = 0;
+  double cloudKeys = 0;
+  double localKeys = 0;
 };
 
 class CloudSave {
@@ -148,6 +151,7 @@ class CloudSave {
   storage::Map sharedobj4;               // the cloud record read last
   int CloudLevelCount = 0;
   double CloudCoinCount = 0;
+  double CloudKeyCount = 0;  // "NewTotalKeyCount" of the cloud record, the key balance
   Choice CloudOrLocal = kNone;
   time::TimerHandle DelayDrive;
   time::TimerHandle DelayDrive2;
