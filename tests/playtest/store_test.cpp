@@ -108,6 +108,24 @@ TEST_F(Store, TheKeysTabPaysAKeyAndTheCloseLeadsBack) {
   EXPECT_EQ(shell().store().tab(), economy::StoreTab::keys);
 }
 
+// The invite popup over the store hides the store's close ring while it is
+// open, so that the ring on top is the only one in sight; closing the popup
+// brings the store's ring back.
+TEST_F(Store, APopupOverTheStoreShowsTheOnlyCloseRing) {
+  tap("earncoin_mc");
+  const display::Node* storeRing = inside("mcEarnCoins", "btnClose");
+  ASSERT_NE(storeRing, nullptr);
+  EXPECT_TRUE(storeRing->visible());
+  tapInside("mcEarnCoins", "inviteshare");
+  ASSERT_TRUE(shown("Invitepopup"));
+  EXPECT_FALSE(storeRing->visible());
+  tapInside("Invitepopup", "closebtn");
+  EXPECT_FALSE(shown("Invitepopup"));
+  EXPECT_TRUE(storeRing->visible());
+  tap("btnClose");
+  EXPECT_FALSE(shell().store().shown());
+}
+
 TEST_F(Store, AVideoLeftEarlyOpensNothingAndTheGiftIsNeverThere) {
   tap("earncoin_mc");
   watchVideo(false);

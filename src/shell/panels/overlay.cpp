@@ -37,9 +37,14 @@ void Overlay::show() {
     layer->parent()->setChildIndex(*layer, layer->parent()->childCount() - 1);
   }
   showOnTop(*root_);
+  for (auto& ring : hideRingsBeneath(*root_)) covered_.push_back(std::move(ring));
 }
 
-void Overlay::hide() { root_->setVisible(false); }
+void Overlay::hide() {
+  root_->setVisible(false);
+  if (const display::Node* layer = root_->parent()) revealRings(*layer, covered_);
+  covered_.clear();
+}
 display::TextField& PanelTexts::add(const ShellTexts& texts, display::Node& parent, const char* key,
                                     const char* english, const TextBox& box, Ink ink,
                                     double sizeUnits) {

@@ -10,6 +10,7 @@
 #include "platform/display/clip_library.h"
 #include "platform/display/node.h"
 #include "platform/display/text_field.h"
+#include "shell/panels/panel_layer.h"
 #include "shell/screen_kit.h"
 
 namespace pelverine::shell {
@@ -34,6 +35,8 @@ class Overlay {
  private:
   display::Node* root_ = nullptr;
   display::Node* art_ = nullptr;
+  // The close rings of the panels beneath, hidden while this one is shown.
+  HiddenRings covered_;
 };
 
 // Texts placed on a panel, each by its catalogue key and English, so that they

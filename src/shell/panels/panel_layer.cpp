@@ -41,4 +41,43 @@ void showOnTop(display::Node& panel) {
   panel.setVisible(true);
 }
 
+namespace {
+
+// The rings of a panel holder sit in its art, beside the veil.
+display::Node* ringOf(const display::Node& panel, const char* name) {
+  for (std::size_t index = 0; index < panel.childCount(); ++index) {
+    if (display::Node* ring = panel.childAt(index)->child(name)) return ring;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+HiddenRings hideRingsBeneath(const display::Node& panel) {
+  HiddenRings hidden;
+  const display::Node* layer = panel.parent();
+  if (layer == nullptr) return hidden;
+  const auto top = layer->indexOf(panel);
+  for (std::size_t index = 0; top && index < *top; ++index) {
+    const display::Node& beneath = *layer->childAt(index);
+    if (!beneath.visible() || beneath.name() == kNoticesLayer) continue;
+    for (const char* name : kCloseRingNames) {
+      display::Node* ring = ringOf(beneath, name);
+      if (ring == nullptr || !ring->visible()) continue;
+      ring->setVisible(false);
+      hidden.emplace_back(beneath.name(), name);
+    }
+  }
+  return hidden;
+}
+
+void revealRings(const display::Node& layer, const HiddenRings& rings) {
+  for (const auto& [panelName, ringName] : rings) {
+    const display::Node* panel = layer.child(panelName);
+    if (display::Node* ring = panel != nullptr ? ringOf(*panel, ringName.c_str()) : nullptr) {
+      ring->setVisible(true);
+    }
+  }
+}
+
 }  // namespace pelverine::shell

@@ -2,8 +2,11 @@
 // What the shell's panels share: a dark veil over the whole stage that takes
 // every tap, so nothing under an open panel can be played through it.
 
+#include <array>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/display/clip_library.h"
 #include "platform/display/node.h"
@@ -27,5 +30,18 @@ inline constexpr const char* kNoticesLayer = "shell_notices";
 // Shows `panel` over the other panels of its layer: the one opened last is
 // on top, under the layer's notices.
 void showOnTop(display::Node& panel);
+
+// The close rings of the shell's panels, by the names their art gives them.
+inline constexpr std::array<const char*, 10> kCloseRingNames = {
+    "btnClose", "btnClose1", "closebtn", "closeBtn", "close_btn",
+    "clbtn",    "clos",      "cls",      "mcClose",  "sbtnClose"};
+
+// Hides the shown close rings of the shown panels beneath `panel` in its
+// layer, so that the one on top is the only ring in sight, and returns them
+// by panel and ring name; revealRings shows them again, those of panels
+// that still exist.
+using HiddenRings = std::vector<std::pair<std::string, std::string>>;
+HiddenRings hideRingsBeneath(const display::Node& panel);
+void revealRings(const display::Node& layer, const HiddenRings& rings);
 
 }  // namespace pelverine::shell
