@@ -94,6 +94,29 @@ class AllLanguages : public ::testing::TestWithParam<int> {
     ASSERT_NE(cloud, nullptr);
     tap("gplayLogin");
     checkScreen("account chooser");
+    // A named plaque for each account, and the cancel right under the last
+    // one: no empty row between them.
+    const display::Node* chooser = driver_->findShown("accountChooser");
+    ASSERT_NE(chooser, nullptr);
+    std::vector<std::string> names;
+    render::Rect last;
+    for (std::size_t index = 0; index < chooser->childCount(); ++index) {
+      const display::Node& art = *chooser->childAt(index);
+      for (std::size_t row = 0; row < art.childCount(); ++row) {
+        const display::Node& plaque = *art.childAt(row);
+        if (!plaque.visible() || !plaque.name().starts_with("acc")) continue;
+        last = plaque.stageHitBounds();
+        for (std::size_t at = 0; at < plaque.childCount(); ++at) {
+          if (const auto* name = dynamic_cast<const display::TextField*>(plaque.childAt(at))) {
+            names.push_back(name->text());
+          }
+        }
+      }
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"Wren", "Corvin"}));
+    const display::Node* cancel = driver_->findShown("cancel");
+    ASSERT_NE(cancel, nullptr);
+    EXPECT_LT(cancel->stageHitBounds().y - (last.y + last.height), last.height);
     tap("acc1");
     driver_->advance(400);
     ASSERT_TRUE(cloud->banner().shown());

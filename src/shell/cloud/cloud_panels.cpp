@@ -65,11 +65,11 @@ constexpr double kYesColumnPx = 760;
 constexpr double kNoColumnPx = 1160;
 constexpr double kYesNoRowPx = 740;
 
-constexpr TextBox kChooserHeadingBox{640, 175, 640, 80};
+constexpr TextBox kChooserHeadingBox{640, 255, 640, 80};
 constexpr double kChooserHeadingSize = 32;
-constexpr double kAccountRowsPx[] = {370, 530, 690};
+constexpr double kAccountRowsPx[] = {450, 610};
 constexpr double kNameSize = 32;
-constexpr double kCancelRowPx = 856;
+constexpr double kCancelRowPx = 776;
 
 constexpr TextBox kBoardTitleBox{744, 140, 432, 56};
 constexpr TextBox kBoardUnitBox{580, 250, 760, 56};
@@ -341,7 +341,7 @@ LocalGamesPanels::LocalGamesPanels(PanelParts parts)
   display::Node& chooser = chooser_.art();
   chooserTexts_.add(texts, chooser, "accounts.heading", "Choose an account", kChooserHeadingBox,
                     Ink::Dark, kChooserHeadingSize);
-  const char* plaques[kAccountPlaques] = {"acc1", "acc2", "acc3"};
+  const char* plaques[kAccountPlaques] = {"acc1", "acc2"};
   for (std::size_t index = 0; index < kAccountPlaques; ++index) {
     display::Node* plaque = chooser.child(plaques[index]);
     if (plaque == nullptr) continue;
@@ -391,7 +391,7 @@ void LocalGamesPanels::chooseAccount(const std::vector<services::games::LocalAcc
   if (chosen_) choose(std::nullopt);
   chosen_ = std::move(chosen);
   chooserTexts_.relabel(parts_.screen.texts);
-  const char* plaques[kAccountPlaques] = {"acc1", "acc2", "acc3"};
+  const char* plaques[kAccountPlaques] = {"acc1", "acc2"};
   for (std::size_t index = 0; index < kAccountPlaques; ++index) {
     display::Node* plaque = chooser_.control(plaques[index]);
     if (plaque == nullptr || names_[index] == nullptr) continue;

@@ -154,11 +154,13 @@ class SyncPopup {
 };
 
 // The screens of the game services' local stand-in: the account chooser,
-// with a plaque per account and a cancel, and the leaderboard.
+// with a plaque for each of the stand-in's two accounts and a cancel, and
+// the leaderboard.
 class LocalGamesPanels final : public services::games::LocalGamesScreens {
  public:
-  // The chooser's plaques, and the leaderboard's rows.
-  static constexpr std::size_t kAccountPlaques = 3;
+  // The chooser's plaques, one for each account of the stand-in, and the
+  // leaderboard's rows.
+  static constexpr std::size_t kAccountPlaques = 2;
   static constexpr std::size_t kLeaderboardRows = 5;
 
   explicit LocalGamesPanels(PanelParts parts);
