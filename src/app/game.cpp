@@ -66,6 +66,17 @@ services::promotion::PromotionConfig promotionConfig(const settings::Settings& s
   return config;
 }
 
+// The new-game campaign's asset store or its local stand-in, and the pack key.
+services::promotion::NewGameConfig newGameConfig(const settings::Settings& settings) {
+  services::promotion::NewGameConfig config;
+  config.server = settings.promotionAssets.value_or("");
+  config.folder = settings.promotionAssetsFolder.value_or("");
+  if (settings.packs.publicKey) {
+    config.publicKey = pack::PublicKey::fromSetting(*settings.packs.publicKey);
+  }
+  return config;
+}
+
 }  // namespace
 
 std::optional<std::string> readSettingsInto(GameOptions& options, const std::string& file) {
@@ -272,6 +283,9 @@ bool Game::start(HostParts host, std::string& error) {
   promotions_ = std::make_unique<services::promotion::PromotionModules>(
       &host.http, host.scheduler, promotionConfig(options_.settings, options_.paths.saves));
   services.promotions = promotions_.get();
+  newGame_ = std::make_unique<services::promotion::NewGamePromotion>(
+      &host.http, host.scheduler, host.clock, newGameConfig(options_.settings));
+  services.newGame = newGame_.get();
   shell_ = std::make_unique<shell::ShellRoot>(std::move(services));
   host::downloads::DownloadReports reports;
   reports.pageLevel = [this](int level, host::downloads::Source source) {

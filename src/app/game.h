@@ -34,6 +34,7 @@
 #include "platform/time/wall_clock.h"
 #include "services/analytics/local_analytics_log.h"
 #include "services/connectivity/connectivity_monitor.h"
+#include "services/promotion/new_game_promotion.h"
 #include "services/promotion/promotion_modules.h"
 #include "services/referral/install_referrer.h"
 #include "services/referral/local_database.h"
@@ -135,6 +136,7 @@ class Game {
   std::unique_ptr<economy::DailyReward> daily_;
   // Outlives the shell, whose promotion host points into its modules.
   std::unique_ptr<services::promotion::PromotionModules> promotions_;
+  std::unique_ptr<services::promotion::NewGamePromotion> newGame_;
   std::unique_ptr<shell::ShellRoot> shell_;
   // The player's progress record, then the levels' saved records and the
   // open level's; read at start in this order.

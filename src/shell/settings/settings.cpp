@@ -77,6 +77,14 @@ const std::vector<Group>& schema() {
 }
 }
 }
+, {"promotion_assets", {{"base_url", Kind::Url, [](Settings& s) -> auto& {return s.promotionAssets;
+}
+}
+, {
+  "folder", Kind::Text, [](Settings & s) -> auto& { return s.promotionAssetsFolder; }
+}
+}
+}
 , {"connectivity_probe", {{"url", Kind::Url, [](Settings& s) -> auto& {return s.connectivityProbe;
 }
 }

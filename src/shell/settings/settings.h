@@ -95,6 +95,9 @@ struct Settings {
   std::optional<std::string> promotionFallback;  // base URL
   // A folder laid out like the promotion server, read when no server is set.
   std::optional<std::string> promotionFolder;
+  // The asset store of the new-game campaign, or a folder laid out like it.
+  std::optional<std::string> promotionAssets;  // base URL
+  std::optional<std::string> promotionAssetsFolder;
   std::optional<std::string> connectivityProbe;  // URL fetched to test the network
   Packs packs;
   Ads ads;
