@@ -117,6 +117,8 @@ struct MainFields {
   bool dont_showN = false;
   bool remindLater = false;
   std::int32_t remind_me = 0;
+  bool stvalue = false;
+  std::int32_t entry = 0;
   std::int32_t SessionCheckFull = 0;
   std::int32_t FullPromotion = 0;
   std::int32_t promoshowed = 0;

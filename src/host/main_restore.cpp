@@ -160,6 +160,8 @@ const RestoredKey kRestoredKeys[] = {
     {"dont_showN", &MainFields::dont_showN},
     {"remindLater", &MainFields::remindLater},
     {"remind_me", &MainFields::remind_me},
+    {"stvalue", &MainFields::stvalue},
+    {"entry", &MainFields::entry},
     {"SessionCheckFull", &MainFields::SessionCheckFull},
     {"FullPromotion", &MainFields::FullPromotion},
     {"promoshowed", &MainFields::promoshowed},

@@ -78,6 +78,7 @@ void ShellRoot::quitFun22() {
       services_.audio.stopAll();
       closeLevel();
       services_.main.save();
+      newGame_->newGamePromotion();
       goTo(kSelectLabel);
       goTo(kTitleLabel);
     });

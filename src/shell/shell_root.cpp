@@ -247,6 +247,9 @@ void ShellRoot::buildPanels() {
   buildCloud();
   promotions_ = std::make_unique<ShellPromotions>(services_.promotions, services_.main,
                                                   services_.links, analytics_);
+  newGame_ =
+      std::make_unique<NewGamePromo>(services_.newGame, services_.main, CompletePanel::kStoreId);
+  buildNewRelease();
 }
 
 void ShellRoot::buildReferrals() {
@@ -442,6 +445,7 @@ void ShellRoot::goTo(const char* label) {
 
 void ShellRoot::enterTitle() {
   dropLogo();
+  newRelease_->outerfalse();
   select_->leave();
   page_->hide();
   FirstStartLanguageList->hide();
@@ -462,7 +466,7 @@ void ShellRoot::enterTitle() {
     if (services_.stats != nullptr) services_.stats->uniqplayerDatabaseRequest();
   }
   title_->enter({fields.totalCoins, fields.NewTotalKeyCount, fields.levels_completed_totally,
-                 newGamelaunch == "YES"});
+                 newGame_->badgeDue()});
   // A new bag of stop angles, and the wait checked when no spin is left; a
   // spin under way runs on behind the hidden wheel.
   spinWheel_->titleEntry();
@@ -486,6 +490,7 @@ void ShellRoot::enterTitle() {
 }
 
 void ShellRoot::enterSelect() {
+  newRelease_->outerfalse();
   title_->hide();
   page_->hide();
   FirstStartLanguageList->hide();
@@ -531,6 +536,7 @@ void ShellRoot::setFframe() {
 }
 
 void ShellRoot::enterGamePage() {
+  newRelease_->outerfalse();
   title_->hide();
   select_->hide();
   FirstStartLanguageList->hide();
@@ -614,6 +620,7 @@ void ShellRoot::MainMenu(bool next) {
   const bool inPlay = levelLoaded_ && step != "add" && step != "start" && step != "inst" &&
                       step != kLevelEndLabel && step != "empty";
   services_.audio.stopAll();
+  newRelease_->outerfalse();
   // The level timer and every panel of the level stop at once; nothing of
   // them may run into the next screen.
   play_.leaving();

@@ -32,6 +32,7 @@
 #include "services/ads/local_ads.h"
 #include "services/analytics/analytics.h"
 #include "services/connectivity/connectivity_monitor.h"
+#include "services/promotion/new_game_promotion.h"
 #include "services/promotion/promotion_modules.h"
 #include "services/review/review_service.h"
 #include "services/share/share_service.h"
@@ -51,6 +52,7 @@
 #include "shell/languages/language_screen.h"
 #include "shell/level_play.h"
 #include "shell/level_select_screen.h"
+#include "shell/new_game_promo.h"
 #include "shell/outbound_links.h"
 #include "shell/panels/ad_card.h"
 #include "shell/panels/beginner_popup.h"
@@ -59,6 +61,7 @@
 #include "shell/panels/exit_panel.h"
 #include "shell/panels/follow_popup.h"
 #include "shell/panels/local_sheet.h"
+#include "shell/panels/new_release_frame.h"
 #include "shell/panels/privacy_pages.h"
 #include "shell/panels/resume_popup.h"
 #include "shell/panels/settings_panel.h"
@@ -155,6 +158,8 @@ struct ShellServices {
   std::filesystem::path gameServicesFolder;
   // The promotion modules' checks and cache; null fetches none.
   services::promotion::PromotionModules* promotions = nullptr;
+  // The new-game campaign's document and module; null asks for none.
+  services::promotion::NewGamePromotion* newGame = nullptr;
 };
 
 // Names the shell pack must define.
@@ -182,9 +187,6 @@ inline constexpr const char* kLevelEndLabel = "end";
 
 class ShellRoot {
  public:
-  // The new-game promotion's launch flag: "YES" puts the badge on the
-  // title's news medallion; empty until the promotion says otherwise.
-  std::string newGamelaunch;
   // The logo animation's steps: step 1 rests, launch starts it at step 2 and
   // its last step hands over to the title.
   static constexpr int kLogoFirstStep = 2;
@@ -309,6 +311,9 @@ class ShellRoot {
   // The game services and the cloud save; null without the services.
   CloudShell* cloud() { return cloud_.get(); }
   ShellPromotions& promotions() { return *promotions_; }
+  // The new-game campaign, and the new-release frame over the screens.
+  NewGamePromo& newGame() { return *newGame_; }
+  NewReleaseFrame& newRelease() { return *newRelease_; }
   KeyConverterPopup& keyConverter() { return *key_converter_popup; }
   // The invite and claim popups with the referral flows behind them.
   ReferralRewards& referrals() { return *referrals_; }
@@ -364,6 +369,9 @@ class ShellRoot {
   // The outbound-link question, the complete panel's wiring with its
   // rate-me question, and the local review and share stand-ins.
   void buildCompleteLinks();
+  // The new-release frame with its plaque, and its showing (`outertrue`).
+  void buildNewRelease();
+  void outertrue();
   void goTo(const char* label);
   void enterTitle();
   void enterSelect();
@@ -450,6 +458,8 @@ class ShellRoot {
   std::unique_ptr<ReferralRewards> referrals_;
   std::unique_ptr<CloudShell> cloud_;
   std::unique_ptr<ShellPromotions> promotions_;
+  std::unique_ptr<NewGamePromo> newGame_;
+  std::unique_ptr<NewReleaseFrame> newRelease_;
 };
 
 }  // namespace pelverine::shell

@@ -24,6 +24,7 @@ void ShellRoot::after(std::int64_t ms, const char* label) {
 void ShellRoot::declaration() {
   // The shared in-level interface opens now, once; a failure is logged by
   // the opener and the shell goes on with its own classes alone.
+  newRelease_->outerfalse();
   if (services_.levels.loadSharedInterface && !services_.levels.loadSharedInterface()) {
     spdlog::warn("the shared in-level interface could not be opened at start-up");
   }
@@ -61,6 +62,9 @@ void ShellRoot::signin() {
   // The game services are checked and initialised; a player already signed
   // in is recognised when the service reports ready.
   if (cloud_) cloud_->signin();
+  // The player reached level select in an earlier run: from the third start
+  // on the new release is shown over the rest of the start-up.
+  if (services_.main.fields().IEntered) outertrue();
 }
 
 void ShellRoot::stats() {
@@ -96,6 +100,7 @@ void ShellRoot::native() {
   // The login report, with the country found so far ("Null" without an answer).
   if (services_.stats != nullptr) services_.stats->uniqplayerDatabaseRequest1();
   analytics_.logPlayerEntryEvent();
+  newGame_->newGamePromotion1();
   if (!services_.main.fields().LangEnter) {
     showLanguageScreen();
     return;

@@ -69,10 +69,13 @@ void TitleScreen::enter(const Standing& standing) {
   root_->setVisible(true);
   showBalances(standing.coins, standing.keys);
   // The news medallion does nothing when pressed; it shows once the player
-  // has completed a few levels, with its badge while a new game is out.
+  // has completed a few levels. Its badge goes up at the first entry that
+  // knows of a new game and stays for the run: the title never takes it
+  // down, but it is hidden with the medallion.
+  if (standing.newGame) exm_ = true;
   const bool news = standing.completedLevels >= kNewsFromLevels;
   if (display::Node* button = root_->child(kNewsButton)) button->setVisible(news);
-  if (display::Node* badge = root_->child(kNewsBadge)) badge->setVisible(news && standing.newGame);
+  if (display::Node* badge = root_->child(kNewsBadge)) badge->setVisible(news && exm_);
   // Wired on every entry; a handler under the same key is attached once.
   wireButton(root_->child(kPlayButton), display::EventType::Press, parts_.audio, actions_.play);
   // The panels click for themselves.

@@ -37,7 +37,8 @@ class TitleScreen {
     std::int32_t coins = 0;
     double keys = 0;
     int completedLevels = 0;
-    bool newGame = false;  // the new-game promotion's launch flag says "YES"
+    // A new game's campaign is on and the player has not taken its offer.
+    bool newGame = false;
   };
 
   // Every arrival: shows the screen with its controls wired.
@@ -58,6 +59,7 @@ class TitleScreen {
   display::TextField* txtCoins = nullptr;
   display::TextField* txtCoins2 = nullptr;
   display::Clip* spwheel = nullptr;
+  bool exm_ = false;  // the news badge is up for the run
 };
 
 }  // namespace pelverine::shell

@@ -414,6 +414,7 @@ TEST_F(ServicesGame, HostsThatHangRefuseOrAnswerGarbageNeitherHoldTheGameNorCost
     options.settings.connectivityProbe = host + "/probe";
     options.settings.serverClock = host + "/time";
     options.settings.promotionServer = host + "/promo/";
+    options.settings.promotionAssets = host + "/assets/";
     options.settings.levelServer.primary = host + "/main/";
     options.settings.levelServer.fallback = host + "/spare/";
     options.settings.packs.publicKey = pack::generateKeyPair().publicKey.toText();

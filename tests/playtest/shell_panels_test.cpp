@@ -197,7 +197,7 @@ TEST_F(ShellPanels, FollowUsIsOfferedAtEverySeventhLevelUntilAllThreeNetworksWer
   EXPECT_EQ(main().record().get("socB").asBool(), true);
 }
 
-TEST_F(ShellPanels, CountersFollowTheBalancesAndNewsShowsFromThreeCompletedLevels) {
+TEST_F(ShellPanels, CountersFollowTheBalancesAndNewsShowsFromThreeCompletedLevelsWithItsBadge) {
   auto text = [&](const char* name) {
     const auto* field = dynamic_cast<const display::TextField*>(driver->findShown(name));
     return field != nullptr ? field->text() : std::string("missing");
@@ -212,26 +212,33 @@ TEST_F(ShellPanels, CountersFollowTheBalancesAndNewsShowsFromThreeCompletedLevel
   balances.addCoins(-7);
   balances.updateCoins();
   EXPECT_EQ(text("txtCoins"), std::to_string(host::kStartingCoins - 7));
+  // Campaign on or off, the offer taken or not, 2 or 3 levels completed. On
+  // level select the badge always goes with the medallion; the title puts it
+  // up once a campaign is known and never takes it down for the run, so the
+  // cases run in this order.
   struct Case {
     int completed;
-    bool newGame;
+    const char* launch;
+    bool get_now;
     bool titleNews, titleBadge;
   };
-  for (const Case& c :
-       {Case{2, true, false, false}, Case{3, false, true, false}, Case{3, true, true, true}}) {
-    SCOPED_TRACE(testing::Message() << c.completed << " completed, new game " << c.newGame);
+  for (const Case& c : {Case{2, "", false, false, false}, Case{3, "", false, true, false},
+                        Case{3, "YES", true, true, false}, Case{2, "YES", false, false, false},
+                        Case{3, "NO", false, true, true}, Case{3, "YES", false, true, true}}) {
+    SCOPED_TRACE(testing::Message() << c.completed << " completed, campaign '" << c.launch
+                                    << "', offer taken " << c.get_now);
     host::MainFields& fields = main().fields();
     fields.completed = {};
     for (int level = 1; level <= c.completed; ++level) fields.completed.markCompleted(level);
     fields.NewTotalKeyCount = 2;
+    fields.get_now = c.get_now;
     tap("play_mc");
     EXPECT_EQ(text("coinTxt"), std::to_string(host::kStartingCoins - 7));
     EXPECT_EQ(text("keyTxt"), "2");
     EXPECT_TRUE(shown("offlinemode"));
-    // On level select the badge always goes with the medallion.
     EXPECT_EQ(shown("news_btn"), c.completed >= 3);
     EXPECT_EQ(shown("exm"), c.completed >= 3);
-    driver->game().shell().newGamelaunch = c.newGame ? "YES" : "";
+    driver->game().shell().newGame().newGamelaunch = c.launch;
     tap("hme");
     EXPECT_EQ(text("txtCoins2"), "2");
     // The keys bring the key converter up over the title; it is put away

@@ -320,6 +320,10 @@ TEST_P(AllLanguages, EveryTextShownFitsItsBoxWithEveryGlyph) {
   driver_->game().level()->gameMc().show("end");
   driver_->advance(kStepMs);
   checkScreen("level complete");
+  shell.newRelease().outertrue(3);
+  ASSERT_TRUE(shell.newRelease().shown());
+  checkScreen("new-release frame");
+  shell.newRelease().outerfalse();
   shell.outbound().promoyesfun(OutboundLinkCode::CompleteMoreGames);
   checkScreen("link question");
   shell.outbound().hide();

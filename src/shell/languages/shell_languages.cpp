@@ -70,6 +70,7 @@ void ShellRoot::buildLanguageLists() {
 
 void ShellRoot::enterLang() {
   dropLogo();
+  newRelease_->outerfalse();
   title_->hide();
   select_->leave();
   page_->hide();

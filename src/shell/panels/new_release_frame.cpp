@@ -1,0 +1,70 @@
+#include "shell/panels/new_release_frame.h"
+
+#include "shell/panels/panel_layer.h"
+#include "shell/panels/panel_parts.h"
+
+namespace pelverine::shell {
+namespace {
+
+constexpr const char* kFrameName = "new_release";
+// The frame's four parts in the art.
+constexpr const char* kParts[] = {"OuterFrame", "newReleaseButton", "OutMc", "NewDummy"};
+constexpr const char* kButton = "newReleaseButton";
+// Where the plaque and the parchment strip leave room for the words.
+constexpr TextBox kButtonBox{150, 904, 320, 96};
+constexpr TextBox kLineBox{100, 684, 420, 52};
+constexpr double kButtonSize = 40;
+constexpr double kLineSize = 26;
+
+}  // namespace
+
+NewReleaseFrame::NewReleaseFrame(ScreenParts parts, display::Node& layer,
+                                 std::function<void()> ReleasedGame)
+    : parts_(parts) {
+  root_ = &addNotice(layer, parts_.library, kFrameName, kNewReleaseSymbol);
+  art_ = root_->childAt(0);
+  wireControl(art_ != nullptr ? art_->child(kButton) : nullptr, display::EventType::Click,
+              std::move(ReleasedGame));
+  words_ = &root_->addChild(std::make_unique<display::Node>("words"));
+  writeTexts();
+}
+
+void NewReleaseFrame::writeTexts() {
+  // Texts take no taps, so a tap on the word reaches the plaque under it.
+  while (words_->childCount() > 0) words_->removeChild(*words_->childAt(0));
+  addLabel(*words_, parts_.texts, "newrelease.button", "New game", kButtonBox, Ink::Pale,
+           kButtonSize)
+      .setName("txt1");
+  addLabel(*words_, parts_.texts, "newrelease.line", "Our newest adventure is out", kLineBox,
+           Ink::Dark, kLineSize)
+      .setName("txt2");
+}
+
+void NewReleaseFrame::show(bool visible) {
+  if (art_ != nullptr) {
+    for (const char* name : kParts) {
+      if (display::Node* part = art_->child(name)) part->setVisible(visible);
+    }
+  }
+  words_->setVisible(visible);
+  if (visible) {
+    showOnTop(*root_);
+  } else {
+    root_->setVisible(false);
+  }
+}
+
+void NewReleaseFrame::outertrue(std::uint32_t SessionNumber) {
+  if (SessionNumber <= kShownAfterSessions) return;
+  writeTexts();
+  show(true);
+}
+
+void NewReleaseFrame::outerfalse() {
+  show(false);
+  writeTexts();
+}
+
+bool NewReleaseFrame::shown() const { return root_->visible(); }
+
+}  // namespace pelverine::shell
