@@ -67,6 +67,8 @@ constexpr Box kNoteBox{560, 140, 3};
 // the two lines each on one line of the plank under the last page's stones.
 constexpr Box kNoticeHeadlineBox{400, 60, 1};
 constexpr Box kNoticeLineBox{700, 60, 1};
+// The new-release frame's line on its parchment strip: one line.
+constexpr Box kStripLineBox{450, 56, 1};
 
 // The shell's screens: the tagline, the load error, the slow notice and the
 // panels' bodies fill a panel (the download panels' a larger sheet), the rest sit on buttons,
@@ -106,6 +108,7 @@ Box shellBox(const std::string& key) {
     return kPanelBox;
   }
   if (key == "select.notice.headline") return kNoticeHeadlineBox;
+  if (key == "newrelease.line") return kStripLineBox;
   if (key.starts_with("select.notice.")) return kNoticeLineBox;
   if ((key.starts_with("dl.") || key.starts_with("bulk.")) && key.ends_with(".body")) {
     return kSheetBox;
