@@ -188,7 +188,8 @@ void ShellRoot::buildSettingsPanels() {
                                             [this] { ContactDetails(); });
   beginner_pop = std::make_unique<BeginnerPopup>(parts, services_.main);
   Credit_popup = std::make_unique<CreditsPopup>(
-      parts, [this](OutboundLinkCode code) { outbound_->linkButton(code); });
+      parts, services_.settings.links.productNames,
+      [this](OutboundLinkCode code) { outbound_->linkButton(code); });
   follow_ = std::make_unique<FollowPopup>(parts, services_.main, *studio_);
 }
 

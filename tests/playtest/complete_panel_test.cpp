@@ -21,6 +21,7 @@
 #include "playtest/script.h"
 #include "playtest/temp_saves.h"
 #include "services/analytics/local_analytics_log.h"
+#include "shell/panels/credits_popup.h"
 
 namespace pelverine::playtest {
 namespace {
@@ -57,6 +58,8 @@ class CompletePanel : public GameFixture {
     for (int product = 1; product <= 3; ++product) {
       links.productPages.push_back("https://games.example.test/product" + std::to_string(product));
     }
+    // The first game named, the second left to its default, the third unnamed.
+    links.productNames = {"Lantern Quay", ""};
     ASSERT_NO_FATAL_FAILURE(start(std::move(options)));
     ASSERT_NO_FATAL_FAILURE(openLevelOne());
     run("wait 1000\ntap play_btn\nwait 500");
@@ -197,7 +200,8 @@ TEST_F(CompletePanel, EveryOutboundLinkWaitsForYesButThePictureOpensAtOnce) {
   EXPECT_TRUE(holds(logged("RATE"), "RATEUS_NO"));
 }
 
-// The credits' three link buttons, each through the question to its own
+// The credits' three link buttons, each named after its game (from the
+// settings, or our own name) and each through the question to its own
 // product page; only the third clicks before the question opens.
 TEST_F(CompletePanel, TheCreditsLinkButtonsAskFirstAndOpenTheirOwnProductPage) {
   finish();
@@ -205,17 +209,19 @@ TEST_F(CompletePanel, TheCreditsLinkButtonsAskFirstAndOpenTheirOwnProductPage) {
   ASSERT_TRUE(shell().credits().shown());
   struct Case {
     const char* button;
+    const char* name;
     const char* page;
     bool clicks;
   };
   const Case cases[] = {
-      {"link4", "https://games.example.test/product1", false},
-      {"link6", "https://games.example.test/product2", false},
-      {"link15", "https://games.example.test/product3", true},
+      {"link4", "Lantern Quay", "https://games.example.test/product1", false},
+      {"link6", shell::kProductNames[1], "https://games.example.test/product2", false},
+      {"link15", shell::kProductNames[2], "https://games.example.test/product3", true},
   };
   const auto& heard = driver->host().audio().playedSinceStopAll();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.button);
+    EXPECT_EQ(textIn(c.button, "txt"), c.name);
     const std::size_t opened = driver->openedLinks().size();
     const std::size_t sounds = heard.size();
     run(std::string("tap ") + c.button);

@@ -52,6 +52,10 @@ links:
     - https://example.com/walkthrough/1
     -
     - https://example.com/walkthrough/3
+  product_names:
+    - Lantern Quay
+    -
+    - 光の庭
 identifiers:
   application_id: 1234567890
   leaderboard_id: best-times
@@ -86,6 +90,7 @@ TEST(Settings, FullFileFillsEveryField) {
   expected.links.followChat = "https://chat.example.com/send?phone=200";
   expected.links.walkthroughVideos = {"https://example.com/walkthrough/1", "",
                                       "https://example.com/walkthrough/3"};
+  expected.links.productNames = {"Lantern Quay", "", "光の庭"};
   expected.identifiers.applicationId = "1234567890";
   expected.identifiers.leaderboardId = "best-times";
   expected.referral.marker = "Ab12";
@@ -150,6 +155,8 @@ TEST(Settings, BadFilesNameTheLineAndTheReason) {
       {"plain http", "level_server:\n  fallback: http://levels.example.com/\n", 2, 13,
        "is not an https:// URL"},
       {"not a URL", "country_lookup:\n  url: geo.example.com\n", 2, 8, "is not an https:// URL"},
+      {"names are one text", "links:\n  product_names: Lantern Quay\n", 2, 18,
+       "'links.product_names' must be a list of texts"},
       {"bad address in a list", "links:\n  support_copies:\n    - a@b.example\n    - b.example\n",
        4, 7, "is not a mail address"},
       {"bad link in the walkthroughs",

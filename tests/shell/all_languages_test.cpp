@@ -224,6 +224,10 @@ TEST_P(AllLanguages, EveryTextShownFitsItsBoxWithEveryGlyph) {
   tap("clos");
   tap("play_mc");
   checkScreen("level select");
+  tap("Credit");
+  ASSERT_TRUE(shell.credits().shown());
+  checkScreen("credits");
+  tap("closebtn");
   // The last page the arrows reach, and the end page past the highest level.
   for (int page = 1; page < host::kLastBrowsedPage; ++page) tap("nextBtn");
   checkScreen("level select, last page");

@@ -1,5 +1,7 @@
 #include "shell/panels/credits_popup.h"
 
+#include <iterator>
+
 namespace pelverine::shell {
 namespace {
 
@@ -15,19 +17,17 @@ constexpr double kLineSize = 30;
 constexpr double kLibrariesSize = 24;
 constexpr double kLinkSize = 26;
 
-// The three link buttons: instance, code, label key, English label and the
-// plaque's centre column; they share one row.
+// The three link buttons: instance, code and the plaque's centre column;
+// they share one row.
 struct LinkButton {
   const char* instance;
   OutboundLinkCode code;
-  const char* key;
-  const char* english;
   double columnPx;
 };
 constexpr LinkButton kLinkButtons[] = {
-    {"link4", OutboundLinkCode::ProductFirst, "credits.link1", "Game 1", 720},
-    {"link6", OutboundLinkCode::ProductSecond, "credits.link2", "Game 2", 960},
-    {"link15", OutboundLinkCode::ProductThird, "credits.link3", "Game 3", 1200},
+    {"link4", OutboundLinkCode::ProductFirst, 720},
+    {"link6", OutboundLinkCode::ProductSecond, 960},
+    {"link15", OutboundLinkCode::ProductThird, 1200},
 };
 constexpr double kLinkRowPx = 820;
 constexpr double kLinkLabelWidthPx = 200;
@@ -35,7 +35,8 @@ constexpr double kLinkLabelHeightPx = 56;
 
 }  // namespace
 
-CreditsPopup::CreditsPopup(PanelParts parts, std::function<void(OutboundLinkCode)> linkButton)
+CreditsPopup::CreditsPopup(PanelParts parts, const std::vector<std::string>& productNames,
+                           std::function<void(OutboundLinkCode)> linkButton)
     : parts_(parts),
       overlay_(parts.screen.library, parts.layer, kCreditsSymbol, "Credit_popup"),
       linkButton_(std::move(linkButton)) {
@@ -59,15 +60,28 @@ CreditsPopup::CreditsPopup(PanelParts parts, std::function<void(OutboundLinkCode
              kLibrariesBox, Ink::Dark, kLibrariesSize);
   texts_.add(parts_.screen.texts, art, "credits.more", "More from us", kMoreBox, Ink::Dark,
              kLineSize);
-  for (const LinkButton& button : kLinkButtons) {
+  for (std::size_t index = 0; index < std::size(kLinkButtons); ++index) {
+    const LinkButton& button = kLinkButtons[index];
     const TextBox label{button.columnPx - kLinkLabelWidthPx / 2,
                         kLinkRowPx - kLinkLabelHeightPx / 2, kLinkLabelWidthPx, kLinkLabelHeightPx};
-    texts_.add(parts_.screen.texts, art, button.key, button.english, label, Ink::Pale, kLinkSize);
+    const bool named = index < productNames.size() && !productNames[index].empty();
+    // The name is the button's label `txt`, placed where the art leaves it room.
+    display::Node* plaque = art.child(button.instance);
+    display::Node& parent = plaque != nullptr ? *plaque : art;
+    names_[index] = &addText(parent, named ? productNames[index] : kProductNames[index], label,
+                             Ink::Pale, kLinkSize, parts_.screen.texts.language());
+    names_[index]->setName("txt");
+    names_[index]->setPosition(names_[index]->x() - parent.x(), names_[index]->y() - parent.y());
   }
 }
 
 void CreditsPopup::showcredit() {
   texts_.relabel(parts_.screen.texts);
+  for (display::TextField* name : names_) {
+    text::TextStyle style = name->style();
+    style.language = parts_.screen.texts.language();
+    name->setStyle(std::move(style));
+  }
   overlay_.show();
   wireControl(overlay_.art().child("closebtn"), display::EventType::Press,
               [this] { closecredit(); });

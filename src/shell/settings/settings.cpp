@@ -20,7 +20,18 @@ namespace {
 // Ed25519 public keys verify downloaded packs.
 constexpr std::size_t kPackKeyBytes = 32;
 
-enum class Kind { Url, Text, MailAddress, MailList, UrlList, PackKey, Switch, Marker, ScrambleKey };
+enum class Kind {
+  Url,
+  Text,
+  MailAddress,
+  MailList,
+  UrlList,
+  TextList,
+  PackKey,
+  Switch,
+  Marker,
+  ScrambleKey
+};
 
 using TextSlot = std::optional<std::string>& (*)(Settings&);
 using ListSlot = std::vector<std::string>& (*)(Settings&);
@@ -30,7 +41,7 @@ struct Field {
   std::string_view name;
   Kind kind;
   TextSlot text = nullptr;    // every kind but MailList
-  ListSlot list = nullptr;    // MailList, UrlList
+  ListSlot list = nullptr;    // MailList, UrlList, TextList
   SwitchSlot flag = nullptr;  // Switch
 };
 
@@ -145,6 +156,9 @@ const std::vector<Group>& schema() {
 }
 }
 , {"product_pages", Kind::UrlList, nullptr, [](Settings& s) -> auto& {return s.links.productPages;
+}
+}
+, {"product_names", Kind::TextList, nullptr, [](Settings& s) -> auto& {return s.links.productNames;
 }
 }
 , {"new_release_page", Kind::Url, [](Settings& s) -> auto& {return s.links.newReleasePage;
@@ -284,25 +298,31 @@ class Reader {
     if (value.IsNull()) return std::nullopt;  // left out on purpose
     // A value without a place of its own (rare) is reported at its key.
     const YAML::Node& at = value.Mark().line >= 0 ? value : key;
-    if (field.kind == Kind::MailList || field.kind == Kind::UrlList) {
-      // A list of links may leave an entry empty: that place has no link.
+    if (field.kind == Kind::MailList || field.kind == Kind::UrlList ||
+        field.kind == Kind::TextList) {
+      // A list of links or names may leave an entry empty: that place has no
+      // link, or keeps its own name.
+      const bool mails = field.kind == Kind::MailList;
       const bool links = field.kind == Kind::UrlList;
-      const char* entry = links ? "a URL" : "a mail address";
+      const char* entry = links ? "a URL" : mails ? "a mail address" : "a text";
       if (!value.IsSequence()) {
         return fault(at, fmt::format("'{}' must be a list of {}, not {}", path,
-                                     links ? "URLs" : "mail addresses", typeName(value)));
+                                     links   ? "URLs"
+                                     : mails ? "mail addresses"
+                                             : "texts",
+                                     typeName(value)));
       }
       std::vector<std::string> entries;
       for (const auto& item : value) {
-        if (!item.IsScalar() && !(links && item.IsNull())) {
+        if (!item.IsScalar() && !(!mails && item.IsNull())) {
           return fault(item, fmt::format("each entry of '{}' must be {}, not {}", path, entry,
                                          typeName(item)));
         }
         const std::string text = item.IsNull() ? std::string() : item.Scalar();
         std::string reason;
-        if (!links) {
+        if (mails) {
           reason = checkMailAddress(text);
-        } else if (!text.empty()) {
+        } else if (links && !text.empty()) {
           reason = checkUrl(text);
         }
         if (!reason.empty()) return fault(item, fmt::format("'{}': {}", path, reason));
@@ -345,6 +365,7 @@ class Reader {
         break;
       case Kind::MailList:
       case Kind::UrlList:
+      case Kind::TextList:
       case Kind::Switch:
         break;
     }

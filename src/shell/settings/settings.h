@@ -55,10 +55,13 @@ struct Links {
   // question first: the level-complete panel's more-games slot, one link
   // per picture 1 to 4 (`moreArrN`); its picture link, one per picture 1 to
   // 9 (`newpromarr1`); the three link buttons' pages, in the order of their
-  // codes 4, 6 and 15; and the new-release button's fallback page and name.
+  // codes 4, 6 and 15, with the names those buttons show (an empty or
+  // missing name shows the game's own); and the new-release button's
+  // fallback page and name.
   std::vector<std::string> moreGamesSlot;
   std::vector<std::string> pictureLinks;
   std::vector<std::string> productPages;
+  std::vector<std::string> productNames;
   std::optional<std::string> newReleasePage;
   std::optional<std::string> newReleaseName;
   bool operator==(const Links&) const = default;
