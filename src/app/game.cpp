@@ -155,7 +155,10 @@ bool Game::start(HostParts host, std::string& error) {
                                  [this] { shell_->levelPlay().showPause(); }};
   pageParts.languages = [this] { shell_->main_langfun(); };
   pageParts.rate = [this] { shell_->complete().rFun(); };
-  pageParts.playedAgain = [this] { shell_->ads().Lplayagnfn(); };
+  pageParts.playedAgain = [this] {
+    shell_->newRelease().outerfalse();
+    shell_->ads().Lplayagnfn();
+  };
   pageParts.completePanel = [this](display::Node& art) { shell_->completePanelBuilt(art); };
   pageParts.glitter = [this] { shell_->help().gliteronofffun(shell_->currentLevel()); };
   pageParts.walkthrough = [this] {

@@ -140,6 +140,11 @@ TEST_F(NewRelease, ThePlaqueAsksBeforeTheNewGameOpensAndTheStoreClosedAtALevelsE
   ASSERT_TRUE(shell.store().shown());
   shell.store().close();
   EXPECT_TRUE(shown("newReleaseButton"));
+  // Playing again takes it down, and so does leaving the level.
+  shell.complete().rateMe().hide();
+  tap("playagnbtn2");
+  EXPECT_FALSE(shell.newRelease().shown());
+  shell.newRelease().outertrue(3);
   shell.MainMenu(false);
   ASSERT_TRUE(runUntil([&] { return at(shell::kSelectLabel); }));
   EXPECT_FALSE(shell.newRelease().shown());

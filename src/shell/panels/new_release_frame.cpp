@@ -1,5 +1,6 @@
 #include "shell/panels/new_release_frame.h"
 
+#include "platform/display/stage.h"
 #include "shell/panels/panel_layer.h"
 #include "shell/panels/panel_parts.h"
 
@@ -15,6 +16,9 @@ constexpr TextBox kButtonBox{150, 904, 320, 96};
 constexpr TextBox kLineBox{100, 684, 420, 52};
 constexpr double kButtonSize = 40;
 constexpr double kLineSize = 26;
+// The frame is drawn large and shown at three quarters, held to the bottom
+// left corner, so it leaves the complete panel's buttons free.
+constexpr double kShownScale = 0.75;
 
 }  // namespace
 
@@ -23,6 +27,8 @@ NewReleaseFrame::NewReleaseFrame(ScreenParts parts, display::Node& layer,
     : parts_(parts) {
   root_ = &addNotice(layer, parts_.library, kFrameName, kNewReleaseSymbol);
   art_ = root_->childAt(0);
+  root_->setScale(kShownScale);
+  root_->setY(display::Stage::kHeight * (1 - kShownScale));
   wireControl(art_ != nullptr ? art_->child(kButton) : nullptr, display::EventType::Click,
               std::move(ReleasedGame));
   words_ = &root_->addChild(std::make_unique<display::Node>("words"));
@@ -47,11 +53,10 @@ void NewReleaseFrame::show(bool visible) {
     }
   }
   words_->setVisible(visible);
-  if (visible) {
-    showOnTop(*root_);
-  } else {
-    root_->setVisible(false);
-  }
+  // Under every panel of the layer, so a question opened over the level's
+  // end stands over the frame too.
+  if (display::Node* layer = root_->parent()) layer->setChildIndex(*root_, 0);
+  root_->setVisible(visible);
 }
 
 void NewReleaseFrame::outertrue(std::uint32_t SessionNumber) {
