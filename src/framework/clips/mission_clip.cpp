@@ -14,9 +14,17 @@ constexpr int kShortestLoop = 2;
 }  // namespace
 
 MissionClip::Params MissionClip::Params::fromJson(const ParamReader& params) {
-  params.allowOnly({"trigger", "mission", "finalStep", "dropEntryStep", "idle", "roomButton"});
+  params.allowOnly(
+      {"trigger", "sockets", "mission", "finalStep", "dropEntryStep", "idle", "roomButton"});
   Params result;
-  result.trigger = params.flag("trigger");
+  result.trigger = params.optionalFlag("trigger");
+  for (const ParamReader& socket : params.objects("sockets")) {
+    socket.allowOnly({"element", "flag"});
+    result.sockets.push_back(Socket{socket.element("element"), socket.flag("flag")});
+  }
+  if (result.trigger.has_value() == !result.sockets.empty()) {
+    params.fail("trigger", "give either a trigger flag or a list of sockets");
+  }
   result.mission = params.text("mission");
   if (std::find(std::begin(kMissions), std::end(kMissions), result.mission) ==
       std::end(kMissions)) {
@@ -53,6 +61,26 @@ void MissionClip::attach() {
   onStep(params_.finalStep, [this] { atEnd(); });
 }
 
+bool MissionClip::restSockets() {
+  bool all = true;
+  for (const Socket& socket : params_.sockets) {
+    display::Clip* shown = clipElement(socket.element);
+    if (shown == nullptr) continue;
+    // A socket rests at step 1 and stops at its end.
+    if (!shown->hasStepScript(1)) {
+      shown->setStepScript(1, [](display::Clip& each) { each.stop(); });
+      shown->setStepScript(shown->totalSteps(), [](display::Clip& each) { each.stop(); });
+      if (shown->currentStep() == 1) shown->stop();
+    }
+    if (flag(socket.flag)) {
+      shown->gotoAndStop(shown->totalSteps());
+    } else {
+      all = false;
+    }
+  }
+  return all;
+}
+
 bool MissionClip::idles() const {
   return params_.idle && std::all_of(params_.idle->when.begin(), params_.idle->when.end(),
                                      [this](const std::string& name) { return flag(name); });
@@ -64,7 +92,8 @@ void MissionClip::atStart() {
   // mission's animation has played to its end.
   setRoomButtonOpen(params_.roomButton, false);
   // Finished wins over idling: the loop never starts under a set trigger.
-  if (flag(params_.trigger)) {
+  const bool full = restSockets();
+  if (params_.trigger ? flag(*params_.trigger) : full) {
     clip().gotoAndStop(params_.finalStep);
   } else if (idles()) {
     clip().gotoAndStop(params_.idle->first);

@@ -289,6 +289,64 @@ TEST_F(ClipKinds, MissionLeftMidAnimationCompletesOnTheNextVisit) {
   EXPECT_EQ(missionPanels(), 1);
 }
 
+// A mission clip that is its own socket group: four sockets filled in any
+// order, the board finished only once all four are.
+constexpr const char* kBoardPack = R"({
+  "symbols": {
+    "room": { "children": [
+      { "name": "zm6", "symbol": "board", "kind": "MissionClip",
+        "params": { "mission": "task2",
+                    "sockets": [ { "element": "s1", "flag": "obj_hit6" },
+                                 { "element": "s2", "flag": "obj_hit7" },
+                                 { "element": "s3", "flag": "obj_hit8" },
+                                 { "element": "s4", "flag": "obj_hit9" } ] } }
+    ] },
+    "board": { "steps": 6, "children": [ { "name": "s1", "symbol": "socket" },
+                                         { "name": "s2", "symbol": "socket" },
+                                         { "name": "s3", "symbol": "socket" },
+                                         { "name": "s4", "symbol": "socket" } ] },
+    "socket": { "steps": 3 }
+  } })";
+
+class MissionBoard : public ClipFixture {
+ protected:
+  MissionBoard() : ClipFixture(kBoardPack) {}
+  int missionPanels() const {
+    return static_cast<int>(std::count(host.calls.begin(), host.calls.end(), "missions panel"));
+  }
+};
+
+TEST_F(MissionBoard, FilledSocketsRestFilledAndOnlyTheFullBoardCompletesTheMission) {
+  // The last socket filled first: the board still waits for the other three.
+  ASSERT_TRUE(data.setFlag("obj_hit9"));
+  enter();
+  EXPECT_EQ(clip("zm6")->currentStep(), 1);
+  EXPECT_EQ(clip("zm6/s4")->currentStep(), 3);
+  EXPECT_EQ(clip("zm6/s1")->currentStep(), 1);
+  EXPECT_FALSE(clip("zm6/s1")->isPlaying()) << "sockets rest until filled";
+  ASSERT_TRUE(data.setFlag("obj_hit6"));
+  clip("zm6/s1")->gotoAndPlay(2);
+  tick(3);
+  EXPECT_EQ(clip("zm6/s1")->currentStep(), 3);
+  EXPECT_FALSE(clip("zm6/s1")->isPlaying());
+  EXPECT_FALSE(data.mission("task2"));
+
+  ASSERT_TRUE(data.setFlag("obj_hit7"));
+  ASSERT_TRUE(data.setFlag("obj_hit8"));
+  clip("zm6")->gotoAndPlay(2);
+  tick(5);
+  EXPECT_EQ(clip("zm6")->currentStep(), 6);
+  EXPECT_TRUE(data.mission("task2"));
+  EXPECT_EQ(missionPanels(), 1);
+
+  reenter();
+  EXPECT_EQ(clip("zm6")->currentStep(), 6);
+  for (const char* socket : {"zm6/s1", "zm6/s2", "zm6/s3", "zm6/s4"}) {
+    EXPECT_EQ(clip(socket)->currentStep(), 3) << socket;
+  }
+  EXPECT_EQ(missionPanels(), 1) << "a board reached again does not reopen the panel";
+}
+
 TEST_F(ClipKinds, PassingStepThatShowsAScenePlaysTheOneShotThereOnce) {
   host.onShowScene = [this] { leave(); };
   enter();
