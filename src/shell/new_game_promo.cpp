@@ -5,7 +5,7 @@ namespace {
 
 constexpr const char* kCampaignOn = "YES";
 // The reminders start again only from this many application starts on.
-constexpr std::uint32_t kResetFromSession = 3;
+constexpr std::uint32_t kResetFromStart = 3;
 
 }  // namespace
 
@@ -52,7 +52,7 @@ void NewGamePromo::newGameXMLPRocess(const NewGameCampaign& campaign) {
   OfferEndDate = campaign.OfferEndDate;
   OffMonth = campaign.OffMonth;
   // Campaign ids are compared as text, so "10" comes before "9".
-  if (promotesOther() && main_.fields().SessionNumber >= kResetFromSession &&
+  if (promotesOther() && main_.fields().SessionNumber >= kResetFromStart &&
       main_.fields().ChangeIdNewCheck < ChangeIdNewgame) {
     resetReminders();
   }

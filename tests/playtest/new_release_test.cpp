@@ -30,13 +30,13 @@ constexpr auto kRealLimit = std::chrono::seconds(30);
 
 class NewRelease : public ::testing::Test {
  protected:
-  // A player who has been past the language screen, with `sessions` starts
+  // A player who has been past the language screen, with `starts` starts
   // counted and level select reached in an earlier run or not.
-  void writeRecord(std::uint32_t sessions, bool entered, int completed = 0) const {
+  void writeRecord(std::uint32_t starts, bool entered, int completed = 0) const {
     storage::Map record;
     record.set("tcoin", storage::Value::integer(host::kStartingCoins));
     record.set("LangEnter", storage::Value::boolean(true));
-    record.set("SessionNumber", storage::Value::uinteger(sessions));
+    record.set("SessionNumber", storage::Value::uinteger(starts));
     record.set("IEntered", storage::Value::boolean(entered));
     record.set("Begpop_var", storage::Value::boolean(true));
     storage::Map done;

@@ -84,7 +84,7 @@ NewGameCampaign campaign(const std::string& launch, const std::string& changeId,
 TEST_F(NewGamePromoTest, AnExitAnswerResetsTheRemindersOnlyForANewerCampaignFromTheThirdStart) {
   struct Case {
     const char* what;
-    std::uint32_t sessions;
+    std::uint32_t starts;
     std::string saved;  // ChangeIdNewCheck
     NewGameCampaign answer;
     bool reset;
@@ -102,7 +102,7 @@ TEST_F(NewGamePromoTest, AnExitAnswerResetsTheRemindersOnlyForANewerCampaignFrom
     SCOPED_TRACE(c.what);
     host::MainStorage main(dir / "saves");
     host::MainFields& fields = main.fields();
-    fields.SessionNumber = c.sessions;
+    fields.SessionNumber = c.starts;
     fields.ChangeIdNewCheck = c.saved;
     fields.dont_showN = fields.remindLater = fields.get_now = true;
     fields.remind_me = 2;

@@ -60,7 +60,7 @@ void NewReleaseFrame::show(bool visible) {
 }
 
 void NewReleaseFrame::outertrue(std::uint32_t SessionNumber) {
-  if (SessionNumber <= kShownAfterSessions) return;
+  if (SessionNumber <= kShownAfterStarts) return;
   writeTexts();
   show(true);
 }

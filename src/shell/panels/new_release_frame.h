@@ -20,14 +20,14 @@ inline constexpr const char* kNewReleaseSymbol = "shell_new_release";
 class NewReleaseFrame {
  public:
   // The frame shows only once the game has been started more often than this.
-  static constexpr std::uint32_t kShownAfterSessions = 1;
+  static constexpr std::uint32_t kShownAfterStarts = 1;
 
   // Builds the frame, hidden, into `layer`; `ReleasedGame` is its plaque's
   // action, which clicks for itself.
   NewReleaseFrame(ScreenParts parts, display::Node& layer, std::function<void()> ReleasedGame);
 
   // Shows the frame with its texts in the current language, when
-  // `SessionNumber` is above kShownAfterSessions; otherwise does nothing.
+  // `SessionNumber` is above kShownAfterStarts; otherwise does nothing.
   void outertrue(std::uint32_t SessionNumber);
   // Hides it, its texts put in the current language for the next showing.
   void outerfalse();
