@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <filesystem>
 #include <map>
 #include <memory>
 #include <ostream>
@@ -136,26 +135,19 @@ struct CatalogueSet {
   Box (*boxFor)(const std::string& key);
 };
 
-// The interface's and the shell's catalogues, and those of every level
-// folder ("level" and its number) that has texts, so a level added later is
-// checked as soon as its catalogues exist.
+// The interface's and the shell's catalogues, and those of every level the
+// build bakes, so a level joins the check when it joins the build.
 std::vector<CatalogueSet> catalogueSets() {
   std::vector<CatalogueSet> sets = {
       {"interface", PELVERINE_ASSETS_DIR, "ui/texts", interfaceBox},
       {"shell", PELVERINE_ASSETS_DIR, "shell/texts", shellBox},
   };
-  std::vector<std::string> levels;
-  std::error_code error;
-  for (const auto& entry : std::filesystem::directory_iterator(PELVERINE_LEVELS_DIR, error)) {
-    const std::string name = entry.path().filename().string();
-    if (name.rfind("level", 0) == 0 &&
-        std::filesystem::exists(entry.path() / "texts" / "english.po", error)) {
-      levels.push_back(name);
-    }
-  }
-  std::sort(levels.begin(), levels.end());
-  for (const std::string& level : levels) {
+  std::string_view levels = PELVERINE_BAKED_LEVELS;
+  while (!levels.empty()) {
+    const std::size_t comma = levels.find(',');
+    const std::string level(levels.substr(0, comma));
     sets.push_back({level, PELVERINE_LEVELS_DIR, level + "/texts", levelBox});
+    levels = comma == std::string_view::npos ? std::string_view{} : levels.substr(comma + 1);
   }
   return sets;
 }
