@@ -205,6 +205,15 @@ void PuzzleClip::respond(const puzzles::Response& response) {
   if (response.hideHintMarkers) host().hideHintMarkers();
   if (!response.sound.empty()) host().playSound(response.sound);
   for (const std::string& name : response.setFlags) setFlag(name);
+  if (response.resetAfter) {
+    if (response.lockUntilReset) lockInput();
+    const bool locked = response.lockUntilReset;
+    resetTimer_ = host().scheduler().after(response.resetAfter->count(), guarded([this, locked] {
+                                             puzzle_->resetLook();
+                                             show();
+                                             if (locked) unlockInput();
+                                           }));
+  }
   if (response.success) {
     succeed(*response.success);
   } else {
@@ -215,21 +224,33 @@ void PuzzleClip::respond(const puzzles::Response& response) {
 
 void PuzzleClip::slideMovedToken() {
   const auto* tokens = dynamic_cast<const puzzles::TokenSwapPuzzle*>(puzzle_.get());
-  if (tokens == nullptr || slide_ != nullptr) return;
+  if (tokens == nullptr || !slides_.empty()) return;
   const std::optional<puzzles::TokenMove> move = tokens->moving();
   if (!move) return;
   display::Node* to = element(tokenCellElement(move->to));
-  const display::Node* from = element(tokenCellElement(move->from));
+  display::Node* from = element(tokenCellElement(move->from));
   if (to == nullptr || from == nullptr) {
     tokenArrived();  // nothing to show moving: the move lands at once
     return;
   }
-  slide_ = std::make_unique<TokenSlide>(*to, *from, host().tweener(),
-                                        guarded([this] { tokenArrived(); }));
+  // A swap moves both tokens, each from the other's place; both start before
+  // either can arrive, so each starts from the other's home.
+  std::vector<std::pair<display::Node*, const display::Node*>> moves{{to, from}};
+  if (tokens->swaps()) moves.emplace_back(from, to);
+  slidesPending_ = static_cast<int>(moves.size());
+  std::vector<std::pair<double, double>> homes;
+  for (const auto& [cell, start] : moves) homes.emplace_back(start->x(), start->y());
+  for (std::size_t i = 0; i < moves.size(); ++i) {
+    display::Node& cell = *moves[i].first;
+    slides_.push_back(std::make_unique<TokenSlide>(cell, homes[i].first, homes[i].second,
+                                                   host().tweener(), guarded([this] {
+                                                     if (--slidesPending_ == 0) tokenArrived();
+                                                   })));
+  }
 }
 
 void PuzzleClip::tokenArrived() {
-  slide_.reset();
+  slides_.clear();
   auto* tokens = dynamic_cast<puzzles::TokenSwapPuzzle*>(puzzle_.get());
   if (tokens != nullptr) respond(tokens->finishMove());
 }

@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "framework/clips/clip_kind_registry.h"
 #include "framework/clips/content_clip.h"
@@ -58,7 +59,11 @@ class PuzzleClip final : public clips::ContentClip {
   std::optional<puzzles::Success> success_;
   time::TimerHandle openingTimer_;
   time::TimerHandle flagTimer_;
-  std::unique_ptr<TokenSlide> slide_;
+  time::TimerHandle resetTimer_;
+  // The slides of the move playing (two for a swap) and how many are still
+  // on their way.
+  std::vector<std::unique_ptr<TokenSlide>> slides_;
+  int slidesPending_ = 0;
   std::string pendingFlag_;  // a solved flag waiting for its delay
 };
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "framework/puzzles/dial_lock.h"
+#include "framework/puzzles/pattern_rounds_board.h"
 #include "framework/puzzles/press_sequence_lock.h"
 #include "framework/puzzles/token_swap_puzzle.h"
 
@@ -30,6 +31,24 @@ std::vector<ElementStep> elementSteps(const puzzles::PuzzleDefinition& definitio
     if (params != nullptr && params->params().counter) {
       steps.push_back({std::string{kCounterElement}, sequence->counterStep()});
     }
+    if (params != nullptr && params->params().lights) {
+      for (int button = 1; button <= params->params().buttons; ++button) {
+        steps.push_back({puzzles::numberedElement("s", button), sequence->lit(button) ? 2 : 1});
+      }
+    }
+  } else if (const auto* board = dynamic_cast<const puzzles::PatternRoundsBoard*>(&puzzle)) {
+    const auto* pattern = dynamic_cast<const puzzles::PatternRoundsDefinition*>(&definition);
+    if (pattern != nullptr) {
+      const puzzles::PatternRoundsParams& params = pattern->params();
+      for (int cell = 1; cell <= params.cells; ++cell) {
+        steps.push_back({puzzles::numberedElement("s", cell), board->on(cell) ? 2 : 1});
+      }
+      steps.push_back(
+          {std::string{puzzles::PatternRoundsBoard::kIndicator}, board->indicatorStep()});
+      for (std::size_t round = 0; round < params.rounds.size(); ++round) {
+        steps.push_back({params.rounds[round].lamp, board->lampLit(round) ? 2 : 1});
+      }
+    }
   } else if (const auto* tokens = dynamic_cast<const puzzles::TokenSwapPuzzle*>(&puzzle)) {
     const auto cells = static_cast<int>(tokens->layout().size());
     for (int cell = 1; cell <= cells; ++cell) {
@@ -54,6 +73,23 @@ std::vector<ElementStep> highestElementSteps(const puzzles::PuzzleDefinition& de
       steps.push_back(
           {std::string{kCounterElement}, static_cast<int>(sequence->params().sequence.size()) + 1});
     }
+    if (sequence->params().lights) {
+      for (int button = 1; button <= sequence->params().buttons; ++button) {
+        steps.push_back({puzzles::numberedElement("s", button), 2});
+      }
+    }
+  } else if (const auto* pattern =
+                 dynamic_cast<const puzzles::PatternRoundsDefinition*>(&definition)) {
+    const puzzles::PatternRoundsParams& params = pattern->params();
+    for (int cell = 1; cell <= params.cells; ++cell) {
+      steps.push_back({puzzles::numberedElement("s", cell), 2});
+    }
+    int highest = params.doneIndicator;
+    for (const puzzles::PatternRound& round : params.rounds) {
+      highest = std::max(highest, round.indicator);
+      steps.push_back({round.lamp, 2});
+    }
+    steps.push_back({std::string{puzzles::PatternRoundsBoard::kIndicator}, highest});
   } else if (const auto* tokens = dynamic_cast<const puzzles::TokenSwapDefinition*>(&definition)) {
     const puzzles::TokenSwapParams& params = tokens->params();
     for (int cell = 1; cell <= params.board.cells(); ++cell) {
@@ -81,6 +117,17 @@ std::vector<std::string> lookElements(const puzzles::PuzzleDefinition& definitio
   } else if (const auto* sequence =
                  dynamic_cast<const puzzles::PressSequenceDefinition*>(&definition)) {
     if (sequence->params().counter) add(std::string{kCounterElement});
+    // Decoy buttons take taps too.
+    for (int button = 1; button <= sequence->params().buttons; ++button) {
+      add(puzzles::numberedElement("s", button));
+    }
+  } else if (const auto* pattern =
+                 dynamic_cast<const puzzles::PatternRoundsDefinition*>(&definition)) {
+    for (int cell = 1; cell <= pattern->params().cells; ++cell) {
+      add(puzzles::numberedElement("s", cell));
+    }
+    add(std::string{puzzles::PatternRoundsBoard::kIndicator});
+    for (const puzzles::PatternRound& round : pattern->params().rounds) add(round.lamp);
   } else if (const auto* tokens = dynamic_cast<const puzzles::TokenSwapDefinition*>(&definition)) {
     for (int cell = 1; cell <= tokens->params().board.cells(); ++cell) add(tokenCellElement(cell));
   }

@@ -23,6 +23,9 @@ class TokenSlide {
   // token starts from. `arrived` runs once, after the cell is back home.
   TokenSlide(display::Node& cell, const display::Node& from, display::Tweener& tweener,
              std::function<void()> arrived);
+  // Starts from the place (fromX, fromY) of the old cell.
+  TokenSlide(display::Node& cell, double fromX, double fromY, display::Tweener& tweener,
+             std::function<void()> arrived);
 
  private:
   void arrive();

@@ -11,22 +11,53 @@ constexpr int kMaxButtons = 64;
 constexpr int kMaxEntries = 256;
 constexpr std::string_view kButtonPrefix = "s";
 
+// `precondition`: a list of flags the first entry tests, or
+// {first: [FLAG...]} or {every: [FLAG...]}.
+void readPrecondition(YamlFields& fields, PressSequenceParams& params) {
+  if (!fields.has("precondition") || fields.node("precondition").IsSequence()) {
+    params.precondition = fields.names("precondition").value_or(std::vector<std::string>{});
+    return;
+  }
+  const YAML::Node node = fields.node("precondition");
+  YamlFields form(node, fields.file(), fields.errors());
+  if (!form.isMap()) return;
+  form.rejectUnknown({"first", "every"});
+  if (form.has("first") == form.has("every")) {
+    form.fault(node, "a precondition is {first: [FLAG...]} or {every: [FLAG...]}");
+    return;
+  }
+  params.preconditionEveryTap = form.has("every");
+  params.precondition = form.names(params.preconditionEveryTap ? "every" : "first")
+                            .value_or(std::vector<std::string>{});
+}
+
 }  // namespace
 
-std::optional<PressSequenceParams> PressSequenceParams::fromYaml(YamlFields& fields) {
+std::optional<PressSequenceParams> PressSequenceParams::fromYaml(YamlFields& fields, bool ordered) {
   const std::size_t faultsBefore = fields.errors().size();
   std::set<std::string, std::less<>> known = frameFields();
-  known.insert({"buttons", "sequence", "precondition", "counter"});
+  known.insert(
+      {"buttons", ordered ? "order" : "sequence", "precondition", "counter", "silent", "lights"});
   fields.rejectUnknown(known);
 
   PressSequenceParams params;
   std::optional<Frame> frame = Frame::fromYaml(fields);
   if (frame) params.frame = *frame;
   params.buttons = fields.integer("buttons", 1, kMaxButtons).value_or(0);
-  params.precondition = fields.names("precondition").value_or(std::vector<std::string>{});
+  readPrecondition(fields, params);
   params.counter = fields.optionalBool("counter").value_or(false);
-  const std::optional<std::vector<int>> sequence =
-      fields.integers("sequence", 1, kMaxButtons, true);
+  params.silent = fields.optionalBool("silent").value_or(false);
+  params.lights = fields.optionalBool("lights").value_or(false);
+  std::optional<std::vector<int>> sequence;
+  if (ordered) {
+    // Buttons 1..N in their order; the buttons after N are decoys.
+    if (const std::optional<int> order = fields.integer("order", 1, kMaxButtons)) {
+      sequence.emplace();
+      for (int button = 1; button <= *order; ++button) sequence->push_back(button);
+    }
+  } else {
+    sequence = fields.integers("sequence", 1, kMaxButtons, true);
+  }
   if (sequence) {
     params.sequence = *sequence;
     if (sequence->empty() || sequence->size() > std::size_t{kMaxEntries}) {
@@ -35,7 +66,7 @@ std::optional<PressSequenceParams> PressSequenceParams::fromYaml(YamlFields& fie
     }
     for (const int button : *sequence) {
       if (params.buttons > 0 && button > params.buttons) {
-        fields.fault(fields.node("sequence"),
+        fields.fault(fields.node(ordered ? "order" : "sequence"),
                      fmt::format("the sequence names button {}, but the lock has {}", button,
                                  params.buttons));
         break;
@@ -49,6 +80,16 @@ std::optional<PressSequenceParams> PressSequenceParams::fromYaml(YamlFields& fie
 PressSequenceLock::PressSequenceLock(const PressSequenceParams& params)
     : Puzzle(params.frame), params_(params) {}
 
+void PressSequenceLock::layOut() {
+  accepted_ = 0;
+  lit_.assign(static_cast<std::size_t>(params_.buttons), false);
+}
+
+bool PressSequenceLock::lit(int button) const {
+  return button >= 1 && button <= static_cast<int>(lit_.size()) &&
+         lit_[static_cast<std::size_t>(button - 1)];
+}
+
 Response PressSequenceLock::play(const PointerInput& pointer, const Data& data) {
   Response response;
   const int button = elementNumber(pointer.element, kButtonPrefix);
@@ -56,17 +97,20 @@ Response PressSequenceLock::play(const PointerInput& pointer, const Data& data) 
     return response;
   }
   response.reached = true;
-  response.sound = std::string{kInputSound};
+  if (!params_.silent) response.sound = std::string{kInputSound};
+  // A lit button lights at the touch, whether the tap is right or wrong.
+  if (params_.lights) lit_[static_cast<std::size_t>(button - 1)] = true;
 
   const bool expected = params_.sequence[static_cast<std::size_t>(accepted_)] == button;
-  const bool ready =
-      accepted_ > 0 || std::all_of(params_.precondition.begin(), params_.precondition.end(),
-                                   [&data](const std::string& flag) { return data.flag(flag); });
+  const bool tested = accepted_ == 0 || params_.preconditionEveryTap;
+  const bool ready = !tested || allSet(params_.precondition, data);
   // A wrong tap starts the sequence again and does not itself count as a
   // first entry, even on the first entry's button.
   accepted_ = expected && ready ? accepted_ + 1 : 0;
   if (accepted_ == static_cast<int>(params_.sequence.size())) {
     response.success = succeed(PressSequenceParams::kOpeningDelay, true);
+  } else if (accepted_ == 0 && params_.lights) {
+    response.resetAfter = PressSequenceParams::kLightsOutDelay;
   }
   return response;
 }
@@ -75,6 +119,12 @@ std::unique_ptr<PuzzleDefinition> PressSequenceDefinition::fromYaml(YamlFields& 
   std::optional<PressSequenceParams> params = PressSequenceParams::fromYaml(fields);
   if (!params) return nullptr;
   return std::make_unique<PressSequenceDefinition>(std::move(*params));
+}
+
+std::unique_ptr<PuzzleDefinition> PressSequenceDefinition::orderedFromYaml(YamlFields& fields) {
+  std::optional<PressSequenceParams> params = PressSequenceParams::fromYaml(fields, true);
+  if (!params) return nullptr;
+  return std::make_unique<PressSequenceDefinition>(std::move(*params), true);
 }
 
 std::unique_ptr<Puzzle> PressSequenceDefinition::make() const {

@@ -1,7 +1,9 @@
 #pragma once
-// A lock of a few buttons that must be tapped in a fixed order; a wrong tap
-// sends it back to the first entry. Its precondition is tested only when the
-// first entry is tapped.
+// A lock of buttons that must be tapped in a fixed order; a wrong tap sends
+// it back to the first entry. Its precondition is tested when the first
+// entry is tapped, or on every tap. The ordered pad is the same lock over
+// numbered buttons 1..n, pressed in their order among further decoys; its
+// buttons may light at a touch and all go dark a moment after a wrong one.
 
 #include <memory>
 #include <string>
@@ -16,11 +18,18 @@ struct PressSequenceParams {
   int buttons = 0;            // elements s1 to sB
   std::vector<int> sequence;  // button number of each entry; entries may repeat
   std::vector<std::string> precondition;
-  bool counter = false;  // element m1 shows 1 + the entries accepted so far
+  bool preconditionEveryTap = false;  // else only the first entry tests it
+  bool counter = false;               // element m1 shows 1 + the entries accepted so far
+  bool silent = false;                // taps play no sound
+  bool lights = false;                // a tapped button shows its step 2 until a wrong tap
 
   static constexpr Milliseconds kOpeningDelay{500};
+  // A wrong tap puts out the lit buttons after this wait.
+  static constexpr Milliseconds kLightsOutDelay{100};
 
-  static std::optional<PressSequenceParams> fromYaml(YamlFields& fields);
+  // `PressSequenceLock` data, or with `ordered` the pad's: `order: N` in place
+  // of a sequence, which is then 1..N.
+  static std::optional<PressSequenceParams> fromYaml(YamlFields& fields, bool ordered = false);
 };
 
 class PressSequenceLock : public Puzzle {
@@ -31,23 +40,31 @@ class PressSequenceLock : public Puzzle {
   int accepted() const { return accepted_; }
   // The step the counter display shows.
   int counterStep() const { return accepted_ + 1; }
+  // Whether button B (1-based) is lit.
+  bool lit(int button) const;
 
  protected:
-  void layOut() override { accepted_ = 0; }
+  void layOut() override;
   Response play(const PointerInput& pointer, const Data& data) override;
+  void reset() override { lit_.assign(lit_.size(), false); }
 
  private:
   PressSequenceParams params_;
   int accepted_ = 0;
+  std::vector<bool> lit_;
 };
 
 class PressSequenceDefinition : public PuzzleDefinition {
  public:
-  explicit PressSequenceDefinition(PressSequenceParams params) : params_(std::move(params)) {}
+  PressSequenceDefinition(PressSequenceParams params, bool ordered = false)
+      : params_(std::move(params)), ordered_(ordered) {}
 
   static std::unique_ptr<PuzzleDefinition> fromYaml(YamlFields& fields);
+  static std::unique_ptr<PuzzleDefinition> orderedFromYaml(YamlFields& fields);
 
-  std::string_view kind() const override { return "PressSequenceLock"; }
+  std::string_view kind() const override {
+    return ordered_ ? "OrderedPressPad" : "PressSequenceLock";
+  }
   const Frame& frame() const override { return params_.frame; }
   const PressSequenceParams& params() const { return params_; }
   std::vector<int> solution() const override { return params_.sequence; }
@@ -59,6 +76,7 @@ class PressSequenceDefinition : public PuzzleDefinition {
 
  private:
   PressSequenceParams params_;
+  bool ordered_;
 };
 
 }  // namespace pelverine::framework::puzzles

@@ -13,6 +13,7 @@ constexpr int kMaxPuzzleNumber = 999;
 constexpr int kMaxSteps = 999;
 constexpr int kMaxItemIcon = 999;
 constexpr int kMaxElementNumber = 9999;
+constexpr int kMaxDelayMs = 60'000;
 
 }  // namespace
 
@@ -33,7 +34,8 @@ int elementNumber(std::string_view element, std::string_view prefix) {
 std::string Frame::solvedFlag() const { return fmt::format("puzzlesolved{}", number); }
 
 std::set<std::string, std::less<>> frameFields() {
-  return {"kind", "flag", "steps", "cover", "sockets", "items", "reveals"};
+  return {"kind",    "flag",  "steps", "cover",      "sockets",
+          "armedBy", "items", "delay", "locksInput", "reveals"};
 }
 
 std::optional<Frame> Frame::fromYaml(YamlFields& fields) {
@@ -44,6 +46,14 @@ std::optional<Frame> Frame::fromYaml(YamlFields& fields) {
   frame.items = fields.integers("items", 1, kMaxItemIcon, false).value_or(std::vector<int>{});
   frame.reveals = fields.integers("reveals", 1, kMaxItemIcon, false).value_or(std::vector<int>{});
   frame.sockets = fields.names("sockets").value_or(std::vector<std::string>{});
+  frame.armedBy = fields.names("armedBy").value_or(std::vector<std::string>{});
+  if (const std::optional<int> delay = fields.optionalInteger("delay", 0, kMaxDelayMs)) {
+    frame.delay = Milliseconds{*delay};
+  }
+  frame.locksInput = fields.optionalBool("locksInput");
+  if (!frame.armedBy.empty() && (fields.has("cover") || !frame.sockets.empty())) {
+    fields.fault(fields.node("armedBy"), "a puzzle is armed by flags, a cover or sockets, not two");
+  }
 
   if (fields.has("cover")) {
     const YAML::Node coverNode = fields.node("cover");
@@ -77,7 +87,8 @@ void Puzzle::build(const Data& data) {
     phase_ = Phase::kSolved;
     return;
   }
-  const bool allFilled = std::all_of(sockets_.begin(), sockets_.end(), [](bool f) { return f; });
+  const bool allFilled = std::all_of(sockets_.begin(), sockets_.end(), [](bool f) { return f; }) &&
+                         allSet(frame_.armedBy, data);
   if (frame_.cover) {
     const bool open = frame_.cover->remembered && data.flag(frame_.cover->flag);
     phase_ = open ? Phase::kPlaying : Phase::kWaiting;
@@ -123,6 +134,7 @@ bool Puzzle::begin(const Data& data) {
   if (phase_ != Phase::kWaiting || frame_.cover) return false;
   for (std::size_t i = 0; i < sockets_.size(); ++i) sockets_[i] = data.flag(frame_.sockets[i]);
   if (!std::all_of(sockets_.begin(), sockets_.end(), [](bool f) { return f; })) return false;
+  if (!allSet(frame_.armedBy, data)) return false;
   layOut();
   phase_ = Phase::kPlaying;
   return true;
@@ -137,10 +149,15 @@ Success Puzzle::succeed(Milliseconds openingDelay, bool lockInput) {
   Success success;
   success.solvedFlag = frame_.solvedFlag();
   success.removeItems = frame_.items;
-  success.lockInput = lockInput;
-  success.openingDelay = openingDelay;
+  success.lockInput = frame_.locksInput.value_or(lockInput);
+  success.openingDelay = frame_.delay.value_or(openingDelay);
   success.openingStep = std::min(frame_.openingStep(), frame_.finalStep());
   return success;
+}
+
+bool Puzzle::allSet(const std::vector<std::string>& flags, const Data& data) {
+  return std::all_of(flags.begin(), flags.end(),
+                     [&data](const std::string& name) { return data.flag(name); });
 }
 
 std::unique_ptr<Puzzle> PuzzleDefinition::create(const Data& data) const {
@@ -151,6 +168,7 @@ std::unique_ptr<Puzzle> PuzzleDefinition::create(const Data& data) const {
 
 std::vector<std::string> PuzzleDefinition::reads() const {
   std::vector<std::string> flags = frame().sockets;
+  flags.insert(flags.end(), frame().armedBy.begin(), frame().armedBy.end());
   flags.push_back(frame().solvedFlag());
   return flags;
 }

@@ -47,12 +47,19 @@ struct Frame {
   // Flags of the items that must be placed before the puzzle is shown (one per
   // socket v1, v2, ...). A puzzle has a cover or sockets, not both.
   std::vector<std::string> sockets;
+  // Flags that arm the puzzle from outside: step 1 waits until all are set
+  // (a drop on the clip itself), with no socket elements of its own.
+  std::vector<std::string> armedBy;
   std::vector<int> items;    // item icons removed from the inventory at success
   std::vector<int> reveals;  // objectN collectables of the final step
+  // The kind's wait from success to the opening, and whether success locks
+  // the level's input until the final step, when the level sets its own.
+  std::optional<Milliseconds> delay;
+  std::optional<bool> locksInput;
 
   std::string solvedFlag() const;
-  // Step 1 waits behind the cover or the sockets when there are any.
-  bool hasWaitingStep() const { return cover.has_value() || !sockets.empty(); }
+  // Step 1 waits behind the cover, the sockets or the arming flags when there are any.
+  bool hasWaitingStep() const { return cover.has_value() || !sockets.empty() || !armedBy.empty(); }
   int puzzleStep() const { return hasWaitingStep() ? 2 : 1; }
   int openingStep() const { return puzzleStep() + 1; }
   int finalStep() const { return steps; }
@@ -98,6 +105,10 @@ struct Response {
   std::vector<std::string> setFlags;  // into the store and the saved record now
   bool capturePointer = false;        // send moves and the release here until kUp
   std::optional<Success> success;
+  // After this wait the view calls `Puzzle::resetLook` (a board cleared, lit
+  // tiles gone dark); with `lockUntilReset` input stays locked until then.
+  std::optional<Milliseconds> resetAfter;
+  bool lockUntilReset = false;
 };
 
 enum class Phase {
@@ -129,6 +140,10 @@ class Puzzle {
   bool begin(const Data& data);
   // The opening reached the final step.
   void finishOpening();
+  // The delayed reset a response asked for is due.
+  void resetLook() {
+    if (phase_ == Phase::kPlaying) reset();
+  }
 
  protected:
   explicit Puzzle(const Frame& frame);
@@ -139,8 +154,14 @@ class Puzzle {
   virtual void layOut() = 0;
   // An input while the puzzle takes moves.
   virtual Response play(const PointerInput& pointer, const Data& data) = 0;
-  // Ends the game of moves: the kind fills in its delays and input lock.
+  // The delayed reset of a response's `resetAfter`; kinds that ask for one
+  // override it.
+  virtual void reset() {}
+  // Ends the game of moves: the kind gives its own delay and input lock,
+  // which the frame's `delay` and `locksInput` replace when given.
   Success succeed(Milliseconds openingDelay, bool lockInput);
+  // All of the flags hold.
+  static bool allSet(const std::vector<std::string>& flags, const Data& data);
 
   friend class PuzzleDefinition;
 

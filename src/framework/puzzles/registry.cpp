@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "framework/puzzles/dial_lock.h"
+#include "framework/puzzles/pattern_rounds_board.h"
 #include "framework/puzzles/press_sequence_lock.h"
 #include "framework/puzzles/token_swap_puzzle.h"
 
@@ -63,6 +64,8 @@ PuzzleRegistry standardPuzzleKinds() {
   PuzzleRegistry registry;
   registry.add("DialLock", &DialLockDefinition::fromYaml);
   registry.add("PressSequenceLock", &PressSequenceDefinition::fromYaml);
+  registry.add("OrderedPressPad", &PressSequenceDefinition::orderedFromYaml);
+  registry.add("PatternRoundsBoard", &PatternRoundsDefinition::fromYaml);
   registry.add("TokenSwapPuzzle", &TokenSwapDefinition::fromYaml);
   return registry;
 }

@@ -64,12 +64,64 @@ std::optional<Layout> readTarget(YamlFields& fields, int cells, int tokens) {
   return target;
 }
 
+// The swaps that carry each token of `start` to its target cell. Cells are
+// settled farthest first from a root of each group of joined cells, so the
+// cells still open stay joined and every token can reach its cell through
+// them. Empty when the tokens cannot all reach their cells.
+std::optional<std::vector<TokenMove>> swapsToTarget(const TokenBoard& board, Layout layout) {
+  const int cells = board.cells();
+  const auto at = [](int cell) { return static_cast<std::size_t>(cell - 1); };
+  std::vector<int> order;
+  std::vector<bool> seen(static_cast<std::size_t>(cells), false);
+  for (int root = 1; root <= cells; ++root) {
+    if (seen[at(root)]) continue;
+    std::vector<int> group{root};
+    seen[at(root)] = true;
+    for (std::size_t i = 0; i < group.size(); ++i) {
+      for (const int next : board.neighbours(group[i])) {
+        if (!seen[at(next)]) {
+          seen[at(next)] = true;
+          group.push_back(next);
+        }
+      }
+    }
+    order.insert(order.end(), group.rbegin(), group.rend());
+  }
+  std::vector<bool> settled(static_cast<std::size_t>(cells), false);
+  std::vector<TokenMove> swaps;
+  for (const int cell : order) {
+    const int wanted = board.target()[at(cell)];
+    // The nearest open cell holding the wanted token, found from `cell`.
+    std::vector<int> from(static_cast<std::size_t>(cells), 0);
+    std::vector<int> queue{cell};
+    from[at(cell)] = cell;
+    int found = 0;
+    for (std::size_t i = 0; i < queue.size() && found == 0; ++i) {
+      if (layout[at(queue[i])] == wanted) found = queue[i];
+      for (const int next : board.neighbours(queue[i])) {
+        if (from[at(next)] == 0 && !settled[at(next)]) {
+          from[at(next)] = queue[i];
+          queue.push_back(next);
+        }
+      }
+    }
+    if (found == 0) return std::nullopt;
+    for (int step = found; step != cell; step = from[at(step)]) {
+      const int next = from[at(step)];
+      std::swap(layout[at(step)], layout[at(next)]);
+      swaps.push_back({step, next});
+    }
+    settled[at(cell)] = true;
+  }
+  return swaps;
+}
+
 }  // namespace
 
 std::optional<TokenSwapParams> TokenSwapParams::fromYaml(YamlFields& fields) {
   const std::size_t faultsBefore = fields.errors().size();
   std::set<std::string, std::less<>> known = frameFields();
-  known.insert({"cells", "tokens", "empty_look", "joins", "start", "target"});
+  known.insert({"cells", "tokens", "empty_look", "joins", "start", "target", "form"});
   fields.rejectUnknown(known);
 
   TokenSwapParams params;
@@ -79,6 +131,12 @@ std::optional<TokenSwapParams> TokenSwapParams::fromYaml(YamlFields& fields) {
   const std::optional<int> tokens = fields.integer("tokens", 1, TokenBoard::kMaxTokens);
   if (!cells || !tokens) return std::nullopt;
   params.tokens = *tokens;
+  const std::optional<std::string> form = fields.optionalText("form");
+  if (form && *form != "slide" && *form != "swap") {
+    fields.fault(fields.node("form"),
+                 fmt::format("'form' is '{}'; a token board is slide or swap", *form));
+  }
+  params.swaps = form == "swap";
   params.emptyLook = fields.optionalInteger("empty_look", 1, kMaxLook).value_or(*tokens + 1);
   if (params.emptyLook <= *tokens) {
     fields.fault(fields.node("empty_look"),
@@ -97,8 +155,22 @@ std::optional<TokenSwapParams> TokenSwapParams::fromYaml(YamlFields& fields) {
 
   params.board = TokenBoard(*cells, *joins, *target);
   params.start = *start;
-  for (const std::string& problem : checkBoard(params.board, params.start)) {
-    fields.fault(fields.node("start"), problem);
+  if (params.swaps) {
+    // A full board: every cell starts with a token and has a target token.
+    if (std::find(start->begin(), start->end(), 0) != start->end() ||
+        std::find(target->begin(), target->end(), 0) != target->end()) {
+      fields.fault(fields.node("start"), "a swap board has a token and a target in every cell");
+    } else if (params.board.meetsTarget(params.start)) {
+      fields.fault(fields.node("start"), "the start layout already meets the target");
+    } else if (!swapsToTarget(params.board, params.start)) {
+      fields.fault(fields.node("start"),
+                   "a token cannot reach its target cell: each group of joined cells must "
+                   "start with the tokens it must end with");
+    }
+  } else {
+    for (const std::string& problem : checkBoard(params.board, params.start)) {
+      fields.fault(fields.node("start"), problem);
+    }
   }
   if (fields.errors().size() != faultsBefore) return std::nullopt;
   return params;
@@ -133,10 +205,16 @@ Response TokenSwapPuzzle::play(const PointerInput& pointer, const Data& /*data*/
     return response;
   }
   // A second press always ends the selection; it moves the token only into
-  // an empty neighbour.
+  // an empty neighbour, or in the swap form swaps it with a neighbour.
   const int from = *selected_;
   selected_.reset();
-  if (empty && params_.board.joined(from, cell)) {
+  if (params_.swaps) {
+    if (params_.board.joined(from, cell)) {
+      std::swap(layout_[static_cast<std::size_t>(from - 1)],
+                layout_[static_cast<std::size_t>(cell - 1)]);
+      moving_ = TokenMove{from, cell};
+    }
+  } else if (empty && params_.board.joined(from, cell)) {
     auto& source = layout_[static_cast<std::size_t>(from - 1)];
     layout_[static_cast<std::size_t>(cell - 1)] = source;
     source = 0;
@@ -171,7 +249,9 @@ std::unique_ptr<Puzzle> TokenSwapDefinition::make() const {
 std::vector<PointerInput> TokenSwapDefinition::solvingInputs() const {
   std::vector<PointerInput> inputs;
   if (params_.frame.cover) inputs.push_back({PointerPhase::kTap, std::string{kCoverElement}});
-  const std::optional<std::vector<TokenMove>> path = solveBoard(params_.board, params_.start);
+  const std::optional<std::vector<TokenMove>> path =
+      params_.swaps ? swapsToTarget(params_.board, params_.start)
+                    : solveBoard(params_.board, params_.start);
   for (const TokenMove move : path.value_or(std::vector<TokenMove>{})) {
     inputs.push_back({PointerPhase::kDown, numberedElement(kCellPrefix, move.from)});
     inputs.push_back({PointerPhase::kDown, numberedElement(kCellPrefix, move.to)});

@@ -3,7 +3,8 @@
 // empty joined cell until the target cells show their target tokens. A press
 // selects a token and a second press on an empty neighbour moves it; the
 // board never locks the level's input, only its shield keeps presses off the
-// cells during a move and the success wait.
+// cells during a move and the success wait. In the swap form every cell
+// holds a token and a second press on a neighbour swaps the two.
 
 #include <memory>
 #include <optional>
@@ -21,6 +22,7 @@ struct TokenSwapParams {
   int emptyLook = 0;  // the cell step that shows no token
   TokenBoard board{0, {}, {}};
   Layout start;
+  bool swaps = false;  // the swap form: a full board whose neighbours swap
 
   // After the winning move: the shield shows, then the flag and the opening.
   static constexpr Milliseconds kShieldDelay{300};
@@ -37,8 +39,10 @@ class TokenSwapPuzzle : public Puzzle {
   // The step cell `cell` shows: its token, or the empty look.
   int look(int cell) const;
   std::optional<int> selected() const { return selected_; }
-  // The move being animated; presses reach no cell until it finishes.
+  // The move being animated; presses reach no cell until it finishes. A
+  // swap moves the token of `to` to `from` as well.
   std::optional<TokenMove> moving() const { return moving_; }
+  bool swaps() const { return params_.swaps; }
   // The animated move arrived: the board takes presses again and is tested
   // against its target.
   Response finishMove();
@@ -64,7 +68,8 @@ class TokenSwapDefinition : public PuzzleDefinition {
   const Frame& frame() const override { return params_.frame; }
   const TokenSwapParams& params() const { return params_; }
   std::vector<int> solution() const override { return params_.board.target(); }
-  // Two presses per move along the shortest way from the start layout.
+  // Two presses per move: along the shortest way from the start layout, or
+  // for the swap form one token after another carried to its cell.
   std::vector<PointerInput> solvingInputs() const override;
 
  protected:

@@ -97,6 +97,9 @@ TEST(DialLock, SuccessFollowsTheFormAndStepLayout) {
       {"a covered lock opens from step 3", "form: buttoned\nsteps: 10\ncover: {flag: open10}\n",
        false, 2, 3},
       {"a two-step clip only shows step 2", "form: direct\nsteps: 2\n", true, 1, 2},
+      // The level's own wait and lock replace the form's.
+      {"a lock may keep input open", "form: direct\nsteps: 9\nlocksInput: false\n", false, 1, 2},
+      {"a lock may lock input", "form: buttoned\nsteps: 9\nlocksInput: true\n", true, 1, 2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -113,6 +116,14 @@ TEST(DialLock, SuccessFollowsTheFormAndStepLayout) {
     EXPECT_EQ(success->flagDelay, Milliseconds{0}) << "a lock writes its flag at success";
     EXPECT_EQ(success->openingDelay, Milliseconds{200});
     EXPECT_EQ(success->openingStep, c.openingStep);
+    const auto delayed = loadPuzzle(std::string{"kind: DialLock\nflag: 4\ndials: 9\n"} +
+                                    "target: [3, 9]\ndelay: 500\n" + c.yaml);
+    ASSERT_NE(delayed, nullptr);
+    const std::optional<Success> late =
+        feed(*delayed->create(data), delayed->solvingInputs(), data);
+    ASSERT_TRUE(late);
+    EXPECT_EQ(late->openingDelay, Milliseconds{500});
+    EXPECT_EQ(late->lockInput, c.lockInput);
     EXPECT_EQ(puzzle->phase(), Phase::kOpening);
     EXPECT_EQ(definition->frame().puzzleStep(), c.puzzleStep);
     // Once solved, the dials take no more taps.

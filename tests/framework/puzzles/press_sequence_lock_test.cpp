@@ -85,6 +85,82 @@ TEST(PressSequenceLock, OnlyTheFirstEntryTestsThePrecondition) {
   EXPECT_TRUE(feed(*puzzle, {tap("s2"), tap("s1"), tap("s2"), tap("s2")}, without));
 }
 
+// Tiles 1..4 of six in order; tiles light at a touch, the first tile needs
+// Clue20_saw, and no tap sounds.
+constexpr const char* kLitPad = R"(
+kind: OrderedPressPad
+flag: 9
+steps: 3
+buttons: 6
+order: 4
+precondition: {first: [Clue20_saw]}
+silent: true
+lights: true
+)";
+
+TEST(OrderedPressPad, NumbersInOrderAmongDecoysWithLitTilesClearedAfterAWrongOne) {
+  const auto definition = loadPuzzle(kLitPad);
+  ASSERT_NE(definition, nullptr);
+  EXPECT_EQ(definition->kind(), "OrderedPressPad");
+  EXPECT_EQ(definition->solution(), (std::vector<int>{1, 2, 3, 4}));
+  Data data(puzzleLayout());
+  const auto puzzle = definition->create(data);
+  auto& pad = dynamic_cast<PressSequenceLock&>(*puzzle);
+
+  // Before the clue a tap on tile 1 lights it but counts as wrong.
+  Response response = puzzle->input(tap("s1"), data);
+  EXPECT_TRUE(response.reached);
+  EXPECT_EQ(response.sound, "") << "the pad is silent";
+  EXPECT_TRUE(pad.lit(1));
+  EXPECT_EQ(pad.accepted(), 0);
+  EXPECT_EQ(response.resetAfter, Milliseconds{100});
+  puzzle->resetLook();
+  EXPECT_FALSE(pad.lit(1));
+
+  data.setFlag("Clue20_saw");
+  feed(*puzzle, {tap("s1"), tap("s2")}, data);
+  EXPECT_EQ(pad.accepted(), 2);
+  EXPECT_TRUE(pad.lit(1) && pad.lit(2));
+  // A lit tile again, or a decoy, is wrong: the count starts over and every
+  // lit tile goes dark after the wait.
+  for (const char* wrong : {"s2", "s6"}) {
+    SCOPED_TRACE(wrong);
+    response = puzzle->input(tap(wrong), data);
+    EXPECT_EQ(pad.accepted(), 0);
+    EXPECT_EQ(response.resetAfter, Milliseconds{100});
+    EXPECT_FALSE(response.lockUntilReset);
+    puzzle->resetLook();
+    for (int tile = 1; tile <= 6; ++tile) EXPECT_FALSE(pad.lit(tile)) << tile;
+    feed(*puzzle, {tap("s1"), tap("s2")}, data);
+  }
+  const std::optional<Success> success = feed(*puzzle, {tap("s3"), tap("s4")}, data);
+  ASSERT_TRUE(success);
+  EXPECT_TRUE(success->lockInput);
+  EXPECT_EQ(success->openingDelay, Milliseconds{500});
+}
+
+TEST(OrderedPressPad, APreconditionOnEveryTapHoldsBackEveryEntry) {
+  const auto definition = loadPuzzle(
+      "kind: OrderedPressPad\nflag: 11\nsteps: 2\nbuttons: 5\norder: 5\ncounter: true\n"
+      "delay: 200\nprecondition: {every: [Clue24_saw]}\n");
+  ASSERT_NE(definition, nullptr);
+  Data data(puzzleLayout());
+  data.setFlag("Clue24_saw");
+  const auto puzzle = definition->create(data);
+  auto& pad = dynamic_cast<PressSequenceLock&>(*puzzle);
+  const Response first = puzzle->input(tap("s1"), data);
+  EXPECT_EQ(first.sound, "but2");
+  EXPECT_FALSE(first.resetAfter) << "an unlit pad has nothing to clear";
+  EXPECT_EQ(pad.counterStep(), 2);
+
+  Data without(puzzleLayout());
+  puzzle->input(tap("s2"), without);
+  EXPECT_EQ(pad.accepted(), 0) << "the second entry tests the clue as well";
+  const std::optional<Success> success = feed(*puzzle, definition->solvingInputs(), data);
+  ASSERT_TRUE(success);
+  EXPECT_EQ(success->openingDelay, Milliseconds{200});
+}
+
 TEST(PressSequenceLock, DataFaultsNameLineAndProblem) {
   EXPECT_NE(loadFaults("kind: PressSequenceLock\nflag: 3\nsteps: 7\nbuttons: 2\n"
                        "sequence: [1, 3]\n")
@@ -92,6 +168,13 @@ TEST(PressSequenceLock, DataFaultsNameLineAndProblem) {
             std::string::npos);
   EXPECT_NE(loadFaults("kind: PressSequenceLock\nflag: 3\nsteps: 7\nbuttons: 2\nsequence: []\n")
                 .find("puzzles.yaml:5: a sequence has 1 to"),
+            std::string::npos);
+  EXPECT_NE(loadFaults("kind: OrderedPressPad\nflag: 3\nsteps: 7\nbuttons: 4\norder: 5\n")
+                .find("puzzles.yaml:5: the sequence names button 5, but the lock has 4"),
+            std::string::npos);
+  EXPECT_NE(loadFaults("kind: OrderedPressPad\nflag: 3\nsteps: 7\nbuttons: 4\norder: 3\n"
+                       "precondition: {first: [c1], every: [c2]}\n")
+                .find("a precondition is {first: [FLAG...]} or {every: [FLAG...]}"),
             std::string::npos);
 }
 

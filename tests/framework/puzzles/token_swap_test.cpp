@@ -133,6 +133,99 @@ TEST(TokenSwapPuzzle, SocketsMustAllBeFilledBeforeTheBoardIsLaidOut) {
   EXPECT_EQ(definition->create(data)->phase(), Phase::kSolved);
 }
 
+// The swap form: two unjoined rows of three, every cell holding a token.
+constexpr const char* kSwapBoard = R"(
+kind: TokenSwapPuzzle
+form: swap
+flag: 7
+steps: 2
+cells: 6
+tokens: 6
+joins: [[1, 2], [2, 3], [4, 5], [5, 6]]
+start: [3, 1, 2, 6, 4, 5]
+target: {1: 1, 2: 2, 3: 3, 4: 4, 5: 5, 6: 6}
+reveals: [32]
+)";
+
+TEST(TokenSwapPuzzle, SwapFormSwapsNeighboursAndSolvesRowByRow) {
+  const auto definition = loadPuzzle(kSwapBoard);
+  ASSERT_NE(definition, nullptr);
+  Data data(puzzleLayout());
+  auto puzzle = definition->create(data);
+  auto* board = &dynamic_cast<TokenSwapPuzzle&>(*puzzle);
+  struct Case {
+    const char* name;
+    std::vector<int> presses;
+    Layout layout;
+  };
+  const std::vector<Case> cases = {
+      {"neighbours swap", {1, 2}, {1, 3, 2, 6, 4, 5}},
+      {"either way round", {3, 2}, {3, 2, 1, 6, 4, 5}},
+      {"the rows are not joined", {3, 4}, {3, 1, 2, 6, 4, 5}},
+      {"a cell two away is no neighbour", {1, 3}, {3, 1, 2, 6, 4, 5}},
+      {"the selected cell only ends the selection", {5, 5}, {3, 1, 2, 6, 4, 5}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    puzzle = definition->create(data);
+    board = &dynamic_cast<TokenSwapPuzzle&>(*puzzle);
+    for (const int cell : c.presses) {
+      EXPECT_TRUE(puzzle->input(press("a" + std::to_string(cell)), data).reached);
+    }
+    EXPECT_EQ(board->layout(), c.layout);
+    EXPECT_FALSE(board->selected());
+    if (board->moving()) {
+      EXPECT_TRUE(board->swaps());
+      EXPECT_FALSE(puzzle->input(press("a5"), data).reached) << "the board waits for the swap";
+      board->finishMove();
+    }
+  }
+
+  // The solving presses carry each token home; the last swap solves it with
+  // the board's usual waits.
+  puzzle = definition->create(data);
+  board = &dynamic_cast<TokenSwapPuzzle&>(*puzzle);
+  std::optional<Success> success;
+  const std::vector<PointerInput> inputs = definition->solvingInputs();
+  EXPECT_EQ(inputs.size(), 8u) << "two swaps in each row";
+  for (std::size_t i = 0; i < inputs.size(); ++i) {
+    puzzle->input(inputs[i], data);
+    if (i % 2 == 1) {
+      const Response arrived = board->finishMove();
+      if (arrived.success) success = arrived.success;
+    }
+  }
+  EXPECT_EQ(board->layout(), (Layout{1, 2, 3, 4, 5, 6}));
+  ASSERT_TRUE(success);
+  EXPECT_EQ(success->shieldDelay, Milliseconds{300});
+  EXPECT_EQ(success->flagDelay, Milliseconds{800});
+  EXPECT_FALSE(success->lockInput);
+}
+
+TEST(TokenSwapPuzzle, SwapFormRefusesBoardsItCannotSolve) {
+  struct Case {
+    const char* name;
+    std::string from;
+    std::string to;
+    const char* fault;
+  };
+  const std::vector<Case> cases = {
+      {"a token in the other row", "start: [3, 1, 2, 6, 4, 5]", "start: [4, 1, 2, 6, 3, 5]",
+       "a token cannot reach its target cell"},
+      {"an empty cell", "start: [3, 1, 2, 6, 4, 5]", "start: [3, 1, 0, 6, 4, 5]",
+       "a swap board has a token and a target in every cell"},
+      {"solved from the start", "start: [3, 1, 2, 6, 4, 5]", "start: [1, 2, 3, 4, 5, 6]",
+       "the start layout already meets the target"},
+      {"an unknown form", "form: swap", "form: shuffle", "a token board is slide or swap"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string yaml = kSwapBoard;
+    yaml.replace(yaml.find(c.from), c.from.size(), c.to);
+    EXPECT_NE(loadFaults(yaml).find(c.fault), std::string::npos) << loadFaults(yaml);
+  }
+}
+
 TEST(TokenSwapPuzzle, DataFaultsNameLineAndProblem) {
   std::string solved = kThreeBranchBoard;
   solved.replace(solved.find("start: [2, 1, 0, 5, 0, 3, 0, 4]"), 31,
