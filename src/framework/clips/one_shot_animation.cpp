@@ -10,9 +10,8 @@ OneShotAnimation::Params OneShotAnimation::Params::fromJson(const ParamReader& p
   result.condition = params.optionalFlag("condition");
   result.played = params.optionalFlag("played");
   if (result.played) params.setsFlag(*result.played);
-  if (result.condition.has_value() != result.played.has_value()) {
-    params.fail(result.condition ? "played" : "condition",
-                "the flag-triggered form needs both 'condition' and 'played'");
+  if (result.condition && !result.played) {
+    params.fail("played", "the flag-triggered form needs both 'condition' and 'played'");
   }
   result.locksInput = params.boolean("locksInput", false);
   result.roomButton = params.optionalElement("roomButton");
@@ -26,6 +25,7 @@ void OneShotAnimation::attach() {
   onStep(1, [this] { atStart(); });
   if (params_.locksInput) onStep(2, [this] { lockInput(); });
   onStep(params_.finalStep, [this] {
+    if (params_.played && !params_.condition) setFlag(*params_.played);
     finish(std::nullopt);
     setRoomButtonOpen(params_.roomButton, true);
   });
@@ -34,6 +34,15 @@ void OneShotAnimation::attach() {
 void OneShotAnimation::atStart() {
   clip().stop();
   setRoomButtonOpen(params_.roomButton, false);
+  if (params_.played && !params_.condition) {
+    // Self-starting: the flag is written only when the end is reached.
+    if (flag(*params_.played)) {
+      clip().gotoAndStop(params_.finalStep);
+    } else {
+      clip().gotoAndPlay(2);
+    }
+    return;
+  }
   if (!params_.condition || !flag(*params_.condition)) return;
   if (flag(*params_.played)) {
     clip().gotoAndStop(params_.finalStep);

@@ -12,7 +12,9 @@ namespace pelverine::framework::clips {
 // Rests at step 1 until something plays it from step 2 and stops at its
 // final step. The flag-triggered form plays by itself the first time its
 // scene is shown with the condition set, marks itself played, and shows its
-// end on every later visit.
+// end on every later visit. The self-starting form (a played flag without a
+// condition) plays whenever it is shown until it has reached its final
+// step, which marks it played.
 class OneShotAnimation final : public ContentClip {
  public:
   struct Params {

@@ -12,7 +12,8 @@ constexpr int kFirstClosingStep = 3;
 }  // namespace
 
 OpenableClip::Params OpenableClip::Params::fromJson(const ParamReader& params) {
-  params.allowOnly({"flag", "finalStep", "object", "hideHints", "locksInput", "relock"});
+  params.allowOnly(
+      {"flag", "finalStep", "object", "hideHints", "locksInput", "relock", "second", "hotspot"});
   Params result;
   result.flag = params.flag("flag");
   params.setsFlag(result.flag);
@@ -37,6 +38,15 @@ OpenableClip::Params OpenableClip::Params::fromJson(const ParamReader& params) {
     form.hotspot = HiddenElement::fromJson(*relock, "hotspot");
     result.relock = std::move(form);
   }
+  if (const auto second = params.object("second")) {
+    if (result.relock) second->fail("", "an openable re-locks or opens in two stages, not both");
+    second->allowOnly({"step", "flag"});
+    Stage stage{second->step("step", 2), second->flag("flag")};
+    if (stage.step >= result.finalStep) second->fail("step", "must come before the final step");
+    second->setsFlag(stage.flag);
+    result.second = std::move(stage);
+  }
+  result.hotspot = HiddenElement::fromJson(params, "hotspot");
   return result;
 }
 
@@ -54,6 +64,7 @@ void OpenableClip::attach() {
       clip().gotoAndStop(1);
     });
   }
+  if (params_.second) onStep(params_.second->step, [this] { atSecondStage(); });
   onStep(params_.finalStep, [this] { atEnd(); });
 }
 
@@ -63,17 +74,28 @@ void OpenableClip::atStart() {
   reachable(params_.object, false);
   if (display::Node* mc = element(kPressElement)) onPress(*mc, [this] { press(); });
   const std::string& open = params_.relock ? params_.relock->openedFlag : params_.flag;
-  if (flag(open)) clip().gotoAndStop(params_.finalStep);
+  if (!flag(open)) return;
+  // The first stage's step goes on to the end itself when the second flag is set.
+  clip().gotoAndStop(params_.second ? params_.second->step : params_.finalStep);
 }
 
 void OpenableClip::press() {
-  // Only a closed openable opens; a press while it moves does nothing.
-  if (clip().currentStep() != 1) return;
+  // Only a closed openable, or one resting at its second stage, opens; a
+  // press while it moves does nothing.
+  const int step = clip().currentStep();
+  const bool atSecond = params_.second && step == params_.second->step && !clip().isPlaying();
+  if (step != 1 && !atSecond) return;
   if (params_.hideHints) host().hideHintMarkers();
   host().playSound(sounds::kOpen);
-  setFlag(params_.flag);
+  setFlag(atSecond ? params_.second->flag : params_.flag);
   if (params_.locksInput) lockInput();
-  clip().gotoAndPlay(2);
+  clip().gotoAndPlay(atSecond ? step + 1 : 2);
+}
+
+void OpenableClip::atSecondStage() {
+  clip().stop();
+  unlockInput();
+  if (flag(params_.second->flag)) clip().gotoAndStop(params_.finalStep);
 }
 
 void OpenableClip::atEnd() {
@@ -82,6 +104,7 @@ void OpenableClip::atEnd() {
   if (params_.relock && params_.relock->hotspot) {
     hideWhen(params_.relock->hotspot->element, params_.relock->hotspot->flag);
   }
+  if (params_.hotspot) hideWhen(params_.hotspot->element, params_.hotspot->flag);
 }
 
 }  // namespace pelverine::framework::clips

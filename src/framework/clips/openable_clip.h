@@ -15,6 +15,9 @@ namespace pelverine::framework::clips {
 // its flag is set. The re-locking form ignores its flag: step 2 jumps to the
 // final step when the lock flag is set, otherwise the closing step goes back
 // to step 1; step 1 stands open only when a drop has set the opened flag.
+// The two-stage form stops half open at the second stage's step: its flag
+// puts it there, and a second press on `mc` writes the second flag and plays
+// on to the final step, where it stands whenever that flag is set.
 class OpenableClip final : public ContentClip {
  public:
   struct Relock {
@@ -24,6 +27,10 @@ class OpenableClip final : public ContentClip {
     int dropEntryStep = 0;  // where the drop that sets openedFlag plays from
     std::optional<HiddenElement> hotspot;
   };
+  struct Stage {
+    int step = 0;      // where the first stage stops
+    std::string flag;  // written by the second press
+  };
   struct Params {
     std::string flag;
     int finalStep = 0;
@@ -31,6 +38,9 @@ class OpenableClip final : public ContentClip {
     bool hideHints = false;
     bool locksInput = false;  // input stays off while it opens
     std::optional<Relock> relock;
+    std::optional<Stage> second;
+    // An element of the open clip hidden once a flag is set (a hotspot spent).
+    std::optional<HiddenElement> hotspot;
     static Params fromJson(const ParamReader& params);
   };
 
@@ -40,6 +50,7 @@ class OpenableClip final : public ContentClip {
  private:
   void atStart();
   void press();
+  void atSecondStage();
   void atEnd();
 
   Params params_;

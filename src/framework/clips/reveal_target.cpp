@@ -1,6 +1,8 @@
 // The reveal target kind: plain targets, socket groups, passing steps, take steps.
 #include "framework/clips/reveal_target.h"
 
+#include <algorithm>
+
 #include "framework/clips/sounds.h"
 
 namespace pelverine::framework::clips {
@@ -10,15 +12,27 @@ constexpr const char* kPressElement = "mc";
 }  // namespace
 
 RevealTarget::Params RevealTarget::Params::fromJson(const ParamReader& params) {
-  params.allowOnly({"trigger", "sockets", "finalStep", "object", "hotspot", "passing", "take"});
+  params.allowOnly(
+      {"trigger", "sockets", "needs", "finalStep", "object", "hotspot", "passing", "take"});
   Params result;
   result.trigger = params.optionalFlag("trigger");
   for (const ParamReader& socket : params.objects("sockets")) {
-    socket.allowOnly({"element", "flag"});
-    result.sockets.push_back(Socket{socket.element("element"), socket.flag("flag")});
+    socket.allowOnly({"element", "flag", "object"});
+    // The socket's collectable lies inside the socket's own art, which only
+    // the pack checker can search.
+    const std::optional<int> object = socket.optionalPositive("object");
+    if (object) {
+      socket.requireFlag(takenFlag(*object), "object");
+      if (socket.context().symbol) socket.requireElement(objectName(*object), "object");
+    }
+    result.sockets.push_back(Socket{socket.element("element"), socket.flag("flag"), object});
   }
   if (result.trigger.has_value() == !result.sockets.empty()) {
     params.fail("trigger", "give either a trigger flag or a list of sockets");
+  }
+  result.needs = params.flags("needs");
+  if (!result.needs.empty() && result.sockets.empty()) {
+    params.fail("needs", "only a socket group needs further flags");
   }
   result.finalStep = params.finalStep();
   result.object = params.optionalCollectable("object");
@@ -67,7 +81,9 @@ void RevealTarget::atStart() {
   // the final step hands it over.
   reachable(params_.object, false);
   if (!params_.sockets.empty()) {
-    if (restSockets()) clip().gotoAndStop(params_.finalStep);
+    const bool needsMet = std::all_of(params_.needs.begin(), params_.needs.end(),
+                                      [this](const std::string& name) { return flag(name); });
+    if (restSockets() && needsMet) clip().gotoAndStop(params_.finalStep);
     return;
   }
   if (params_.take && flag(params_.take->flag)) {
@@ -82,11 +98,27 @@ bool RevealTarget::restSockets() {
   for (const Socket& socket : params_.sockets) {
     display::Clip* clip = clipElement(socket.element);
     if (clip == nullptr) continue;
-    // A socket without a kind of its own rests at step 1 and stops at its end.
+    // A socket without a kind of its own rests at step 1 and stops at its
+    // end, where what it holds can be taken until it is.
     if (!clip->hasStepScript(1)) {
-      clip->setStepScript(1, [](display::Clip& shown) { shown.stop(); });
-      clip->setStepScript(clip->totalSteps(), [](display::Clip& shown) { shown.stop(); });
-      if (clip->currentStep() == 1) clip->stop();
+      const std::optional<int> object = socket.object;
+      const auto closed = guarded([this, object] { reachable(object, false); });
+      const auto open = guarded([this, object] {
+        reachable(object, true);
+        if (object) hideWhen(objectName(*object), takenFlag(*object));
+      });
+      clip->setStepScript(1, [closed](display::Clip& shown) {
+        shown.stop();
+        closed();
+      });
+      clip->setStepScript(clip->totalSteps(), [open](display::Clip& shown) {
+        shown.stop();
+        open();
+      });
+      if (clip->currentStep() == 1) {
+        clip->stop();
+        closed();
+      }
     }
     if (flag(socket.flag)) {
       clip->gotoAndStop(clip->totalSteps());

@@ -16,12 +16,15 @@ namespace pelverine::framework::clips {
 // socket group has one flag per socket instead and stands finished when all
 // are set. It may act at a step it plays through (play a neighbour from
 // step 2, or show a scene), and may stop at a take step where one press on
-// `mc` takes an item and plays on to the end.
+// `mc` takes an item and plays on to the end. A socket may hold a
+// collectable of its own, reachable once the socket is filled and hidden once
+// taken; a group may need further flags before it stands finished on entry.
 class RevealTarget final : public ContentClip {
  public:
   struct Socket {
     std::string element;
     std::string flag;
+    std::optional<int> object;  // a collectable the filled socket shows
   };
   struct Passing {
     int step = 0;
@@ -36,6 +39,7 @@ class RevealTarget final : public ContentClip {
   struct Params {
     std::optional<std::string> trigger;
     std::vector<Socket> sockets;
+    std::vector<std::string> needs;  // a group also needs these to stand finished
     int finalStep = 0;
     std::optional<int> object;
     std::optional<HiddenElement> hotspot;
