@@ -140,7 +140,7 @@ bool DisplayHintView::removeCard() {
   return true;
 }
 
-void DisplayHintView::markItem(int icon, std::optional<int> path) {
+void DisplayHintView::markItem(int icon, std::optional<int> path, bool pathEnd) {
   const auto slot = controller_.slotOf(icon);
   if (!slot || *slot < 1 || *slot > kSlotCount) return;
   display::Node* node = inventory_.slotNode(*slot);
@@ -163,6 +163,11 @@ void DisplayHintView::markItem(int icon, std::optional<int> path) {
                                            : dropPoint(icon).value_or(std::pair{640.0, 360.0});
   handDone();
   layTrail(from, to);
+  if (pathEnd) {
+    if (display::Node* end = addArt(HintArt::kRing, to.first, to.second)) {
+      trail_.push_back(end->ref());
+    }
+  }
   display::Node* hand = addArt(HintArt::kHand, from.first, from.second);
   if (hand == nullptr) return;
   hand_ = hand->ref();

@@ -65,7 +65,7 @@ class DisplayHintView final : public HintView {
   void markNav(int marker) override;
   void markLeave() override;
   void showCard(int card) override;
-  void markItem(int icon, std::optional<int> path) override;
+  void markItem(int icon, std::optional<int> path, bool pathEnd) override;
   void handDone() override;
   void flyCoin() override {
     if (art_.flyCoin) art_.flyCoin();

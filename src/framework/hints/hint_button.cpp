@@ -100,9 +100,17 @@ void HintButton::present(const Hint& hint) {
     case Hint::Kind::Item: {
       // The item may have gone while the coin flew; there is nothing to show.
       if (!level_.slotOf(hint.number)) return;
+      // A rule's own path has no end mark; a row of the path table says.
       std::optional<int> path = hint.path;
-      if (!path) path = rules::RuleRunner(rules_, level_).dragPath(hint.number);
-      view_.markItem(hint.number, path);
+      bool pathEnd = false;
+      if (!path) {
+        if (const rules::DragPath* row =
+                rules::RuleRunner(rules_, level_).dragPathRow(hint.number)) {
+          path = row->step;
+          pathEnd = row->end;
+        }
+      }
+      view_.markItem(hint.number, path, pathEnd);
       // The hand is always put back when its flight ends, however it ended.
       if (path) handFlight_ = scheduler_.after(kHandFlightMs, [this] { view_.handDone(); });
       return;

@@ -26,8 +26,9 @@ class HintView {
   virtual void markLeave() = 0;            // the way out of the shown view
   virtual void showCard(int card) = 0;
   // The item's slot glows; with a path, a hand also drags from the slot to
-  // where the item is used until handDone().
-  virtual void markItem(int icon, std::optional<int> path) = 0;
+  // where the item is used until handDone(), and with `pathEnd` a mark stays
+  // at that end with the path.
+  virtual void markItem(int icon, std::optional<int> path, bool pathEnd) = 0;
   virtual void handDone() = 0;
 
   // The coin's flight from the coin counter to the hint button, and its

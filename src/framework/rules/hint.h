@@ -31,6 +31,11 @@ struct HintRule {
   Condition condition;
   Hint hint;
   std::string include;  // non-empty: this entry stands for the named run
+  // An inclusion may take only rules first..last of the run (counted from 1;
+  // 0 and 0 take all of it) and only while its guard holds.
+  int firstRule = 0;
+  int lastRule = 0;
+  std::optional<Condition> includeIf;
   int line = 0;
   std::string file;
 };
@@ -44,6 +49,7 @@ struct DragPath {
   int icon = 0;
   std::optional<Condition> condition;
   int step = 0;
+  bool end = false;  // the path ends in a mark at its point; else hand and beads only
   int line = 0;
   std::string file;
 };

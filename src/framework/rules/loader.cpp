@@ -429,6 +429,10 @@ void checkIncludes(const LevelRules& rules, std::vector<RuleError>& errors) {
       } else if (std::find(stack.begin(), stack.end(), rule.include) != stack.end()) {
         errors.push_back(
             {rule.file, rule.line, "shared run '" + rule.include + "' includes itself"});
+      } else if (rule.lastRule > static_cast<int>(found->second.size())) {
+        errors.push_back({rule.file, rule.line,
+                          "shared run '" + rule.include + "' has only " +
+                              std::to_string(found->second.size()) + " rules"});
       } else {
         stack.push_back(rule.include);
         walk(found->second, stack);

@@ -1,5 +1,8 @@
 #include "framework/rules/runner.h"
 
+#include <algorithm>
+#include <span>
+
 namespace pelverine::framework::rules {
 
 namespace {
@@ -168,6 +171,8 @@ int RuleRunner::release(int icon) {
   int applied = 0;
   for (const DropRule& rule : rules_.drops) {
     if (rule.icon != icon || host_.sceneLabel() != rule.scene) continue;
+    // After a rule has applied, a later one needs a unit still held.
+    if (applied > 0 && !host_.slotOf(icon)) break;
     for (const DropAlternative& alternative : rule.alternatives) {
       if (host_.flag(alternative.flag)) continue;
       if (!alternative.gate.empty() && host_.clipStep(alternative.gate) != 1) continue;
@@ -187,12 +192,22 @@ int RuleRunner::release(int icon) {
   return applied;
 }
 
-const HintRule* RuleRunner::firstHint(const HintList& list, int depth) const {
+const HintRule* RuleRunner::firstHint(std::span<const HintRule> list, int depth) const {
   for (const HintRule& rule : list) {
     if (!rule.include.empty()) {
       const auto shared = rules_.hintRuns.find(rule.include);
       if (shared == rules_.hintRuns.end() || depth >= kMaxNesting) continue;
-      if (const HintRule* fired = firstHint(shared->second, depth + 1)) return fired;
+      if (rule.includeIf && !holds(*rule.includeIf)) continue;
+      const HintList& run = shared->second;
+      if (rule.firstRule == 0) {
+        if (const HintRule* fired = firstHint(run, depth + 1)) return fired;
+        continue;
+      }
+      // Only rules first..last of the run, as far as the run reaches.
+      const std::size_t first = std::min(static_cast<std::size_t>(rule.firstRule - 1), run.size());
+      const std::size_t last = std::min(static_cast<std::size_t>(rule.lastRule), run.size());
+      const std::span<const HintRule> part(run.data() + first, last - first);
+      if (const HintRule* fired = firstHint(part, depth + 1)) return fired;
       continue;
     }
     if (!holds(rule.condition)) continue;
@@ -211,14 +226,19 @@ std::optional<ChosenHint> RuleRunner::chooseHint() const {
 }
 
 std::optional<int> RuleRunner::dragPath(int icon) const {
+  const DragPath* row = dragPathRow(icon);
+  return row != nullptr ? std::optional<int>(row->step) : std::nullopt;
+}
+
+const DragPath* RuleRunner::dragPathRow(int icon) const {
   const std::string_view scene = host_.sceneLabel();
   for (const DragPath& path : rules_.paths) {
     if (path.icon != icon) continue;
     bool inScene = false;
     for (const std::string& label : path.scenes) inScene = inScene || label == scene;
-    if (inScene && (!path.condition || holds(*path.condition))) return path.step;
+    if (inScene && (!path.condition || holds(*path.condition))) return &path;
   }
-  return std::nullopt;
+  return nullptr;
 }
 
 }  // namespace pelverine::framework::rules

@@ -3,6 +3,7 @@
 // actions, picks hints and drag paths, and tests drops on a release.
 
 #include <optional>
+#include <span>
 #include <string_view>
 
 #include "framework/rules/host.h"
@@ -38,8 +39,9 @@ class RuleRunner {
   void pickup(int object, std::string_view phase);  // "before", "after", "landing"
 
   // The release of a drag of `icon`: tests every drop rule in order (each
-  // rule at most one alternative), then the icon's release hook. Returns how
-  // many rules applied.
+  // rule at most one alternative) while the icon is still held, since a rule
+  // that applied may have used up its last unit, then the icon's release
+  // hook. Returns how many rules applied.
   int release(int icon);
 
   // The first hint of the shown scene's list whose condition holds, shared
@@ -50,11 +52,13 @@ class RuleRunner {
   // The path step of the first drag-path row for this icon in the shown
   // scene whose condition holds.
   std::optional<int> dragPath(int icon) const;
+  // That row itself, or null.
+  const DragPath* dragPathRow(int icon) const;
 
  private:
   bool holdsNamed(std::string_view name) const;
   void runOne(const Action& action, TimerOwner owner);
-  const HintRule* firstHint(const HintList& list, int depth) const;
+  const HintRule* firstHint(std::span<const HintRule> list, int depth) const;
 
   const LevelRules& rules_;
   RuleHost& host_;

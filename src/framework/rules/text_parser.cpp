@@ -20,7 +20,7 @@ bool isNameChar(char c) {
   return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_' || c == '/' || c == '.';
 }
 
-// Splits rule text into words and the marks ( ) , : ->.
+// Splits rule text into words and the marks ( ) , : - ->.
 std::vector<std::string> tokenize(std::string_view text) {
   std::vector<std::string> tokens;
   std::size_t i = 0;
@@ -31,7 +31,7 @@ std::vector<std::string> tokenize(std::string_view text) {
     } else if (c == '-' && i + 1 < text.size() && text[i + 1] == '>') {
       tokens.emplace_back("->");
       i += 2;
-    } else if (c == '(' || c == ')' || c == ',' || c == ':') {
+    } else if (c == '(' || c == ')' || c == ',' || c == ':' || c == '-') {
       tokens.emplace_back(1, c);
       ++i;
     } else if (isNameChar(c)) {
@@ -395,7 +395,17 @@ HintRule TextParser::hintRule(std::string_view text, int line) const {
   rule.line = line;
   rule.condition.line = line;
   if (cursor.accept("include")) {
+    // include NAME [FIRST[-LAST]] [if COND]
     rule.include = cursor.name("the name of a shared run after 'include'");
+    if (!cursor.atEnd() && !cursor.peekIs("if")) {
+      rule.firstRule = cursor.number("a rule number of the shared run");
+      rule.lastRule = cursor.accept("-") ? cursor.number("the last rule number") : rule.firstRule;
+      if (rule.firstRule < 1 || rule.lastRule < rule.firstRule) {
+        throw SyntaxError(
+            "a range of rules runs from a first rule, counted from 1, to a later one");
+      }
+    }
+    if (cursor.accept("if")) rule.includeIf = readCondition(cursor, named_, line);
     cursor.expectEnd();
     return rule;
   }
@@ -423,6 +433,7 @@ DragPath TextParser::dragPath(std::string_view text, int line) const {
   cursor.expect("->");
   cursor.expect("path");
   path.step = cursor.number("a path step");
+  if (cursor.accept("end")) path.end = true;
   cursor.expectEnd();
   return path;
 }

@@ -32,9 +32,9 @@ class TextParser {
   Condition condition(std::string_view text, int line) const;
   // One action, possibly behind `if COND:` or `after N:`.
   Action action(std::string_view text, int line) const;
-  // `COND -> HINT`, `else HINT` or `include NAME`.
+  // `COND -> HINT`, `else HINT` or `include NAME [FIRST[-LAST]] [if COND]`.
   HintRule hintRule(std::string_view text, int line) const;
-  // `item ICON in SCENE... [if COND] -> path N`
+  // `item ICON in SCENE... [if COND] -> path N [end]`
   DragPath dragPath(std::string_view text, int line) const;
   // `drop ICON in SCENE` followed by an alternative's words, or by nothing
   // (`first of`) when alternatives follow as a list. The rule comes back with

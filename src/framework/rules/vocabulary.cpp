@@ -1,6 +1,7 @@
 #include "framework/rules/vocabulary.h"
 
 #include <algorithm>
+#include <span>
 
 namespace pelverine::framework::rules {
 
@@ -289,7 +290,10 @@ class Checker {
 
   void hintList(const HintList& list) {
     for (const HintRule& rule : list) {
-      if (!rule.include.empty()) continue;
+      if (!rule.include.empty()) {
+        if (rule.includeIf) condition(*rule.includeIf, rule.file, true);
+        continue;
+      }
       condition(rule.condition, rule.file, true);
       const Hint& hint = rule.hint;
       if (hint.move == Hint::Move::Go) sceneRef(hint.moveTo, rule.file, rule.line);
@@ -316,13 +320,23 @@ class Checker {
   // Navigation and leave hints glow an element of the view they show in:
   // the list's scene, or the scene the hint goes to first. Shared runs are
   // followed into every list that includes them.
-  void viewMarkers(const std::string& scene, const HintList& list, int depth) {
+  void viewMarkers(const std::string& scene, std::span<const HintRule> list, int depth) {
     constexpr int kMaxIncludeDepth = 16;  // loading refuses runs that include themselves
     if (depth > kMaxIncludeDepth) return;
     for (const HintRule& rule : list) {
       if (!rule.include.empty()) {
         const auto shared = rules_.hintRuns.find(rule.include);
-        if (shared != rules_.hintRuns.end()) viewMarkers(scene, shared->second, depth + 1);
+        if (shared == rules_.hintRuns.end()) continue;
+        // A range of rules asks only those rules' markers of the view.
+        const HintList& run = shared->second;
+        std::span<const HintRule> part(run);
+        if (rule.firstRule > 0) {
+          const std::size_t first =
+              std::min(static_cast<std::size_t>(rule.firstRule - 1), run.size());
+          const std::size_t last = std::min(static_cast<std::size_t>(rule.lastRule), run.size());
+          part = part.subspan(first, last - first);
+        }
+        viewMarkers(scene, part, depth + 1);
         continue;
       }
       const Hint& hint = rule.hint;

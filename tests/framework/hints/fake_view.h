@@ -34,9 +34,10 @@ class FakeView : public HintView {
   void markNav(int marker) override { log_.push_back("nav " + std::to_string(marker)); }
   void markLeave() override { log_.push_back("leave"); }
   void showCard(int card) override { log_.push_back("card " + std::to_string(card)); }
-  void markItem(int icon, std::optional<int> path) override {
+  void markItem(int icon, std::optional<int> path, bool pathEnd) override {
     log_.push_back("item " + std::to_string(icon) +
-                   (path ? " path " + std::to_string(*path) : std::string()));
+                   (path ? " path " + std::to_string(*path) : std::string()) +
+                   (pathEnd ? " end" : ""));
   }
   void handDone() override { log_.push_back("hand done"); }
   void flyCoin() override { log_.push_back("coin"); }

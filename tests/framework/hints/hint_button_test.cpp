@@ -26,8 +26,11 @@ hints:
     - else leave
   iner3:
     - else nav 7
+  zoom1:
+    - holds 5 -> item 5
 paths:
   - item 5 in main1 -> path 11
+  - item 5 in zoom1 -> path 12 end
 )";
 
 class HintButtonTest : public ::testing::Test {
@@ -160,6 +163,12 @@ TEST_F(HintButtonTest, ItemHintDrawsTheScenesPathAndResetsTheHandAfterItsFlight)
   advance(HintButton::kHandFlightMs);
   EXPECT_EQ(log, (Log{"hand done"}));
   EXPECT_FALSE(button().busy());
+
+  // A row may end its path in a mark.
+  log.clear();
+  host.scene = "zoom1";
+  button().press();
+  EXPECT_EQ(log, (Log{"hide", "item 5 path 12 end"}));
 }
 
 TEST_F(HintButtonTest, LeaveIsFreeAndScenesWithoutAListGiveNothing) {

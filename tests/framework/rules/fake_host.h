@@ -21,6 +21,10 @@ class FakeHost : public RuleHost {
   std::map<std::string, int, std::less<>> clips;  // clips on the shown scene
   std::map<int, int> slots;                       // icon -> slot
   std::set<std::string, std::less<>> touched;     // elements under the drag icon
+  // The dragged icon and the units held of each: a drop that uses the last
+  // one empties the icon's slot.
+  int dragged = 0;
+  std::map<int, int> units;
   std::string scene = "main1";
 
   // Drops every timer of a clip, as destroying the clip does.
@@ -70,7 +74,10 @@ class FakeHost : public RuleHost {
     timers_[std::string(owner.clip)].push_back(scheduler_.after(delayMs, std::move(action)));
   }
   bool dragTouches(std::string_view element) const override { return touched.contains(element); }
-  void acceptDrop(bool keepItem) override { log_.push_back(keepItem ? "drop kept" : "drop used"); }
+  void acceptDrop(bool keepItem) override {
+    log_.push_back(keepItem ? "drop kept" : "drop used");
+    if (!keepItem && units.contains(dragged) && --units[dragged] == 0) slots.erase(dragged);
+  }
 
  private:
   static std::string step(const StepRef& ref) {

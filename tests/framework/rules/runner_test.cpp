@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "fake_host.h"
@@ -166,6 +167,7 @@ TEST_F(RunnerTest, DropsApplyByIconSceneFlagGateAndTouch) {
   // Two rules on one release; the first keeps the item.
   log.clear();
   host.touched = {"zm1", "zm9"};
+  host.slots = {{5, 2}};
   EXPECT_EQ(runner.release(5), 2);
   EXPECT_EQ(log, (Log{"sound fit", "set obj_hit1", "drop kept", "play zm1 29", "sound fit",
                       "set obj_hit9", "drop used", "play zm9 2"}));
@@ -179,6 +181,41 @@ TEST_F(RunnerTest, DropsApplyByIconSceneFlagGateAndTouch) {
   EXPECT_EQ(runner.release(3), 0);
   host.scene = "main4";
   EXPECT_EQ(runner.release(3), 1);
+}
+
+TEST_F(RunnerTest, ALaterRuleOfOneReleaseNeedsAUnitStillHeld) {
+  load(R"(drops:
+  - drop 14 in main1 on zm1 gate zm1 sets h1: play zm1 from 2
+  - drop 14 in main1 on zm2 gate zm2 sets h2: play zm2 from 2
+released:
+  14: sound chime
+)");
+  RuleRunner runner(rules, host);
+  host.clips = {{"zm1", 1}, {"zm2", 1}};
+  host.touched = {"zm1", "zm2"};
+  host.dragged = 14;
+  struct Case {
+    int units;
+    int applied;
+    Log log;
+  };
+  const std::vector<Case> cases = {
+      {2,
+       2,
+       {"sound fit", "set obj_hit1", "drop used", "play zm1 2", "sound fit", "set obj_hit2",
+        "drop used", "play zm2 2", "sound chime"}},
+      // The one stone fills the first owl; the release hook still runs.
+      {1, 1, {"sound fit", "set obj_hit1", "drop used", "play zm1 2", "sound chime"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.units);
+    host.flags.clear();
+    log.clear();
+    host.slots = {{14, 3}};
+    host.units = {{14, c.units}};
+    EXPECT_EQ(runner.release(14), c.applied);
+    EXPECT_EQ(log, c.log);
+  }
 }
 
 TEST_F(RunnerTest, HintsFireTheFirstHoldingRuleThroughSharedRuns) {
@@ -236,19 +273,103 @@ hints:
   EXPECT_EQ(chosen(), std::nullopt);
 }
 
+TEST_F(RunnerTest, AnIncludeTakesARangeOfItsRunAndOnlyWhileItsGuardHolds) {
+  load(R"(shared:
+  road:
+    - not c1 -> scene main1/1
+    - not c2 -> scene main1/2
+    - not c3 -> scene main1/3
+    - not c4 -> scene main1/4
+hints:
+  zoom1:
+    - include road 2-3
+    - include road 1 if h5
+    - else leave
+  zoom2:
+    - include road 4
+    - else leave
+)");
+  const RuleRunner runner(rules, host);
+  const auto marker = [&]() -> int {
+    const std::optional<ChosenHint> fired = runner.chooseHint();
+    return fired && fired->hint.kind == Hint::Kind::Scene ? fired->hint.number : 0;
+  };
+  struct Case {
+    const char* scene;
+    std::vector<std::string> flags;
+    int marker;  // 0: the leave hint
+  };
+  const std::vector<Case> cases = {
+      {"zoom1", {}, 2},
+      {"zoom1", {"Clue2_saw"}, 3},
+      {"zoom1", {"Clue2_saw", "Clue3_saw"}, 0},
+      {"zoom1", {"Clue2_saw", "Clue3_saw", "obj_hit5"}, 1},
+      {"zoom2", {}, 4},
+      {"zoom2", {"Clue4_saw"}, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.scene) + " after " + std::to_string(c.flags.size()) + " flags");
+    host.scene = c.scene;
+    host.flags = {c.flags.begin(), c.flags.end()};
+    EXPECT_EQ(marker(), c.marker);
+  }
+
+  // A range past the run's end, and a range that runs backwards, are faults.
+  const LoadResult wide = loadRules({{"hints.yaml",
+                                      "shared:\n  road:\n    - else leave\nhints:\n  zoom1:\n"
+                                      "    - include road 1-2\n"}});
+  ASSERT_EQ(wide.errors.size(), 1u);
+  EXPECT_EQ(wide.errors[0].text(), "hints.yaml:6: shared run 'road' has only 1 rules");
+  const LoadResult backwards =
+      loadRules({{"hints.yaml", "hints:\n  zoom1:\n    - include road 3-2\n"}});
+  ASSERT_FALSE(backwards.errors.empty());
+  EXPECT_NE(backwards.errors[0].text().find("a range of rules runs from a first rule"),
+            std::string::npos);
+}
+
+TEST_F(RunnerTest, AKeptItemIsRemovedByTheDropThatCompletesItsUses) {
+  load(R"(drops:
+  - drop 4 in iner4 on zm24 gate zm24 sets h24 keeps:
+      - if h24 and h25: remove 4
+      - play zm24 from 2
+  - drop 4 in iner6 on zm25 gate zm25 sets h25 keeps:
+      - if h24 and h25: remove 4
+      - play zm25 from 2
+)");
+  RuleRunner runner(rules, host);
+  for (const char* first : {"iner4", "iner6"}) {
+    SCOPED_TRACE(first);
+    host.flags.clear();
+    host.slots = {{4, 1}};
+    host.clips = {{"zm24", 1}, {"zm25", 1}};
+    host.touched = {"zm24", "zm25"};
+    const std::string second = first == std::string("iner4") ? "iner6" : "iner4";
+    host.scene = first;
+    log.clear();
+    EXPECT_EQ(runner.release(4), 1);
+    EXPECT_EQ(std::count(log.begin(), log.end(), "remove 4"), 0) << "kept after the first cut";
+    EXPECT_TRUE(host.slots.contains(4));
+    host.scene = second;
+    EXPECT_EQ(runner.release(4), 1);
+    EXPECT_EQ(std::count(log.begin(), log.end(), "remove 4"), 1) << "gone after the second";
+  }
+}
+
 TEST_F(RunnerTest, DragPathsMatchSceneIconAndCondition) {
   load(R"(paths:
   - item 6 in iner7, iner8 if not h21 -> path 12
-  - item 6 in iner7 -> path 13
+  - item 6 in iner7 -> path 13 end
   - item 27 in zoom4 -> path 14
 )");
   const RuleRunner runner(rules, host);
   host.scene = "iner8";
   EXPECT_EQ(runner.dragPath(6), 12);
+  EXPECT_FALSE(runner.dragPathRow(6)->end) << "a path shows hand and beads only";
   host.flags.insert("obj_hit21");
   EXPECT_EQ(runner.dragPath(6), std::nullopt);
   host.scene = "iner7";
   EXPECT_EQ(runner.dragPath(6), 13);
+  EXPECT_TRUE(runner.dragPathRow(6)->end);
   EXPECT_EQ(runner.dragPath(27), std::nullopt);
 }
 
