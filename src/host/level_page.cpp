@@ -144,6 +144,10 @@ void LevelPage::buildFlow(int number) {
   flowParts.parkInventory = [this](bool parked) { level_->inventoryView().setParked(parked); };
   framework::shared_ui::FlowSettings settings;
   settings.levelNumber = number;
+  const framework::LevelProfile& profile = level_->profile();
+  settings.menu.continueNeedsSaveCheck = profile.switches.continueNeedsSaveCheck;
+  settings.endCheckAtStart = profile.switches.endCheckAtStart;
+  if (profile.missionOne.atStart) settings.missionOneStartFlag = profile.missionOne.flag;
   framework::shared_ui::LevelHostInterface ui;
   ui.coinBalance = parts_.coins;
   ui.musicOn = parts_.musicOn;
@@ -182,7 +186,8 @@ void LevelPage::buildFlow(int number) {
   };
   auto hints = std::make_shared<framework::hints::LevelHints>(
       level_->rules(), level_->gameMc(), level_->inventoryView(), parts_.scheduler,
-      framework::hints::HintSettings{number, false}, parts_.hints, std::move(art));
+      framework::hints::HintSettings{number, profile.switches.navHintFree}, parts_.hints,
+      std::move(art));
   level_->gameMc().setHintHider([weak = std::weak_ptr(hints)] {
     if (auto shown = weak.lock()) shown->hideMarkers();
   });

@@ -1,5 +1,7 @@
 #include "framework/level/level_controller.h"
 
+#include <set>
+
 #include <spdlog/spdlog.h>
 #include <nlohmann/json.hpp>
 
@@ -159,8 +161,22 @@ void LevelController::bindClipHooks() {
       rules::RuleRunner(rules_, *this)
           .clipStep(clipPath, shown.currentStep(), shown.currentLabel());
     };
-    for (const auto& [step, hook] : hooks.steps) clip->setStepScript(step, runStep);
-    for (const auto& [label, hook] : hooks.labels) clip->setStepScript(label, runStep);
+    // A hook runs after the step's own script (a content clip's), unless
+    // that script moved the clip on.
+    auto hookStep = [clip, &runStep](int step) {
+      display::StepScript own = clip->stepScript(step);
+      if (!own) return clip->setStepScript(step, runStep);
+      clip->setStepScript(step, [own = std::move(own), runStep, step](display::Clip& shown) {
+        own(shown);
+        if (shown.currentStep() == step) runStep(shown);
+      });
+    };
+    std::set<int> hooked;
+    for (const auto& [step, hook] : hooks.steps) hooked.insert(step);
+    for (const auto& [label, hook] : hooks.labels) {
+      if (const std::optional<int> step = clip->stepOfLabel(label)) hooked.insert(*step);
+    }
+    for (const int step : hooked) hookStep(step);
     rules::RuleRunner(rules_, *this).clipCreated(path);
   }
 }
@@ -223,12 +239,13 @@ void LevelController::pickUp(display::Node& element) {
   if (object == 0) return;
   if (services_.playSound) services_.playSound(kPickUpSound);
   element.setVisible(false);
-  // The progress refresh runs before the flag is set: the item's own
-  // milestone counts from its landing.
-  afterNavigation();
+  // Unless the level says otherwise, the progress refresh runs before the
+  // flag is set: the item's own milestone counts from its landing.
+  if (!refreshAfterPickUpFlag_) afterNavigation();
   const auto stage = element.stageBounds();
   inventory_.pickUp(profile_.iconOfObject(object), kTakenPrefix + std::to_string(object),
                     stage.x + stage.width / 2, stage.y + stage.height / 2);
+  if (refreshAfterPickUpFlag_) afterNavigation();
   if (inventoryObserver_) inventoryObserver_();
 }
 

@@ -90,6 +90,12 @@ class LevelController final : public rules::RuleHost {
   // Who hides the hint markers before a handled tap; the hints are made
   // after the controller, so they are connected here.
   void setHintHider(std::function<void()> hide) { services_.hideHintMarkers = std::move(hide); }
+  void hideHintMarkers() const {
+    if (services_.hideHintMarkers) services_.hideHintMarkers();
+  }
+  // A pick-up refreshes progress after its flag is set, so the item counts
+  // at the tap; otherwise before, and the item counts from its landing.
+  void setRefreshAfterPickUpFlag(bool after) { refreshAfterPickUpFlag_ = after; }
 
   // ---- rules::RuleHost ----
   bool flag(std::string_view name) const override;
@@ -151,6 +157,7 @@ class LevelController final : public rules::RuleHost {
   display::NodeRef dragIcon_;
   std::vector<OwnedTimer> timers_;
   std::function<void()> inventoryObserver_;
+  bool refreshAfterPickUpFlag_ = false;
 };
 
 }  // namespace pelverine::framework

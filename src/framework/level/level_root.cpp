@@ -2,9 +2,17 @@
 
 #include <spdlog/spdlog.h>
 
+#include <variant>
+
+#include "platform/display/stage.h"
+
 #include "framework/rules/runner.h"
 
 namespace pelverine::framework {
+
+namespace {
+constexpr const char* kLeaveHandlerKey = "level-hints";
+}  // namespace
 
 std::unique_ptr<LevelRoot> LevelRoot::create(const LevelSources& sources,
                                              display::ClipLibrary& library,
@@ -57,6 +65,19 @@ std::unique_ptr<LevelRoot> LevelRoot::create(const LevelSources& sources,
                                                      *level->data_, *level->inventory_, services);
   level->inventoryView_ = std::make_unique<InventoryView>(*level->inventory_, *level->gameMc_,
                                                           level->rules_, library, tweener);
+  level->gameMc_->setRefreshAfterPickUpFlag(level->progress_->switches().afterFlag);
+  const MissionOne& missionOne = level->profile_.missionOne;
+  if (missionOne.atLanding) {
+    level->missionOnLanding_ = level->inventory_->subscribe([root](const InventoryEvent& event) {
+      // Every landing, of any item, completes a mission 1 whose flag is set.
+      Data& data = *root->data_;
+      if (std::holds_alternative<ItemLanded>(event) && !data.mission("task1") &&
+          data.flag(root->profile_.missionOne.flag)) {
+        data.setMission("task1", true);
+        root->gameMc_->openMissions();
+      }
+    });
+  }
   return level;
 }
 
@@ -122,6 +143,10 @@ bool LevelRoot::attachProgress(const LevelSources& sources, const LevelHostServi
 
 LevelRoot::~LevelRoot() {
   progressOnInventory_.cancel();
+  missionOnLanding_.cancel();
+  if (display::Node* stage = leaveWatch_.get()) {
+    stage->off(display::EventType::Leave, kLeaveHandlerKey);
+  }
   // The strip's view reads the inventory and controller, so it goes first.
   inventoryView_.reset();
   // Holds release into the lock, so they go before it.
@@ -137,6 +162,13 @@ std::optional<std::string> LevelRoot::tooltipKey(int icon) const {
 }
 
 void LevelRoot::startPlay() {
+  // Attached before any drag's own handler, so the markers go first.
+  if (display::Stage* stage = gameMc_->clip().stage();
+      stage != nullptr && profile_.switches.leaveHidesHints) {
+    leaveWatch_ = stage->ref();
+    stage->on(display::EventType::Leave, kLeaveHandlerKey,
+              [this](display::Event&) { gameMc_->hideHintMarkers(); });
+  }
   inventory_->rebuild();
   inventoryView_->refresh();
   data_->setSaveCheck(true);

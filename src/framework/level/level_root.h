@@ -117,6 +117,8 @@ class LevelRoot {
   std::unique_ptr<InventoryView> inventoryView_;
   std::unique_ptr<progress::LevelProgress> progress_;
   InventoryEvents::Subscription progressOnInventory_;
+  InventoryEvents::Subscription missionOnLanding_;
+  display::NodeRef leaveWatch_;  // the stage whose pointer-leave hides the hints
 };
 
 }  // namespace pelverine::framework

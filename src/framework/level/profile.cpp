@@ -152,6 +152,56 @@ void readInventory(Reader& reader, const YAML::Node& root, LevelProfile& profile
   }
 }
 
+// switches: {NAME: true|false}; missionOne: {flag: FLAG, at: [landing, start]}.
+template <typename CheckFlag>
+void readSwitches(Reader& reader, const YAML::Node& root, LevelProfile& profile,
+                  const CheckFlag& checkFlag) {
+  if (const YAML::Node switches = root["switches"]) {
+    LevelSwitches& into = profile.switches;
+    const std::map<std::string, bool*> known{
+        {"continueNeedsSaveCheck", &into.continueNeedsSaveCheck},
+        {"endCheckAtStart", &into.endCheckAtStart},
+        {"navHintFree", &into.navHintFree},
+        {"leaveHidesHints", &into.leaveHidesHints}};
+    if (!switches.IsMap()) reader.fault(switches, "'switches' is a map of NAME: true or false");
+    for (const auto& entry : switches) {
+      const auto name = entry.first.as<std::string>("");
+      const auto found = known.find(name);
+      if (found == known.end()) {
+        reader.fault(entry.first, "unknown switch '" + name + "'");
+      } else {
+        reader.read(entry.second, "a switch", *found->second);
+      }
+    }
+  }
+  const YAML::Node mission = root["missionOne"];
+  if (!mission) return;
+  MissionOne& into = profile.missionOne;
+  if (!mission.IsMap() || !mission["flag"] || !mission["at"] ||
+      !reader.read(mission["flag"], "mission 1's flag", into.flag)) {
+    reader.fault(mission, "'missionOne' is {flag: FLAG, at: [landing, start]}");
+    return;
+  }
+  into.flag = rules::expandFlagName(into.flag);
+  checkFlag(mission["flag"], into.flag);
+  std::vector<std::string> moments;
+  const YAML::Node at = mission["at"];
+  if (at.IsScalar()) {
+    moments.push_back(at.as<std::string>());
+  } else {
+    reader.read(at, "'at'", moments);
+  }
+  for (const std::string& moment : moments) {
+    if (moment == "landing") {
+      into.atLanding = true;
+    } else if (moment == "start") {
+      into.atStart = true;
+    } else {
+      reader.fault(at, "mission 1 is tested at 'landing' or 'start', not '" + moment + "'");
+    }
+  }
+}
+
 }  // namespace
 
 std::vector<std::string> LevelProfile::stepLabels() const {
@@ -326,6 +376,7 @@ ProfileResult readProfile(const std::string& text, const std::string& file) {
     }
   }
   readInventory(reader, root, profile, labelSet, checkFlag);
+  readSwitches(reader, root, profile, checkFlag);
   result.errors = reader.take();
   return result;
 }

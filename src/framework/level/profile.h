@@ -33,6 +33,29 @@ struct SharedIconRange {
   int icon = 0;
 };
 
+// Where the framework's steps run one way or another, level by level. The
+// defaults are the framework's own behaviour.
+struct LevelSwitches {
+  // Continue also needs the record's saveCheck.
+  bool continueNeedsSaveCheck = true;
+  // The start of play goes to the end when both missions are done.
+  bool endCheckAtStart = true;
+  // A marked hint rule makes the next navigation hint free.
+  bool navHintFree = false;
+  // The pointer leaving the play area hides the hint markers first, whether
+  // or not a drag is going on; without it only a drag is cancelled.
+  bool leaveHidesHints = false;
+};
+
+// Mission 1 as a flag of the level: once it is set, mission 1 is done when
+// a pick-up lands and/or when play starts. Without a flag a clip of the
+// level completes the mission.
+struct MissionOne {
+  std::string flag;
+  bool atLanding = false;
+  bool atStart = false;
+};
+
 struct LevelProfile {
   int number = 0;
   int rooms = 0;     // main1..mainR
@@ -51,6 +74,8 @@ struct LevelProfile {
   // The text key of each item icon's name ("item.clue"), read from the
   // level's texts in the player's language.
   std::map<int, std::string> itemNames;
+  LevelSwitches switches;
+  MissionOne missionOne;
 
   // Labels of every step of the level's controller, in step order:
   // step 1 (loading) has none, then "start", "game", the rooms, the

@@ -108,6 +108,11 @@ bool Clip::hasStepScript(int step) const {
   return step >= 1 && step <= totalSteps() && scripts_[static_cast<std::size_t>(step)] != nullptr;
 }
 
+StepScript Clip::stepScript(int step) const {
+  if (!hasStepScript(step)) return {};
+  return scripts_[static_cast<std::size_t>(step)];
+}
+
 std::optional<int> Clip::resolve(std::string_view label) const {
   const auto step = def_->stepOf(label);
   if (!step) spdlog::warn("clip {}: no label '{}'", def_->name, label);

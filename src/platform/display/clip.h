@@ -60,6 +60,10 @@ class Clip : public Node {
   void setStepScript(int step, StepScript script);
   bool setStepScript(std::string_view label, StepScript script);
   bool hasStepScript(int step) const;
+  // The step's script, empty when it has none.
+  StepScript stepScript(int step) const;
+  // The step a label names, if the clip has it.
+  std::optional<int> stepOfLabel(std::string_view label) const { return def_->stepOf(label); }
 
   // The stage's tick: the next step, looping to 1 after the last; at the last
   // step of a segment, back to its first step (loop) or a stop.
