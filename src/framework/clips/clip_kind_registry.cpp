@@ -12,6 +12,15 @@ constexpr std::string_view kGlitterKind = "GlitterMarker";
 constexpr std::string_view kMarkerPrefix = "zom";
 constexpr std::string_view kCollectablePrefix = "object";
 
+// Whether `name` is a hotspot marker: "zom", then a word of lower-case
+// letters or none ("hit", "p"), then the marker's number: zom12, zomhit6, zomp1.
+bool isMarkerName(std::string_view name) {
+  if (!name.starts_with(kMarkerPrefix)) return false;
+  std::size_t at = kMarkerPrefix.size();
+  while (at < name.size() && name[at] >= 'a' && name[at] <= 'z') ++at;
+  return numberAfter(name, name.substr(0, at)).has_value();
+}
+
 // Owns a clip's behaviour; as a child of the clip it dies with it. It draws
 // nothing and takes no input.
 class BehaviourNode final : public display::Node {
@@ -43,7 +52,7 @@ bool ClipKindRegistry::attach(display::Node& node, const display::ChildDef& def,
     if (host.data().flag(takenFlag(*number))) node.setVisible(false);
   }
   std::string_view kindName = def.kind;
-  if (kindName.empty() && numberAfter(def.name, kMarkerPrefix)) kindName = kGlitterKind;
+  if (kindName.empty() && isMarkerName(def.name)) kindName = kGlitterKind;
   if (kindName.empty()) return false;
 
   auto* clip = dynamic_cast<display::Clip*>(&node);
@@ -102,7 +111,7 @@ std::vector<KindFault> ClipKindRegistry::faults(
     for (std::size_t i = 0; i < symbol.children.size(); ++i) {
       const display::ChildDef& child = symbol.children[i];
       std::string_view kindName = child.kind;
-      if (kindName.empty() && numberAfter(child.name, kMarkerPrefix)) kindName = kGlitterKind;
+      if (kindName.empty() && isMarkerName(child.name)) kindName = kGlitterKind;
       if (kindName.empty()) continue;
       auto fault = [&](std::string message) {
         faults.push_back(

@@ -47,6 +47,9 @@ constexpr const char* kPack = R"({
         "keys": [ { "step": 1, "x": 1000, "y": 600 } ] },
       { "name": "zom2", "symbol": "marker", "kind": "GlitterMarker" },
       { "name": "zom7", "symbol": "marker" },
+      { "name": "zomhit6", "symbol": "marker" },
+      { "name": "zomp1", "symbol": "marker" },
+      { "name": "zombie", "symbol": "marker" },
       { "name": "plain", "symbol": "plain" }
     ] },
     "lid": { "steps": 5, "children": [ { "name": "mc", "rect": [0, 0, 40, 40] },
@@ -428,7 +431,8 @@ TEST_F(ClipKinds, EveryMarkerHonoursGlitterAsItWasWhenBuilt) {
     SCOPED_TRACE(on);
     host.glitter = on;
     reenter();
-    for (const char* marker : {"zom2", "zom7"}) {
+    // Markers named zomN, or zom, a word and a number, sparkle without a kind.
+    for (const char* marker : {"zom2", "zom7", "zomhit6", "zomp1"}) {
       SCOPED_TRACE(marker);
       display::Clip* sparkle = clip(std::string(marker) + "/gliter");
       ASSERT_NE(sparkle, nullptr);
@@ -438,6 +442,7 @@ TEST_F(ClipKinds, EveryMarkerHonoursGlitterAsItWasWhenBuilt) {
       EXPECT_FALSE(sparkle->inputEnabled());
       EXPECT_TRUE(clip(marker)->handCursor());
     }
+    EXPECT_FALSE(clip("zombie")->handCursor()) << "a name without a number is no marker";
     host.glitter = !on;
     EXPECT_EQ(clip("zom2/gliter")->visible(), on) << "read only when built";
   }
