@@ -3,8 +3,10 @@
 // level when it opens, stored back into its range when the level asks or the
 // player leaves.
 
-#include <cstdint>
+#include <functional>
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include "host/level_ranges.h"
 #include "host/main_storage.h"
@@ -18,7 +20,15 @@ namespace pelverine::host {
 // a saved record).
 class LevelHosting {
  public:
-  LevelHosting(LevelRanges& ranges, MainStorage& main) : ranges_(ranges), main_(main) {}
+  LevelHosting(LevelRanges& ranges, MainStorage& main);
+  ~LevelHosting();
+  LevelHosting(const LevelHosting&) = delete;
+  LevelHosting& operator=(const LevelHosting&) = delete;
+
+  // What the open level writes into now, when that is not the record held
+  // here (a level starts a new empty record of its own until it stores
+  // one); asked when the level's range is replaced.
+  void setHeldRecord(std::function<std::optional<storage::Map>()> held) { held_ = std::move(held); }
 
   // Makes `level` the open level and returns its record: the saved one, or a
   // new empty record that enters its range only when first stored.
@@ -28,10 +38,12 @@ class LevelHosting {
   // here and the range's entry, and the range file is rewritten before this
   // returns; then the range is linked into the main record for its next
   // write. Without a state, or with no level open, nothing changes. Nor
-  // when the level's range was replaced whole after the level opened (a
-  // progress restored from the cloud): the state the level still holds is
-  // older than the one restored, and storing it would undo the restore for
-  // that level. Its stores count again from the next open.
+  // when the open level's range was replaced whole (a progress restored
+  // from the cloud) and `state` is a record the level held then: that state
+  // is older than the one restored, and storing it would undo the restore
+  // for that level. A new record the level begins afterwards (played again
+  // from its start) is stored as usual, and so is every store from the
+  // level's next open.
   void storeData1(const std::optional<storage::Map>& state);
 
   int level() const { return level_; }
@@ -42,7 +54,9 @@ class LevelHosting {
   MainStorage& main_;
   int level_ = 0;
   storage::Map record_;
-  std::uint32_t rangeAtOpen_ = 0;  // the range's replacements when the level opened
+  std::function<std::optional<storage::Map>()> held_;
+  // The records the open level held when its range was replaced.
+  std::vector<storage::Map> superseded_;
 };
 
 }  // namespace pelverine::host

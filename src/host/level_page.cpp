@@ -30,7 +30,17 @@ std::string packOf(int number) { return "level" + std::to_string(number); }
 
 }  // namespace
 
-LevelPage::~LevelPage() { flow_.reset(); }
+LevelPage::LevelPage(LevelPageParts parts) : parts_(parts) {
+  parts_.hosting.setHeldRecord([this]() -> std::optional<storage::Map> {
+    if (!level_) return std::nullopt;
+    return level_->data().record();
+  });
+}
+
+LevelPage::~LevelPage() {
+  parts_.hosting.setHeldRecord(nullptr);
+  flow_.reset();
+}
 
 void LevelPage::close() {
   flow_.reset();

@@ -76,7 +76,7 @@ struct LevelPageParts {
 
 class LevelPage {
  public:
-  explicit LevelPage(LevelPageParts parts) : parts_(parts) {}
+  explicit LevelPage(LevelPageParts parts);
   ~LevelPage();
   LevelPage(const LevelPage&) = delete;
   LevelPage& operator=(const LevelPage&) = delete;

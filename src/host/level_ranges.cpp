@@ -55,8 +55,9 @@ bool LevelRanges::store(int level, const storage::Map& record) {
 
 bool LevelRanges::replaceRange(std::size_t index, const storage::Map& record) {
   ranges_.at(index) = record;
-  ++replacements_.at(index);
-  return files_.at(index).write(record);
+  const bool written = files_.at(index).write(record);
+  if (replaced_) replaced_(index);
+  return written;
 }
 
 }  // namespace pelverine::host

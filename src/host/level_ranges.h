@@ -4,8 +4,8 @@
 
 #include <array>
 #include <cstddef>
-#include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -61,10 +61,11 @@ class LevelRanges {
   // rewrites its file; false when the disk refused (the record is in memory
   // all the same).
   bool replaceRange(std::size_t index, const storage::Map& record);
-  // How many times range `index` was replaced whole since launch, so that a
-  // holder of one of its records can tell that the record is no longer the
-  // range's.
-  std::uint32_t replacements(std::size_t index) const { return replacements_.at(index); }
+  // Called with the range's index after each replaceRange, so that a holder
+  // of one of its records learns that the record is no longer the range's.
+  void setReplaced(std::function<void(std::size_t index)> replaced) {
+    replaced_ = std::move(replaced);
+  }
 
   // The whole range record of a range, shared.
   const storage::Map& range(std::size_t index) const { return ranges_.at(index); }
@@ -72,7 +73,7 @@ class LevelRanges {
  private:
   std::array<storage::RecordFile, kRangeCount> files_;
   std::array<storage::Map, kRangeCount> ranges_;
-  std::array<std::uint32_t, kRangeCount> replacements_{};
+  std::function<void(std::size_t)> replaced_;
 };
 
 }  // namespace pelverine::host

@@ -194,8 +194,9 @@ TEST_F(LevelRangesTest, ACloudRestoreWritesTheRangesItBringsBack) {
 
 // A level open while a restore replaces its range holds a state older than
 // the restored one: leaving it, or going to the background, must not write
-// that state back. A level whose range the copy does not carry stores as
-// before, and so does the restored level once it is opened again.
+// that state back. A record it begins afterwards is its own, a level whose
+// range the copy does not carry stores as before, and so does the restored
+// level once it is opened again.
 TEST_F(LevelRangesTest, ALevelOpenDuringACloudRestoreDoesNotStoreOverIt) {
   // A new copy for each restore: a taken copy becomes the main record.
   const auto cloud = [] {
@@ -212,11 +213,22 @@ TEST_F(LevelRangesTest, ALevelOpenDuringACloudRestoreDoesNotStoreOverIt) {
     LevelHosting hosting(ranges, main);
     ranges.store(23, savedGame(1));
     storage::Map open = hosting.enter(23);
+    // The level plays on a new record of its own, not stored yet.
+    storage::Map playing;
+    hosting.setHeldRecord([&playing] { return std::optional(playing); });
     ASSERT_TRUE(restoreFromCloud(main, ranges, cloud()));
     open.set("saved", Value::boolean(false));
     hosting.storeData1(open);
+    playing.set("saved", Value::boolean(true));
+    hosting.storeData1(playing);
     EXPECT_EQ(Value(*ranges.recordOf(23)), Value(savedGame(8)));
     EXPECT_EQ(main.record().get("Object21to40").get("Game23"), Value(savedGame(8)));
+    // Played again from its start: the new record is the level's own.
+    storage::Map again;
+    hosting.storeData1(again);
+    again.set("saved", Value::boolean(true));
+    hosting.storeData1(again);
+    EXPECT_EQ(Value(*ranges.recordOf(23)), Value(again));
 
     hosting.enter(5);
     hosting.storeData1(savedGame(3));

@@ -217,5 +217,54 @@ TEST_F(CloudGame, TheSavePointsSendTheRecordUp) {
   EXPECT_EQ(cloudRecord().value("tcoin", 0), balances.coins());
 }
 
+// A cloud copy that is ahead is taken at the installation's first sign-in
+// whatever is on screen, also while a level is open: leaving that level
+// afterwards does not store its older state over the level's restored one.
+TEST_F(CloudGame, ACopyTakenWhileALevelIsOpenKeepsItsLevelWhenTheLevelIsLeft) {
+  const std::filesystem::path level = std::filesystem::path(PELVERINE_LEVELS_DIR) / "level01";
+  // The first profile signs in, plays level 1 half way and leaves it: its
+  // record goes up with the half-played level.
+  auto one = startOn(first.path());
+  play(*one, "wait 7100\ntap Titlecontinue\nwait 1500", level);
+  tapIfShown(*one, "beginer");
+  play(*one,
+       "tap set_mc\nwait 300\ntap gplayLogin\nwait 300\ntap acc1\nwait 2500\ntap clos\n"
+       "wait 300\ntap play_mc\nwait 300\ntap L1\nwait 4200\ntap play_btn\nwait 500\n"
+       "tap btn2\nwait 200\ntap btclose\nwait 200\ntap main2\ntap zoom31\ntap object5\n"
+       "wait 700\ntap backbtn\nwait 300\ntap homebtn\nwait 2500\nbackground",
+       level);
+  one.reset();
+  // The copy counts more completed levels than a new player has.
+  const std::filesystem::path file = shared.path() / "local-1.saved-games.json";
+  auto games = nlohmann::json::parse(readText(file));
+  nlohmann::json copy = cloudRecord();
+  ASSERT_TRUE(copy["Object1to20"]["Game1"].contains("saved"));
+  copy["levels_completed_totally"] = "3";
+  games["Pelverine"]["content"] = copy.dump();
+  std::ofstream(file) << games.dump();
+
+  // The second profile, new, opens level 1 and plays into its first room;
+  // there it signs in, and its first check takes the copy.
+  auto two = startOn(second.path());
+  play(*two, "wait 7100\ntap Titlecontinue\nwait 1500", level);
+  tapIfShown(*two, "beginer");
+  play(*two, "tap play_mc\nwait 300\ntap L1\nwait 4200\ntap play_btn\nwait 500", level);
+  ASSERT_NE(two->game().level(), nullptr);
+  ASSERT_FALSE(two->game().level()->data().record().has("saved"));
+  shell::CloudShell* cloud = two->game().shell().cloud();
+  ASSERT_NE(cloud, nullptr);
+  cloud->login();
+  two->advance(300);
+  ASSERT_TRUE(cloud->localScreens().chooserShown());
+  play(*two, "tap acc1\nwait 2500", level);
+  ASSERT_EQ(two->game().mainStorage().fields().levels_completed_totally, 3);
+  play(*two, "tap homebtn\nwait 2500\nbackground", level);
+  two.reset();
+
+  const auto record = host::LevelRanges(second.path()).recordOf(1);
+  ASSERT_TRUE(record.has_value());
+  EXPECT_TRUE(record->has("saved")) << "the restored half-played level is kept";
+}
+
 }  // namespace
 }  // namespace pelverine::playtest
