@@ -28,6 +28,8 @@ hints:
     - else nav 7
   zoom1:
     - holds 5 -> item 5
+  zoom2:
+    - else go main1, card 1
 paths:
   - item 5 in main1 -> path 11
   - item 5 in zoom1 -> path 12 end
@@ -139,6 +141,14 @@ TEST_F(HintButtonTest, NavigationHintIsDroppedWhenItsViewWasLeftDuringTheFlight)
   log.clear();
   advance(HintButton::kCoinFlightMs);
   EXPECT_EQ(log, (Log{"landed"}));
+}
+
+TEST_F(HintButtonTest, AHintMayGoToAnotherRoomAndThenShowACard) {
+  host.scene = "zoom2";
+  owned = {"11201"};
+  button().press();
+  EXPECT_EQ(log, (Log{"hide", "scene main1", "card 1"}));
+  EXPECT_EQ(host.scene, "main1");
 }
 
 TEST_F(HintButtonTest, ChangeOfViewStandsWhenTheHintIsNotPaid) {
