@@ -82,6 +82,20 @@ bool pictureNumber(const Value& value) {
   return picture && *picture >= 1 && *picture <= kPromoPictures;
 }
 
+// A promotion module's kept position counts from 1 within a list of at most
+// 16 offers, and its category is one of three; anything else would index
+// past a list.
+constexpr std::int32_t kPromoOffersMost = 16;
+constexpr std::int32_t kPromoCategories = 3;
+bool promoPosition(const Value& value) {
+  const auto position = wholeNumber<std::int32_t>(value);
+  return position && *position >= 1 && *position <= kPromoOffersMost;
+}
+bool promoCategory(const Value& value) {
+  const auto category = wholeNumber<std::int32_t>(value);
+  return category && *category >= 1 && *category <= kPromoCategories;
+}
+
 // Every key copied when present, in the order of the record's tables. The
 // balance, the completed map, the count and the numbered families have
 // rules of their own below.
@@ -148,12 +162,12 @@ const RestoredKey kRestoredKeys[] = {
     {"callOnlyOnce", &MainFields::callOnlyOnce},
     {"ratemeshowyes", &MainFields::ratemeshowyes},
     {"fpromo1", &MainFields::fpromo1, pictureNumber},
-    {"promocategory", &MainFields::promocategory},
-    {"Recomanded_promo_count", &MainFields::Recomanded_promo_count},
-    {"Trending_promo_count", &MainFields::Trending_promo_count},
-    {"Latest_promo_count", &MainFields::Latest_promo_count},
-    {"newrelease_promo_count", &MainFields::newrelease_promo_count},
-    {"Rewardnewrelease_promo_count", &MainFields::Rewardnewrelease_promo_count},
+    {"promocategory", &MainFields::promocategory, promoCategory},
+    {"Recomanded_promo_count", &MainFields::Recomanded_promo_count, promoPosition},
+    {"Trending_promo_count", &MainFields::Trending_promo_count, promoPosition},
+    {"Latest_promo_count", &MainFields::Latest_promo_count, promoPosition},
+    {"newrelease_promo_count", &MainFields::newrelease_promo_count, promoPosition},
+    {"Rewardnewrelease_promo_count", &MainFields::Rewardnewrelease_promo_count, promoPosition},
     {"RewardPromotion_version", &MainFields::RewardPromotion_version},
     {"ExitPromotion_version", &MainFields::ExitPromotion_version},
     {"ChangeIdNewCheck", &MainFields::ChangeIdNewCheck},

@@ -12,6 +12,7 @@
 #include "host/completed_levels.h"
 #include "host/level_completion.h"
 #include "host/level_lists.h"
+#include "host/main_restore.h"
 #include "host/main_storage.h"
 #include "platform/storage/record_file.h"
 
@@ -117,6 +118,29 @@ TEST_F(MainStorageTest, ARecordWithoutABalanceIsKeptButNotRestoredUntilWrittenBa
   EXPECT_EQ(again.fields().Fframe, 3);
   EXPECT_EQ(again.fields().totalCoins, kStartingCoins);
   EXPECT_EQ(stored().get("from_a_newer_game"), Value::text("kept"));
+}
+
+// A promotion module's kept positions and category index its lists: one
+// outside them is not restored, and a cloud record holding one is refused.
+TEST_F(MainStorageTest, PromotionCountsOutsideTheirListsAreNotRestored) {
+  Map record;
+  record.set("tcoin", Value::integer(350));
+  record.set("Recomanded_promo_count", Value::integer(3));
+  record.set("Trending_promo_count", Value::integer(0));
+  record.set("Latest_promo_count", Value::integer(17));
+  record.set("newrelease_promo_count", Value::real(2.5));
+  record.set("promocategory", Value::integer(4));
+  writeRecord(record);
+  MainStorage main(dir);
+  const MainFields& f = main.fields();
+  EXPECT_EQ(f.Recomanded_promo_count, 3);
+  EXPECT_EQ(f.Trending_promo_count, 1);
+  EXPECT_EQ(f.Latest_promo_count, 1);
+  EXPECT_EQ(f.newrelease_promo_count, 1);
+  EXPECT_EQ(f.promocategory, 1);
+  std::string why;
+  EXPECT_FALSE(soundRecord(record, &why));
+  EXPECT_EQ(why, "promocategory");
 }
 
 TEST_F(MainStorageTest, RestoreCopiesPresentKeysConvertedAndIgnoresNullsAndWrongTypes) {

@@ -350,6 +350,9 @@ TEST(PromoHostTest, TapsOpenFirstAndLogUnderTheContext) {
   host.Gplay_btn_clicked_Latest("https://example.com/a");
   host.values.Latest_promo_count = 0;
   host.Gplay_btn_clicked_Latest("https://example.com/a");
+  // An address that is not https is neither opened nor logged.
+  host.Gplay_btn_clicked_Newrelease("http://example.com/new");
+  host.Gplay_btn_clicked_Trending("javascript:alert(1)");
 
   EXPECT_EQ(opened.size(), 5u);
   ASSERT_EQ(events.lines.size(), 2u);

@@ -14,8 +14,17 @@ const PromoOffer* at(const std::vector<PromoOffer>& list, int count) {
 PromoHost::PromoHost(Actions actions, Analytics analytics)
     : actions_(std::move(actions)), analytics_(analytics) {}
 
-void PromoHost::RewardGplay_btn_clicked_Newrelease(const std::string& url) {
+bool PromoHost::open(const std::string& url) {
+  // The pack's links were checked when it was read; a tap is checked again,
+  // so nothing but an https address ever reaches the browser, and a refused
+  // one is not logged either.
+  if (!isSecureLink(url)) return false;
   if (actions_.open) actions_.open(url);
+  return true;
+}
+
+void PromoHost::RewardGplay_btn_clicked_Newrelease(const std::string& url) {
+  if (!open(url)) return;
   if (context.Dailyreward_promo) {
     analytics_.logDailyrewardpromo();
   } else if (context.Levelendreward_promo) {
@@ -51,24 +60,24 @@ void PromoHost::logExitAt(const std::vector<PromoOffer> PromoModule::*list, int 
 }
 
 void PromoHost::Gplay_btn_clicked_Newrelease(const std::string& url) {
-  if (actions_.open) actions_.open(url);
+  if (!open(url)) return;
   if (exitModule != nullptr && at(exitModule->newReleases, values.newrelease_promo_count)) {
     logExit(newGameName());
   }
 }
 
 void PromoHost::Gplay_btn_clicked_Recomanded(const std::string& url) {
-  if (actions_.open) actions_.open(url);
+  if (!open(url)) return;
   logExitAt(&PromoModule::recommended, values.Recomanded_promo_count);
 }
 
 void PromoHost::Gplay_btn_clicked_Trending(const std::string& url) {
-  if (actions_.open) actions_.open(url);
+  if (!open(url)) return;
   logExitAt(&PromoModule::trending, values.Trending_promo_count);
 }
 
 void PromoHost::Gplay_btn_clicked_Latest(const std::string& url) {
-  if (actions_.open) actions_.open(url);
+  if (!open(url)) return;
   logExitAt(&PromoModule::latest, values.Latest_promo_count);
 }
 

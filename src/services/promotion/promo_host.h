@@ -2,8 +2,8 @@
 // What a promotion module is handed instead of the shell: the callbacks its
 // taps make and the values it keeps between showings. A tap opens the
 // module's address first and logs second, under the context the last online
-// slot fill set. A count that points outside its list still opens the
-// address but logs nothing.
+// slot fill set. Only an https address is opened (or logged). A count that points
+// outside its list still opens the address but logs nothing.
 
 #include <functional>
 #include <string>
@@ -61,6 +61,7 @@ class PromoHost {
   std::string newGameName() const;
 
  private:
+  bool open(const std::string& url);
   void logExit(const std::string& product);
   void logExitAt(const std::vector<PromoOffer> PromoModule::*list, int count);
 
