@@ -105,6 +105,12 @@ Game::~Game() = default;
 
 runtime::TextureCache::Loader Game::textureLoader() {
   return [this](std::string_view sprite) -> std::optional<runtime::TextureBytes> {
+    // A promotion module's pictures come from the module itself.
+    if (promotions_) {
+      if (const auto* picture = promotions_->pictureBytes(sprite)) {
+        return runtime::TextureBytes{"promotion", std::string(sprite), *picture};
+      }
+    }
     if (!packs_) {
       return std::nullopt;
     }

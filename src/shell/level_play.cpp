@@ -42,7 +42,8 @@ LevelPlay::~LevelPlay() = default;
 
 void LevelPlay::buildPanels(ScreenParts parts, display::Node& layer, LevelPanelActions actions) {
   actions_ = std::move(actions);
-  pauseMc = std::make_unique<PausePopup>(parts, layer, [this] { resetpause(); });
+  pauseMc = std::make_unique<PausePopup>(
+      parts, layer, [this] { resetpause(); }, actions_.pausePromotion);
   OutOfCoinsPopup::Actions coins;
   coins.store = [this] {
     if (actions_.store) actions_.store();
@@ -57,6 +58,7 @@ void LevelPlay::buildPanels(ScreenParts parts, display::Node& layer, LevelPanelA
   box.claim = [this] { newclaimrewardfun(); };
   box.close = [this] { cls_fun1(); };
   box.watch = [this] { newwatchadfun(); };
+  box.fillPromotions = actions_.boxPromotions;
   RewardBox_ = std::make_unique<RewardBox>(parts, layer, std::move(box));
 }
 
@@ -135,6 +137,8 @@ void LevelPlay::shared_object() {
   // spending only.
   balances_.clearSpent(level);
   host::recordCompletion(main_, level);
+  // The level-complete panel's slot: offline while the reward is pending.
+  if (actions_.completePromotion) actions_.completePromotion();
   if (reward_available) newrewardfun();
   congratsLater_ = scheduler_.after(kCongratsDelayMs, [this] { sound_.bgSoundFunCong(); });
 }
@@ -187,6 +191,8 @@ void LevelPlay::Addnewreward() {
   if (RewardBox_) RewardBox_->showBalance(balances_.coins());
   boxCloseLater_ = scheduler_.after(kBoxCloseDelayMs, [this] {
     reward_available = false;
+    // The exit module moves back from the box into the level-complete panel.
+    if (actions_.completePromotion) actions_.completePromotion();
     if (RewardBox_) RewardBox_->hide();
     sound_.bgSoundFunCong();
   });

@@ -54,6 +54,12 @@ struct LevelPanelActions {
   std::function<void()> rewardClaimed;
   // The reward box's claim was completed through its rewarded video.
   std::function<void()> videoRewardPaid;
+  // The promotion slots: the pause popup's at each game-page entry, the
+  // reward box's two at each opening, and the level-complete panel's at the
+  // completion and once a claimed box closes.
+  std::function<void(PromoSlot&)> pausePromotion;
+  std::function<void(PromoSlot& reward, PromoSlot& exit)> boxPromotions;
+  std::function<void()> completePromotion;
 };
 
 // The level timer's starts and stops, the pause popup, the completion
@@ -126,6 +132,8 @@ class LevelPlay {
   bool rewardAvailable() const { return reward_available; }
   bool rewardBoxShown() const;
   bool outOfCoinsShown() const;
+  RewardBox* rewardBox() { return RewardBox_.get(); }
+  PausePopup* pausePopup() { return pauseMc.get(); }
 
   economy::PlayTimeCharge& charge() { return charge_; }
   // The loaded level's coin counter shows the balance again.

@@ -203,8 +203,12 @@ void ShellRoot::buildPanels() {
   ExitPanel::Actions exit;
   exit.exit = [this] { quitFun22(); };
   exit.stay = [this] { Enter_in(); };
-  // The offline offer: the studio's other games, on the store.
-  exit.offlinePromotion = [this] { studio_->openMoreGamesPage(); };
+  exit.fillPromotion = [this](PromoSlot& slot) {
+    const bool atEnd = levelLoaded_ && screen() == kGamePageLabel &&
+                       services_.levels.hosted.stepLabel &&
+                       services_.levels.hosted.stepLabel() == kLevelEndLabel;
+    promoSlots_->exit_promo_init(slot, atEnd);
+  };
   exit_ = std::make_unique<ExitPanel>(parts, *panels_, std::move(exit));
   resume_ = std::make_unique<ResumePopup>(parts, *panels_, [this] { continueFun(); });
   buildSettingsPanels();
@@ -218,11 +222,21 @@ void ShellRoot::buildPanels() {
     if (cloud_) cloud_->CheckNetBeforeSave();
   };
   level.videoRewardPaid = [this] { analytics_.logRewardEvent(); };
+  level.pausePromotion = [this](PromoSlot& slot) { promoSlots_->pausePanel(slot); };
+  level.boxPromotions = [this](PromoSlot& reward, PromoSlot& exitSlot) {
+    promoSlots_->DailyReward_promo_init1(reward, RewardPanel::RewardBox);
+    promoSlots_->Daily_promo_init1(exitSlot, RewardPanel::RewardBox);
+  };
+  level.completePromotion = [this] { fillCompleteSlot(); };
   play_.buildPanels(parts, *panels_, std::move(level));
   if (services_.daily != nullptr) {
     Daily_Gift = std::make_unique<DailyPanel>(
         parts, *panels_, *services_.daily, services_.balances,
         [this](services::DailyCell cell) { analytics_.logDailyRewardAdEvent(cell); });
+    Daily_Gift->setPromotions([this](PromoSlot& reward, PromoSlot& exitSlot) {
+      promoSlots_->DailyReward_promo_init1(reward, RewardPanel::DailyGift);
+      promoSlots_->Daily_promo_init1(exitSlot, RewardPanel::DailyGift);
+    });
   }
   buildHelp();
   economy::HintLevel hinted;
@@ -251,6 +265,7 @@ void ShellRoot::buildPanels() {
   newGame_ =
       std::make_unique<NewGamePromo>(services_.newGame, services_.main, CompletePanel::kStoreId);
   buildNewRelease();
+  buildPromoSlots();
 }
 
 void ShellRoot::buildReferrals() {

@@ -65,6 +65,7 @@
 #include "shell/panels/privacy_pages.h"
 #include "shell/panels/resume_popup.h"
 #include "shell/panels/settings_panel.h"
+#include "shell/promo/promo_slots.h"
 #include "shell/referral/referral_rewards.h"
 #include "shell/settings/settings.h"
 #include "shell/shell_promotions.h"
@@ -234,7 +235,9 @@ class ShellRoot {
   // The loaded level reached its end and shows its complete panel.
   void shared_object();
   // The level built its complete panel `art`, wired at its completion.
-  void completePanelBuilt(display::Node& art) { mcGameCong_ = art.ref(); }
+  // The level-complete panel's first step: its promotion slot is built and
+  // filled (`Pause_promo_init`).
+  void completePanelBuilt(display::Node& art);
 
   // The earn-coins store on its coins or keys tab, `reason` kept as
   // `selectedState` for the store's close (economy::JUST_EARN_COINS and the
@@ -303,6 +306,7 @@ class ShellRoot {
   // The daily reward panel with the store box's notices; null without the
   // daily reward's rules.
   DailyPanel* daily() { return Daily_Gift.get(); }
+  ExitPanel& exitPanel() { return *exit_; }
   // Glitter and walkthroughs bought in the level, opened by its HUD.
   LevelHelp& help() { return *help_; }
   // The paid hints a level asks through, with their panel.
@@ -314,6 +318,9 @@ class ShellRoot {
   // The new-game campaign, and the new-release frame over the screens.
   NewGamePromo& newGame() { return *newGame_; }
   NewReleaseFrame& newRelease() { return *newRelease_; }
+  PromoSlots& promoSlots() { return *promoSlots_; }
+  // The loaded level's complete panel's slot, once it has one.
+  PromoSlot* completeSlot() { return congSlot_.get(); }
   KeyConverterPopup& keyConverter() { return *key_converter_popup; }
   // The invite and claim popups with the referral flows behind them.
   ReferralRewards& referrals() { return *referrals_; }
@@ -460,6 +467,10 @@ class ShellRoot {
   std::unique_ptr<ShellPromotions> promotions_;
   std::unique_ptr<NewGamePromo> newGame_;
   std::unique_ptr<NewReleaseFrame> newRelease_;
+  std::unique_ptr<PromoSlots> promoSlots_;
+  std::unique_ptr<PromoSlot> congSlot_;  // on the loaded level's complete panel
+  void buildPromoSlots();
+  void fillCompleteSlot();
 };
 
 }  // namespace pelverine::shell

@@ -253,6 +253,22 @@ TEST_P(AllLanguages, EveryTextShownFitsItsBoxWithEveryGlyph) {
   tap("task_mc");
   driver_->advance(500);
   checkScreen("missions");
+  // The pause popup with its offline offer, and the exit panel with its
+  // offline offer and then each heading its slot shows a module under.
+  shell.levelPlay().showPause();
+  checkScreen("pause popup");
+  shell.levelPlay().resetpause();
+  shell.backKey();
+  ASSERT_TRUE(shell.exitPanel().shown());
+  checkScreen("exit panel");
+  PromoSlot& slot = shell.exitPanel().promo_mc();
+  slot.showStep(2);
+  for (int category = 1; category <= PromoSlot::kHeadingSteps; ++category) {
+    slot.showHeading(category);
+    checkScreen("exit panel, heading " + std::to_string(category));
+  }
+  slot.showStep(1);
+  shell.backKey();
 
   // The help bought in a level, on every step its panels show: the glitter
   // jar, the walkthrough's projector and, short of coins, the hint slate.

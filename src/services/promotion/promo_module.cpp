@@ -2,6 +2,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <array>
+#include <charconv>
+
 namespace pelverine::services::promotion {
 namespace {
 
@@ -45,6 +49,10 @@ pack::Expected<std::vector<PromoOffer>> readOffers(const pack::PackReader& reade
       return fault(reader, "the picture of \"" + offer.name + "\" is too large");
     }
     offer.picture = std::move(bytes).value();
+    if (const auto size = webpSize(offer.picture)) {
+      offer.pictureWidth = size->first;
+      offer.pictureHeight = size->second;
+    }
     offers.push_back(std::move(offer));
   }
   return offers;
@@ -58,6 +66,84 @@ const PromoKindNames& namesOf(PromoKind kind) {
   static const PromoKindNames exit{"/android/Exitpromotion.xml", "Exitpromo_version",
                                    "Exit_promo.pvpack", "ExitPromotion_version", 2};
   return kind == PromoKind::Reward ? reward : exit;
+}
+
+std::optional<std::pair<int, int>> webpSize(const std::vector<std::uint8_t>& bytes) {
+  auto at = [&bytes](std::size_t i) { return static_cast<unsigned>(bytes[i]); };
+  auto tag = [&bytes](std::size_t i, const char* word) {
+    return std::equal(word, word + 4, bytes.begin() + static_cast<std::ptrdiff_t>(i));
+  };
+  if (bytes.size() < 30 || !tag(0, "RIFF") || !tag(8, "WEBP")) return std::nullopt;
+  if (tag(12, "VP8X")) {
+    // The canvas, each side less one in 24 bits.
+    const int width = static_cast<int>(at(24) | at(25) << 8 | at(26) << 16) + 1;
+    const int height = static_cast<int>(at(27) | at(28) << 8 | at(29) << 16) + 1;
+    return std::pair{width, height};
+  }
+  if (tag(12, "VP8 ")) {
+    // Lossy: after the frame tag and start code, 14 bits a side.
+    const int width = static_cast<int>((at(26) | at(27) << 8) & 0x3fff);
+    const int height = static_cast<int>((at(28) | at(29) << 8) & 0x3fff);
+    return std::pair{width, height};
+  }
+  if (tag(12, "VP8L") && at(20) == 0x2f) {
+    // Lossless: after the signature byte, 14 bits a side, each less one.
+    const unsigned bits = at(21) | at(22) << 8 | at(23) << 16 | at(24) << 24;
+    return std::pair{static_cast<int>((bits & 0x3fff) + 1),
+                     static_cast<int>(((bits >> 14) & 0x3fff) + 1)};
+  }
+  return std::nullopt;
+}
+
+const std::vector<PromoOffer>& offersOf(const PromoModule& module, PromoList list) {
+  switch (list) {
+    case PromoList::Recommended:
+      return module.recommended;
+    case PromoList::Trending:
+      return module.trending;
+    case PromoList::Latest:
+      return module.latest;
+    case PromoList::NewReleases:
+      break;
+  }
+  return module.newReleases;
+}
+
+namespace {
+
+constexpr std::string_view kPicturePrefix = "promo/";
+constexpr std::array<std::string_view, 2> kKindWords{"reward", "exit"};
+constexpr std::array<std::string_view, 4> kListWords{"new", "recommended", "trending", "latest"};
+
+}  // namespace
+
+std::string pictureSprite(PromoKind kind, PromoList list, std::size_t position) {
+  return std::string(kPicturePrefix) + std::string(kKindWords[static_cast<std::size_t>(kind)]) +
+         "/" + std::string(kListWords[static_cast<std::size_t>(list)]) + "/" +
+         std::to_string(position);
+}
+
+std::optional<PictureRef> pictureOfSprite(std::string_view sprite) {
+  if (!sprite.starts_with(kPicturePrefix)) return std::nullopt;
+  sprite.remove_prefix(kPicturePrefix.size());
+  auto word = [&sprite]() {
+    const std::size_t slash = sprite.find('/');
+    std::string_view taken = sprite.substr(0, slash);
+    sprite = slash == std::string_view::npos ? std::string_view() : sprite.substr(slash + 1);
+    return taken;
+  };
+  const std::string_view kindWord = word();
+  const std::string_view listWord = word();
+  const auto kind = std::find(kKindWords.begin(), kKindWords.end(), kindWord);
+  const auto list = std::find(kListWords.begin(), kListWords.end(), listWord);
+  if (kind == kKindWords.end() || list == kListWords.end()) return std::nullopt;
+  std::size_t position = 0;
+  const auto [end, error] = std::from_chars(sprite.data(), sprite.data() + sprite.size(), position);
+  if (error != std::errc() || end != sprite.data() + sprite.size() || position == 0) {
+    return std::nullopt;
+  }
+  return PictureRef{static_cast<PromoKind>(kind - kKindWords.begin()),
+                    static_cast<PromoList>(list - kListWords.begin()), position};
 }
 
 bool isSecureLink(const std::string& link) {

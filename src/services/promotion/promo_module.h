@@ -6,7 +6,10 @@
 // holds its three lists of other products.
 
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/pack/expected.h"
@@ -35,7 +38,14 @@ struct PromoOffer {
   std::string name;                   // the product's display name, as logged
   std::string link;                   // https only
   std::vector<std::uint8_t> picture;  // PNG or WebP bytes from the pack
+  // The picture's size in pixels as its WebP header gives it; 0 when the
+  // header names none.
+  int pictureWidth = 0;
+  int pictureHeight = 0;
 };
+
+// The pixel size a WebP picture's header gives, or nothing for other bytes.
+std::optional<std::pair<int, int>> webpSize(const std::vector<std::uint8_t>& bytes);
 
 struct PromoModule {
   PromoKind kind = PromoKind::Reward;
@@ -47,6 +57,21 @@ struct PromoModule {
   std::vector<PromoOffer> trending;     // `TrendingGameGame_Name`
   std::vector<PromoOffer> latest;       // `LatestGameGame_Name`
 };
+
+// The four lists of a module, in the order of the exit module's categories
+// (`promocategory` 1 is the recommended list).
+enum class PromoList { NewReleases, Recommended, Trending, Latest };
+const std::vector<PromoOffer>& offersOf(const PromoModule& module, PromoList list);
+
+// The sprite name an offer's picture is drawn under: "promo/<kind>/<list>/<n>",
+// with n from 1; and which offer such a name means, or nothing.
+std::string pictureSprite(PromoKind kind, PromoList list, std::size_t position);
+struct PictureRef {
+  PromoKind kind;
+  PromoList list;
+  std::size_t position;  // from 1
+};
+std::optional<PictureRef> pictureOfSprite(std::string_view sprite);
 
 // The module an opened, verified pack describes, or why it is unusable: a
 // missing or malformed section, an empty list, a link that is not https, a

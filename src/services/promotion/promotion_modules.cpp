@@ -64,6 +64,16 @@ const PromoModule* PromotionModules::module(PromoKind kind) const {
   return check && check->module ? &*check->module : nullptr;
 }
 
+const std::vector<std::uint8_t>* PromotionModules::pictureBytes(std::string_view sprite) const {
+  const auto picture = pictureOfSprite(sprite);
+  if (!picture) return nullptr;
+  const PromoModule* loaded = module(picture->kind);
+  if (loaded == nullptr) return nullptr;
+  const std::vector<PromoOffer>& offers = offersOf(*loaded, picture->list);
+  if (picture->position > offers.size()) return nullptr;
+  return &offers[picture->position - 1].picture;
+}
+
 void PromotionModules::check(PromoKind kind, int storedVersion, Callbacks callbacks) {
   auto& slot = checks_[static_cast<std::size_t>(kind)];
   if (slot || !hasSource()) return;

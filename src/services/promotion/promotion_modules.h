@@ -68,6 +68,10 @@ class PromotionModules {
 
   std::filesystem::path cachedFile(PromoKind kind) const;
 
+  // The picture bytes of a loaded module's offer by its sprite name
+  // (`pictureSprite`), for the texture loader; null for any other name.
+  const std::vector<std::uint8_t>* pictureBytes(std::string_view sprite) const;
+
  private:
   struct Check;
   using Answer = std::function<void(const http::Response&)>;

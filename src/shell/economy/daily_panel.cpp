@@ -29,6 +29,12 @@ constexpr double kLabelSize = 26;
 constexpr double kAmountSize = 36;
 constexpr double kCounterSize = 40;
 constexpr double kNoteSize = 30;
+// The board's place and size, in stage units, and the slots beside it.
+constexpr double kBoardScale = 0.72;
+constexpr double kBoardX = 20;
+constexpr double kBoardY = 98.8;
+constexpr PromoSlotPlace kRewardSlot{{814, 150, 302, 200}};
+constexpr PromoSlotPlace kExitSlot{{814, 370, 302, 200}};
 // Amounts are Western digits in every language, set in the Latin face.
 constexpr const char* kNumberLanguage = "english";
 
@@ -87,10 +93,25 @@ DailyPanel::DailyPanel(ScreenParts parts, display::Node& layer, DailyReward& rul
     load1->setPosition(load1->x() + art_->x(), load1->y() + art_->y());
   }
   loadWords_ = &root_->addChild(std::make_unique<display::Node>("load1_words"));
-  // The promotion slots stay empty until promotions exist.
-  for (const char* slot : {"promo_mc1", "promo_mc"}) {
-    root_->addChild(std::make_unique<display::Node>(slot)).setVisible(false);
+  // The board stands smaller, on the left, so that the promotion slots fit
+  // beside it: the reward module's above the exit module's.
+  auto board = std::make_unique<display::Node>("board");
+  while (root_->childCount() > 1) board->addChild(root_->removeChild(*root_->childAt(1)));
+  board->setScale(kBoardScale);
+  board->setPosition(kBoardX, kBoardY);
+  root_->addChild(std::move(board));
+  // The close ring keeps a finger-sized hit at the board's smaller size.
+  if (btnClose != nullptr) {
+    if (const auto hit = btnClose->ownHitRect()) {
+      const double grow = hit->width * (1 / kBoardScale - 1) / 2;
+      btnClose->setHitArea(render::Rect{hit->x - grow, hit->y - grow, hit->width + 2 * grow,
+                                        hit->height + 2 * grow});
+    }
   }
+  promo_mc1_ =
+      std::make_unique<PromoSlot>(parts_, *root_, "promo_mc1", kRewardSlot, OfflineOffer::Reward);
+  promo_mc_ =
+      std::make_unique<PromoSlot>(parts_, *root_, "promo_mc", kExitSlot, OfflineOffer::Exit);
   drpopup_ = std::make_unique<DailyNotice>(parts_, layer, kWaitNoticeName);
   drpopup1_ = std::make_unique<DailyNotice>(parts_, layer, kRichNoticeName);
   counter_ = balances_.addCounter(
@@ -151,6 +172,7 @@ void DailyPanel::show() {
   refresh();
   showBalances();
   showOnTop(*root_);
+  if (fillPromotions_) fillPromotions_(*promo_mc1_, *promo_mc_);
   if (opened_) opened_();
 }
 

@@ -19,6 +19,7 @@
 #include "services/analytics/analytics.h"
 #include "shell/economy/coin_collect_clip.h"
 #include "shell/economy/daily_notice.h"
+#include "shell/promo/promo_slot.h"
 #include "shell/screen_kit.h"
 
 namespace pelverine::shell {
@@ -41,6 +42,13 @@ class DailyPanel {
 
   // Runs each time the panel has opened afresh, which shuts the gate.
   void setOpened(std::function<void()> opened) { opened_ = std::move(opened); }
+  // Fills the reward slot `promo_mc1`, then the exit slot `promo_mc`, at
+  // each opening.
+  void setPromotions(std::function<void(PromoSlot& reward, PromoSlot& exit)> fill) {
+    fillPromotions_ = std::move(fill);
+  }
+  PromoSlot& promo_mc1() { return *promo_mc1_; }
+  PromoSlot& promo_mc() { return *promo_mc_; }
   // The rules opened the panel afresh: the amount, every slot's step, the
   // words in the current language and the balances; no close ring yet.
   void show();
@@ -93,6 +101,9 @@ class DailyPanel {
   std::unique_ptr<DailyNotice> drpopup1_;
   economy::Balances::Counter counter_;
   std::function<void()> opened_;
+  std::function<void(PromoSlot&, PromoSlot&)> fillPromotions_;
+  std::unique_ptr<PromoSlot> promo_mc1_;
+  std::unique_ptr<PromoSlot> promo_mc_;
 };
 
 }  // namespace pelverine::shell

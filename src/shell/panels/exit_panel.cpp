@@ -9,16 +9,16 @@ constexpr const char* kPanelName = "exit_panel";
 constexpr const char* kExitButton = "exit_btn";
 constexpr const char* kStayButton = "enter_inside";
 constexpr const char* kPromotionSlot = "promo_mc";
-constexpr const char* kOfflinePicture = "Gplay_btn";
-constexpr const char* kPromotionKey = "promotion";
+// The slot fills the stone's niche; its painting and caption keep to the
+// niche's recess, in stage units.
+constexpr PromoSlotPlace kPromotionPlace{
+    {490, 297.5, 300, 189}, {501.33, 309.33, 277.33, 128}, {501.33, 442.67, 277.33, 34.67}, false};
 // Where the headstone leaves room for the words, in scene pixels.
 constexpr TextBox kQuestionBox{644, 256, 632, 162};
 constexpr TextBox kExitBox{578, 792, 324, 96};
 constexpr TextBox kStayBox{1018, 792, 324, 96};
-constexpr TextBox kCaptionBox{752, 664, 416, 52};
 constexpr double kQuestionSize = 38;
 constexpr double kButtonSize = 40;
-constexpr double kCaptionSize = 24;
 
 }  // namespace
 
@@ -29,6 +29,8 @@ ExitPanel::ExitPanel(ScreenParts parts, display::Node& layer, Actions actions)
   display::Node* art = root_->childAt(1);
   wireButton(art->child(kExitButton), display::EventType::Click, parts_.audio, actions_.exit);
   wireButton(art->child(kStayButton), display::EventType::Click, parts_.audio, actions_.stay);
+  promo_mc_ = std::make_unique<PromoSlot>(parts_, *root_, kPromotionSlot, kPromotionPlace,
+                                          OfflineOffer::Exit);
   words_ = &root_->addChild(std::make_unique<display::Node>("words"));
   writeTexts();
 }
@@ -47,8 +49,6 @@ void ExitPanel::writeTexts() {
   skip1->setName("skip1");
   addText(*words_, texts.text("exit.exit", "Exit"), kExitBox, Ink::Pale, kButtonSize, language);
   addText(*words_, texts.text("exit.stay", "Stay"), kStayBox, Ink::Pale, kButtonSize, language);
-  addText(*words_, texts.text("exit.promotion", "More games from our studio"), kCaptionBox,
-          Ink::Pale, kCaptionSize, language);
   askFor(asksToLeave_);
 }
 
@@ -64,7 +64,7 @@ void ExitPanel::toggle(bool levelLoaded) {
   } else {
     writeTexts();
     showOnTop(*root_);
-    exit_promo_init();
+    if (actions_.fillPromotion) actions_.fillPromotion(*promo_mc_);
   }
   askFor(levelLoaded);
 }
@@ -72,18 +72,5 @@ void ExitPanel::toggle(bool levelLoaded) {
 void ExitPanel::hide() { root_->setVisible(false); }
 
 bool ExitPanel::shown() const { return root_->visible(); }
-
-void ExitPanel::exit_promo_init() {
-  display::Node* art = root_->childAt(1);
-  if (display::Node* slot = art->child(kPromotionSlot)) slot->setVisible(true);
-  display::Node* picture = art->child(kOfflinePicture);
-  if (picture == nullptr) return;
-  picture->setVisible(true);
-  // Wired under one key, so filling the slot again attaches it once.
-  picture->setHandCursor(static_cast<bool>(actions_.offlinePromotion));
-  picture->on(display::EventType::Press, kPromotionKey, [this](display::Event&) {
-    if (actions_.offlinePromotion) actions_.offlinePromotion();
-  });
-}
 
 }  // namespace pelverine::shell

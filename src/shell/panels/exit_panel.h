@@ -8,6 +8,7 @@
 
 #include "platform/display/node.h"
 #include "platform/display/text_field.h"
+#include "shell/promo/promo_slot.h"
 #include "shell/screen_kit.h"
 
 namespace pelverine::shell {
@@ -19,8 +20,8 @@ class ExitPanel {
   struct Actions {
     std::function<void()> exit;  // `exit_btn`: quit, or leave the level
     std::function<void()> stay;  // `enter_inside`: close the panel
-    // The offline promotion's picture; nothing when no store page is set.
-    std::function<void()> offlinePromotion;
+    // Fills the promotion slot `promo_mc` at each opening (`exit_promo_init`).
+    std::function<void(PromoSlot&)> fillPromotion;
   };
 
   // Builds the panel, hidden, into `layer`.
@@ -34,12 +35,11 @@ class ExitPanel {
   bool shown() const;
   // Which question is up: `skip1`, leave the level, or `skp`, quit.
   bool asksToLeave() const { return asksToLeave_; }
+  PromoSlot& promo_mc() { return *promo_mc_; }
 
  private:
   void writeTexts();
   void askFor(bool levelLoaded);
-  // Fills `promo_mc` with its offline form: no promotion module is loaded.
-  void exit_promo_init();
 
   ScreenParts parts_;
   Actions actions_;
@@ -48,6 +48,7 @@ class ExitPanel {
   display::TextField* skp = nullptr;
   display::TextField* skip1 = nullptr;
   bool asksToLeave_ = false;
+  std::unique_ptr<PromoSlot> promo_mc_;
 };
 
 }  // namespace pelverine::shell

@@ -9,11 +9,14 @@ constexpr const char* kButtonKey = "pause";
 // The heading sits on the parchment's top strip, between the candle flames.
 constexpr TextBox kHeadingBox{796, 236, 328, 96};
 constexpr double kHeadingSize = 44;
+// Right of the board, level with the hourglass.
+constexpr PromoSlotPlace kPromotionPlace{{906, 230, 300, 189}};
 
 }  // namespace
 
-PausePopup::PausePopup(ScreenParts parts, display::Node& layer, std::function<void()> resetpause)
-    : parts_(parts) {
+PausePopup::PausePopup(ScreenParts parts, display::Node& layer, std::function<void()> resetpause,
+                       std::function<void(PromoSlot&)> fillPromotion)
+    : parts_(parts), fillPromotion_(std::move(fillPromotion)) {
   root_ = &addPanel(layer, parts_.library, kPausePopupName, kPausePopupSymbol);
   display::Node* art = root_->childAt(1);
   if (display::Node* button = art->child(kPauseContinueButton)) {
@@ -23,6 +26,8 @@ PausePopup::PausePopup(ScreenParts parts, display::Node& layer, std::function<vo
                  if (resetpause) resetpause();
                });
   }
+  promo_mc_ =
+      std::make_unique<PromoSlot>(parts_, *root_, "promo_mc", kPromotionPlace, OfflineOffer::Exit);
 }
 
 void PausePopup::Pause_promo_init() {
@@ -32,6 +37,8 @@ void PausePopup::Pause_promo_init() {
   while (words_->childCount() > 0) words_->removeChild(*words_->childAt(0));
   addText(*words_, parts_.texts.text("pause.title", "Paused"), kHeadingBox, Ink::Dark, kHeadingSize,
           parts_.texts.language());
+  promo_mc_->showStep(1);
+  if (fillPromotion_) fillPromotion_(*promo_mc_);
 }
 
 void PausePopup::show() { showOnTop(*root_); }

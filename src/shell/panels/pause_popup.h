@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "platform/display/node.h"
+#include "shell/promo/promo_slot.h"
 #include "shell/screen_kit.h"
 
 namespace pelverine::shell {
@@ -16,20 +17,26 @@ inline constexpr const char* kPauseContinueButton = "MC";
 
 class PausePopup {
  public:
-  // Builds the popup, hidden, into `layer`; `resetpause` runs on a click of `MC`.
-  PausePopup(ScreenParts parts, display::Node& layer, std::function<void()> resetpause);
+  // Builds the popup, hidden, into `layer`; `resetpause` runs on a click of
+  // `MC`, `fillPromotion` fills its promotion slot at each preparation.
+  PausePopup(ScreenParts parts, display::Node& layer, std::function<void()> resetpause,
+             std::function<void(PromoSlot&)> fillPromotion = {});
 
   // The game page's preparation at every entry (`Pause_promo_init`): its
-  // words in the current language; the popup stays hidden.
+  // words in the current language and its slot's offline offer; the popup
+  // stays hidden.
   void Pause_promo_init();
   void show();
   void hide();
   bool shown() const;
+  PromoSlot& promo_mc() { return *promo_mc_; }
 
  private:
   ScreenParts parts_;
   display::Node* root_ = nullptr;
   display::Node* words_ = nullptr;  // `pause_text`, set again at each preparation
+  std::function<void(PromoSlot&)> fillPromotion_;
+  std::unique_ptr<PromoSlot> promo_mc_;  // beside the board, always offline
 };
 
 }  // namespace pelverine::shell

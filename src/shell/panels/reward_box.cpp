@@ -19,6 +19,8 @@ constexpr double kOfferSize = 56;
 constexpr double kBalanceSize = 40;
 constexpr double kClaimSize = 40;
 constexpr double kVideoSize = 22;
+constexpr PromoSlotPlace kRewardSlot{{16, 250, 302, 200}};
+constexpr PromoSlotPlace kExitSlot{{962, 250, 302, 200}};
 // The amounts are Western digits in every language, set in the Latin face.
 constexpr const char* kNumberLanguage = "english";
 
@@ -43,6 +45,10 @@ RewardBox::RewardBox(ScreenParts parts, display::Node& layer, Actions actions)
   wire(kRewardVideoButton, actions_.watch);
   pros = std::make_unique<WaitingMark>(parts_.scheduler, art_->child("pros"));
   words_ = &root_->addChild(std::make_unique<display::Node>("words"));
+  promo_mc1_ =
+      std::make_unique<PromoSlot>(parts_, *root_, "promo_mc1", kRewardSlot, OfflineOffer::Reward);
+  promo_mc_ =
+      std::make_unique<PromoSlot>(parts_, *root_, "promo_mc", kExitSlot, OfflineOffer::Exit);
 }
 
 void RewardBox::writeWords() {
@@ -80,6 +86,7 @@ void RewardBox::show(std::int32_t offer, std::int32_t withVideo, std::int32_t ba
   coinTxt->setText(std::to_string(balance));
   ready_ = true;
   showOnTop(*root_);
+  if (actions_.fillPromotions) actions_.fillPromotions(*promo_mc1_, *promo_mc_);
 }
 
 void RewardBox::showWaiting(bool waiting) { pros->show(waiting); }

@@ -15,6 +15,7 @@
 #include "platform/display/text_field.h"
 #include "shell/economy/coin_collect_clip.h"
 #include "shell/economy/waiting_mark.h"
+#include "shell/promo/promo_slot.h"
 #include "shell/screen_kit.h"
 
 namespace pelverine::shell {
@@ -31,6 +32,9 @@ class RewardBox {
     std::function<void()> claim;  // a press on `clm` (`newclaimrewardfun`)
     std::function<void()> close;  // a press on `btnClose1` (`cls_fun1`)
     std::function<void()> watch;  // a press on `watchAD` (`newwatchadfun`)
+    // Fills the reward slot `promo_mc1`, then the exit slot `promo_mc`, at
+    // each opening.
+    std::function<void(PromoSlot& reward, PromoSlot& exit)> fillPromotions;
   };
 
   // Builds the box, hidden, into `layer`.
@@ -52,6 +56,8 @@ class RewardBox {
   void showBalance(std::int32_t balance);
   void hide();
   bool shown() const;
+  PromoSlot& promo_mc1() { return *promo_mc1_; }
+  PromoSlot& promo_mc() { return *promo_mc_; }
 
  private:
   void writeWords();
@@ -71,6 +77,10 @@ class RewardBox {
   std::unique_ptr<CoinCollectClip> coinB;
   std::function<void()> landed_;
   std::unique_ptr<WaitingMark> pros;
+  // Beside the board: the reward module's slot on the left, the exit
+  // module's on the right.
+  std::unique_ptr<PromoSlot> promo_mc1_;
+  std::unique_ptr<PromoSlot> promo_mc_;
 };
 
 }  // namespace pelverine::shell

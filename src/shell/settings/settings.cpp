@@ -164,8 +164,22 @@ const std::vector<Group>& schema() {
 , {"new_release_page", Kind::Url, [](Settings& s) -> auto& {return s.links.newReleasePage;
 }
 }
+, {"new_release_name", Kind::Text, [](Settings& s) -> auto& {return s.links.newReleaseName;
+}
+}
+, {"offline_promotion_page", Kind::Url,
+   [](Settings& s) -> auto& {return s.links.offlinePromotionPage;
+}
+}
+, {"offline_promotion_name", Kind::Text,
+   [](Settings& s) -> auto& {return s.links.offlinePromotionName;
+}
+}
+, {"offline_reward_page", Kind::Url, [](Settings& s) -> auto& {return s.links.offlineRewardPage;
+}
+}
 , {
-  "new_release_name", Kind::Text, [](Settings & s) -> auto& { return s.links.newReleaseName; }
+  "offline_reward_name", Kind::Text, [](Settings & s) -> auto& { return s.links.offlineRewardName; }
 }
 }
 }

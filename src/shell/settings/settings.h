@@ -64,6 +64,13 @@ struct Links {
   std::vector<std::string> productNames;
   std::optional<std::string> newReleasePage;
   std::optional<std::string> newReleaseName;
+  // The promotion slots' fixed offers, shown while no module is loaded:
+  // the exit slots' product and the reward slots' product, each a store
+  // page and the display name their presses log.
+  std::optional<std::string> offlinePromotionPage;
+  std::optional<std::string> offlinePromotionName;
+  std::optional<std::string> offlineRewardPage;
+  std::optional<std::string> offlineRewardName;
   bool operator==(const Links&) const = default;
 };
 
