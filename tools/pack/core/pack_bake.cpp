@@ -163,6 +163,7 @@ PackBakeReport bakePack(const std::filesystem::path& description, const std::fil
                              {"sprites", pictures.sprites},
                              {"symbols", pictures.symbols},
                              {"sounds", sounds}};
+  if (!d.promotion.is_null()) manifest["promotion"] = d.promotion;
 
   // The archive's digest: if it matches the last one written to `out` and the
   // file is still there, nothing is read or written.

@@ -89,8 +89,8 @@ PackDescription readPackDescription(const std::filesystem::path& file) {
   if (!root.IsMap())
     throw SourceErrors({{file, 1, "", "the pack description must be a map of keys"}});
   const std::filesystem::path base = file.parent_path();
-  const std::set<std::string> known = {"kind",   "number", "version", "kit",
-                                       "scenes", "sounds", "symbols", "data"};
+  const std::set<std::string> known = {"kind",   "number",  "version", "kit",      "scenes",
+                                       "sounds", "symbols", "data",    "promotion"};
   for (const auto& kv : root) {
     if (!known.contains(kv.first.as<std::string>()))
       fail(kv.first, kv.first.as<std::string>(), "unknown key");
@@ -184,6 +184,12 @@ PackDescription readPackDescription(const std::filesystem::path& file) {
       fail(root["symbols"], "symbols", "must be a map of symbol name to symbol");
     else
       d.symbols = toJson(root["symbols"]);
+  }
+  if (root["promotion"]) {
+    if (d.kind != "promo" || !root["promotion"].IsMap())
+      fail(root["promotion"], "promotion", "only a promo pack has offers, as a map of lists");
+    else
+      d.promotion = toJson(root["promotion"]);
   }
   if (!errors.empty()) throw SourceErrors(std::move(errors));
   return d;

@@ -41,6 +41,9 @@ struct PackDescription {
   std::vector<SoundEntry> sounds;
   std::vector<DataEntry> data;
   nlohmann::json symbols = nlohmann::json::object();  // extra symbols, passed into pack.json
+  // A promotion pack's offers, passed into pack.json as written; null for
+  // every other pack.
+  nlohmann::json promotion;
 };
 
 // Reads PACK.yaml. Throws SourceErrors naming file and line.
