@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "framework/puzzles/dial_lock.h"
+#include "framework/puzzles/pattern_rounds_board.h"
 #include "framework/puzzles/press_sequence_lock.h"
 #include "framework/puzzles/token_swap_puzzle.h"
 #include "platform/display/shape.h"
@@ -135,6 +136,40 @@ std::vector<CardPiece> boardPieces(const std::vector<int>& target, const CardAre
   return pieces;
 }
 
+// Each round of a pattern board as a small grid of its switches, the round's
+// cells lit, left to right in play order with an arrow between each two.
+std::vector<CardPiece> patternPieces(const puzzles::PatternRoundsParams& board,
+                                     const CardArea& area) {
+  const int rounds = static_cast<int>(board.rounds.size());
+  if (rounds == 0 || board.cells < 1) return {};
+  int columns = 1;
+  while (columns * columns < board.cells) ++columns;
+  const int rows = (board.cells + columns - 1) / columns;
+  // A grid and the gap after it take one share of the width each.
+  const double share = area.width / rounds;
+  const double pitch =
+      std::min({kPipPitch, share * 0.75 / columns, area.height * 0.8 / std::max(rows, 1)});
+  const double scale = std::min(1.0, pitch / kPipSize);
+  const double y = area.top + area.height / 2;
+  std::vector<CardPiece> pieces;
+  for (int round = 0; round < rounds; ++round) {
+    const std::vector<int>& cells = board.rounds[static_cast<std::size_t>(round)].cells;
+    const double middle = area.left + (round + 0.5) * share;
+    for (int cell = 1; cell <= board.cells; ++cell) {
+      const int column = (cell - 1) % columns;
+      const int row = (cell - 1) / columns;
+      const bool lit = std::find(cells.begin(), cells.end(), cell) != cells.end();
+      pieces.push_back({HintArt::kPip, lit ? "lit" : "dark",
+                        middle + (column - (columns - 1) / 2.0) * pitch,
+                        y + (row - (rows - 1) / 2.0) * pitch, scale, scale});
+    }
+    if (round + 1 < rounds) {
+      pieces.push_back({HintArt::kArrow, "", area.left + (round + 1) * share, y, 0.5, 0.5});
+    }
+  }
+  return pieces;
+}
+
 }  // namespace
 
 const puzzles::PuzzleDefinition* puzzleOfCard(const puzzles::PuzzlesBySymbol& puzzles, int card) {
@@ -160,6 +195,9 @@ std::vector<CardPiece> cardPieces(const puzzles::PuzzleDefinition& puzzle, const
   }
   if (dynamic_cast<const puzzles::TokenSwapDefinition*>(&puzzle) != nullptr) {
     return boardPieces(puzzle.solution(), area);
+  }
+  if (const auto* board = dynamic_cast<const puzzles::PatternRoundsDefinition*>(&puzzle)) {
+    return patternPieces(board->params(), area);
   }
   return {};
 }

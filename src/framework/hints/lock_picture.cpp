@@ -11,6 +11,7 @@
 #include "framework/content/puzzle_clip.h"
 #include "framework/content/puzzle_look.h"
 #include "framework/puzzles/dial_lock.h"
+#include "framework/puzzles/press_sequence_lock.h"
 #include "framework/puzzles/token_board.h"
 #include "framework/puzzles/token_swap_puzzle.h"
 #include "platform/display/shape.h"
@@ -103,7 +104,10 @@ struct SetLock {
   std::optional<render::Rect> parts;
   std::vector<Mark> rings;
   std::vector<std::pair<Point, Point>> moves;  // token moves, cell middle to cell middle
+  bool countMoves = true;                      // each move's arrow carries a badge with its number
 };
+
+Point middleOf(const render::Rect& box) { return {box.x + box.width / 2, box.y + box.height / 2}; }
 
 std::optional<SetLock> setDials(display::Clip& clip, const puzzles::DialLockDefinition& lock) {
   const puzzles::DialLock rules(lock.params());
@@ -145,11 +149,41 @@ std::optional<SetLock> setBoard(display::Clip& clip, const puzzles::TokenSwapDef
     set.parts = unite(set.parts, box);
     middles.push_back({box.x + box.width / 2, box.y + box.height / 2});
   }
-  const auto solved = puzzles::solveBoard(params.board, params.start);
-  if (!solved) return std::nullopt;
-  for (const puzzles::TokenMove& move : *solved) {
-    set.moves.push_back({middles.at(static_cast<std::size_t>(move.from - 1)),
-                         middles.at(static_cast<std::size_t>(move.to - 1))});
+  // Two presses make a move: the token's cell, then where it goes (or the
+  // neighbour it swaps with).
+  const std::vector<puzzles::PointerInput> presses = board.solvingInputs();
+  if (presses.empty()) return std::nullopt;
+  for (std::size_t i = 0; i + 1 < presses.size(); i += 2) {
+    const int from = puzzles::elementNumber(presses[i].element, "a");
+    const int to = puzzles::elementNumber(presses[i + 1].element, "a");
+    if (from < 1 || to < 1 || from > params.board.cells() || to > params.board.cells()) continue;
+    set.moves.push_back({middles.at(static_cast<std::size_t>(from - 1)),
+                         middles.at(static_cast<std::size_t>(to - 1))});
+  }
+  return set;
+}
+
+// An ordered pad: every button in view, those of the order ringed and joined
+// by arrows from each to the next.
+std::optional<SetLock> setPad(display::Clip& clip, const puzzles::PressSequenceDefinition& pad) {
+  const puzzles::PressSequenceParams& params = pad.params();
+  SetLock set;
+  set.countMoves = false;
+  std::vector<render::Rect> boxes;
+  for (int button = 1; button <= params.buttons; ++button) {
+    const std::string name = puzzles::numberedElement("s", button);
+    if (params.lights) showStep(clip, name, 1);
+    const display::Node* part = clip.child(name);
+    if (part == nullptr) return std::nullopt;
+    boxes.push_back(part->stageBounds());
+    set.parts = unite(set.parts, boxes.back());
+  }
+  std::optional<Point> previous;
+  for (const int button : params.sequence) {
+    const render::Rect& box = boxes.at(static_cast<std::size_t>(button - 1));
+    set.rings.push_back({middleOf(box), std::max(box.width, box.height)});
+    if (previous) set.moves.push_back({*previous, middleOf(box)});
+    previous = middleOf(box);
   }
   return set;
 }
@@ -211,7 +245,7 @@ std::vector<std::pair<int, int>> pipsOf(int count) {
   return pips;
 }
 
-// Move `number` from `from` to `to` (card units): an arrow shifted to the
+// Move `number` (0: uncounted) from `from` to `to` (card units): an arrow shifted to the
 // right of its way, its badge of pips on it.
 void drawMove(const display::ClipLibrary& library, display::Node& marks, int number, Point from,
               Point to) {
@@ -237,6 +271,7 @@ void drawMove(const display::ClipLibrary& library, display::Node& marks, int num
           addPiece(library, marks, HintArt::kHead, tail.x + ux * shaft, tail.y + uy * shaft)) {
     piece->setRotation(degrees);
   }
+  if (number == 0) return;  // an uncounted move: the arrows' chain tells the order
   const Point badge{from.x + dx / 2 + sx * kArrowShift, from.y + dy / 2 + sy * kArrowShift};
   addPiece(library, marks, HintArt::kBadge, badge.x, badge.y);
   for (const auto& [column, row] : pipsOf(number)) {
@@ -287,6 +322,9 @@ std::unique_ptr<display::Node> lockPicture(const display::ClipLibrary& library,
     set = setDials(clip, *dials);
   } else if (const auto* board = dynamic_cast<const puzzles::TokenSwapDefinition*>(&puzzle)) {
     set = setBoard(clip, *board);
+  } else if (const auto* pad = dynamic_cast<const puzzles::PressSequenceDefinition*>(&puzzle);
+             pad != nullptr && pad->kind() == "OrderedPressPad") {
+    set = setPad(clip, *pad);
   }
   if (!set || !set->parts) return nullptr;
   view->setInputEnabled(false);
@@ -321,7 +359,8 @@ std::unique_ptr<display::Node> lockPicture(const display::ClipLibrary& library,
   }
   int number = 0;
   for (const auto& [from, to] : set->moves) {
-    drawMove(library, marks, ++number, onCard(from), onCard(to));
+    ++number;
+    drawMove(library, marks, set->countMoves ? number : 0, onCard(from), onCard(to));
   }
   picture->setInputEnabled(false);
   return picture;

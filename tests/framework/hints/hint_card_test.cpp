@@ -191,6 +191,39 @@ TEST(HintCard, TokenBoardShowsItsTargetTokensAndEmptyCells) {
   EXPECT_EQ(puzzleOfCard(puzzles, 12), nullptr);
 }
 
+TEST(HintCard, PatternBoardShowsEachRoundAsAGridOfItsCellsInPlayOrder) {
+  const auto puzzles = loadPuzzles(R"(
+bench:
+  kind: PatternRoundsBoard
+  flag: 6
+  steps: 3
+  rounds:
+    - {cells: [1, 9], indicator: 7, lamp: ss4}
+    - {cells: [5], indicator: 8, lamp: ss2}
+)",
+                                   "puzzles.yaml");
+  const puzzles::PuzzleDefinition* bench = puzzleOfCard(puzzles, 6);
+  ASSERT_NE(bench, nullptr);
+  std::vector<const CardPiece*> pips;
+  int arrows = 0;
+  const std::vector<CardPiece> pieces = cardPieces(*bench);
+  for (const CardPiece& piece : pieces) {
+    EXPECT_TRUE(inside(piece, HintArt::kParchment));
+    if (piece.sprite == HintArt::kPip) pips.push_back(&piece);
+    if (piece.sprite == HintArt::kArrow) ++arrows;
+  }
+  ASSERT_EQ(pips.size(), 18u) << "two grids of nine";
+  EXPECT_EQ(arrows, 1);
+  std::vector<std::string> firstRound;
+  for (std::size_t i = 0; i < 9; ++i) firstRound.push_back(pips[i]->state);
+  EXPECT_EQ(firstRound, (std::vector<std::string>{"lit", "dark", "dark", "dark", "dark", "dark",
+                                                  "dark", "dark", "lit"}));
+  EXPECT_EQ(pips[13]->state, "lit") << "the middle of round 2";
+  EXPECT_LT(pips[0]->x, pips[2]->x);
+  EXPECT_LT(pips[2]->x, pips[9]->x) << "round 2 stands right of round 1";
+  EXPECT_LT(pips[0]->y, pips[6]->y) << "the first row on top";
+}
+
 // The hint art with only what the holder needs: the frame, a close ring at
 // the top right and the two pip looks.
 constexpr const char* kArt = R"({

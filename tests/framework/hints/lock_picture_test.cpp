@@ -39,8 +39,17 @@ constexpr const char* kPack = R"({
       {"name": "a1", "symbol": "cell", "keys": [{"step": 1, "x": 400, "y": 300}]},
       {"name": "a2", "symbol": "cell", "keys": [{"step": 1, "x": 500, "y": 300}]},
       {"name": "a3", "symbol": "cell", "keys": [{"step": 1, "x": 600, "y": 300}]}]},
+    "room/Pad": {"steps": 2, "children": [
+      {"name": "s1", "rect": [700, 500, 60, 60]},
+      {"name": "s2", "rect": [800, 500, 60, 60]},
+      {"name": "s3", "rect": [900, 500, 60, 60]}]},
+    "room/Plate": {"steps": 2, "children": [
+      {"name": "a1", "symbol": "cell", "keys": [{"step": 1, "x": 400, "y": 600}]},
+      {"name": "a2", "symbol": "cell", "keys": [{"step": 1, "x": 500, "y": 600}]}]},
     "room": {"children": [
       {"name": "backdrop", "sprite": "room/backdrop"},
+      {"name": "Pad", "symbol": "room/Pad", "kind": "PuzzleClip"},
+      {"name": "Plate", "symbol": "room/Plate", "kind": "PuzzleClip"},
       {"name": "Lock", "symbol": "room/Lock", "kind": "PuzzleClip",
        "keys": [{"step": 1, "x": 100, "y": 0}]},
       {"name": "Board", "symbol": "room/Board", "kind": "PuzzleClip"}]}
@@ -64,6 +73,22 @@ Board:
   joins: [[1, 2], [2, 3]]
   start: [1, 0, 0]
   target: {3: 1}
+Pad:
+  kind: OrderedPressPad
+  flag: 4
+  steps: 2
+  buttons: 3
+  order: 2
+Plate:
+  kind: TokenSwapPuzzle
+  form: swap
+  flag: 5
+  steps: 2
+  cells: 2
+  tokens: 2
+  joins: [[1, 2]]
+  start: [2, 1]
+  target: {1: 1, 2: 2}
 Bells:
   kind: PressSequenceLock
   flag: 3
@@ -155,6 +180,23 @@ TEST_F(LockPictureTest, BoardStandsAtItsStartWithItsMovesCountedInOrder) {
     }
   }
   EXPECT_EQ(pips, (std::vector<int>{1, 2}));
+}
+
+TEST_F(LockPictureTest, AnOrderedPadRingsItsButtonsInOrderAndASwapBoardShowsItsSwaps) {
+  auto pad = lockPicture(library, "room", "Pad", *table.at("Pad"));
+  ASSERT_NE(pad, nullptr);
+  const auto rings = marks(*pad, HintArt::kRing);
+  ASSERT_EQ(rings.size(), 2u) << "the decoy is not ringed";
+  EXPECT_LT(rings[0]->x(), rings[1]->x()) << "button 1, then button 2";
+  const auto heads = marks(*pad, HintArt::kHead);
+  ASSERT_EQ(heads.size(), 1u);
+  EXPECT_GT(heads[0]->x(), rings[0]->x()) << "the arrow points from 1 to 2";
+  EXPECT_TRUE(marks(*pad, HintArt::kBadge).empty()) << "the chain tells the order";
+
+  auto plate = lockPicture(library, "room", "Plate", *table.at("Plate"));
+  ASSERT_NE(plate, nullptr);
+  EXPECT_EQ(marks(*plate, HintArt::kHead).size(), 1u);
+  EXPECT_EQ(marks(*plate, HintArt::kBadge).size(), 1u);
 }
 
 TEST_F(LockPictureTest, NoPictureWithoutTheLockInTheSceneOrForPresses) {

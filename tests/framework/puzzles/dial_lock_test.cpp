@@ -96,6 +96,7 @@ TEST(DialLock, SuccessFollowsTheFormAndStepLayout) {
       {"buttoned dials leave input open", "form: buttoned\nsteps: 7\n", false, 1, 2},
       {"a covered lock opens from step 3", "form: buttoned\nsteps: 10\ncover: {flag: open10}\n",
        false, 2, 3},
+      {"direct dials under a cover", "form: direct\nsteps: 11\ncover: {flag: open5}\n", true, 2, 3},
       {"a two-step clip only shows step 2", "form: direct\nsteps: 2\n", true, 1, 2},
       // The level's own wait and lock replace the form's.
       {"a lock may keep input open", "form: direct\nsteps: 9\nlocksInput: false\n", false, 1, 2},
