@@ -9,8 +9,9 @@ namespace {
 // sample games, painted on the slots.
 constexpr const char* kExitOfferName = "Harbour Light";
 constexpr const char* kRewardOfferName = "Lantern Sky";
-// Left of the board, under the more-games buttons, in stage units.
-constexpr PromoSlotPlace kCompletePlace{{20, 500, 298, 188}};
+// Right of the board, under the support button, in stage units: the
+// bottom left corner is the new-release frame's.
+constexpr PromoSlotPlace kCompletePlace{{962, 500, 298, 188}};
 
 }  // namespace
 
