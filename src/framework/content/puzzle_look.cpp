@@ -93,7 +93,9 @@ std::vector<ElementStep> highestElementSteps(const puzzles::PuzzleDefinition& de
   } else if (const auto* tokens = dynamic_cast<const puzzles::TokenSwapDefinition*>(&definition)) {
     const puzzles::TokenSwapParams& params = tokens->params();
     for (int cell = 1; cell <= params.board.cells(); ++cell) {
-      steps.push_back({tokenCellElement(cell), std::max(params.tokens, params.emptyLook)});
+      // A full board never shows a cell empty.
+      steps.push_back({tokenCellElement(cell),
+                       params.swaps ? params.tokens : std::max(params.tokens, params.emptyLook)});
     }
   }
   return steps;

@@ -46,7 +46,12 @@ std::optional<Frame> Frame::fromYaml(YamlFields& fields) {
   frame.items = fields.integers("items", 1, kMaxItemIcon, false).value_or(std::vector<int>{});
   frame.reveals = fields.integers("reveals", 1, kMaxItemIcon, false).value_or(std::vector<int>{});
   frame.sockets = fields.names("sockets").value_or(std::vector<std::string>{});
-  frame.armedBy = fields.names("armedBy").value_or(std::vector<std::string>{});
+  // One arming flag may stand alone, without a list.
+  if (fields.has("armedBy") && fields.node("armedBy").IsScalar()) {
+    frame.armedBy = {fields.node("armedBy").Scalar()};
+  } else {
+    frame.armedBy = fields.names("armedBy").value_or(std::vector<std::string>{});
+  }
   if (const std::optional<int> delay = fields.optionalInteger("delay", 0, kMaxDelayMs)) {
     frame.delay = Milliseconds{*delay};
   }

@@ -6,6 +6,7 @@
 
 #include "../clips/clip_fixture.h"
 #include "framework/content/puzzle_clip.h"
+#include "framework/content/puzzle_look.h"
 #include "framework/puzzles/pattern_rounds_board.h"
 #include "framework/puzzles/token_swap_puzzle.h"
 
@@ -118,6 +119,10 @@ TEST_F(RoundBoardClipTest, TheDropsStepArmsTheBoardAndARoundClearsAfterALockedWa
 }
 
 TEST_F(RoundBoardClipTest, ASwapSlidesBothTokensBeforeTheBoardGoesOn) {
+  // A full board's cells need only the token looks.
+  for (const ElementStep& highest : highestElementSteps(*table.at("Plate"))) {
+    EXPECT_EQ(highest.step, 2) << highest.element;
+  }
   enter();
   EXPECT_EQ(stepOf("Plate/a1"), 2);
   tap("Plate/a1");

@@ -15,7 +15,7 @@ constexpr const char* kBoard = R"(
 kind: PatternRoundsBoard
 flag: 6
 steps: 3
-armedBy: [obj_hit3]
+armedBy: obj_hit3
 precondition: [Clue15_saw]
 rounds:
   - {cells: [1, 3], indicator: 7, lamp: ss4}
