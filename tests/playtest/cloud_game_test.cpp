@@ -56,6 +56,15 @@ void tapIfShown(Driver& driver, const char* name) {
   driver.advance(300);
 }
 
+// From the title: signs in to the first account through the settings
+// panel, then plays level 1 half way, to the shed yard's ring in the
+// inventory, and stands back in the yard.
+constexpr const char* kSignInAndPlayHalfWay =
+    "tap set_mc\nwait 300\ntap gplayLogin\nwait 300\ntap acc1\nwait 2500\ntap clos\n"
+    "wait 300\ntap play_mc\nwait 300\ntap L1\nwait 4200\ntap play_btn\nwait 500\n"
+    "tap btn2\nwait 200\ntap btclose\nwait 200\ntap main2\ntap zoom31\ntap object5\n"
+    "wait 700\ntap backbtn\nwait 300";
+
 std::string readText(const std::filesystem::path& path) {
   std::ifstream file(path);
   std::stringstream text;
@@ -120,12 +129,7 @@ TEST_F(CloudGame, ProgressTravelsToAnotherProfileWithItsHalfPlayedLevel) {
   auto one = startOn(first.path());
   play(*one, "wait 7100\ntap Titlecontinue\nwait 1500", level);
   tapIfShown(*one, "beginer");
-  play(*one,
-       "tap set_mc\nwait 300\ntap gplayLogin\nwait 300\ntap acc1\nwait 2500\ntap clos\n"
-       "wait 300\ntap play_mc\nwait 300\ntap L1\nwait 4200\ntap play_btn\nwait 500\n"
-       "tap btn2\nwait 200\ntap btclose\nwait 200\ntap main2\ntap zoom31\ntap object5\n"
-       "wait 700\ntap backbtn\nwait 300",
-       level);
+  play(*one, kSignInAndPlayHalfWay, level);
   ASSERT_NE(one->game().level(), nullptr);
   ASSERT_TRUE(one->game().level()->data().record().has("saved"));
   play(*one, "tap homebtn\nwait 2500", level);
@@ -227,12 +231,8 @@ TEST_F(CloudGame, ACopyTakenWhileALevelIsOpenKeepsItsLevelWhenTheLevelIsLeft) {
   auto one = startOn(first.path());
   play(*one, "wait 7100\ntap Titlecontinue\nwait 1500", level);
   tapIfShown(*one, "beginer");
-  play(*one,
-       "tap set_mc\nwait 300\ntap gplayLogin\nwait 300\ntap acc1\nwait 2500\ntap clos\n"
-       "wait 300\ntap play_mc\nwait 300\ntap L1\nwait 4200\ntap play_btn\nwait 500\n"
-       "tap btn2\nwait 200\ntap btclose\nwait 200\ntap main2\ntap zoom31\ntap object5\n"
-       "wait 700\ntap backbtn\nwait 300\ntap homebtn\nwait 2500\nbackground",
-       level);
+  play(*one, kSignInAndPlayHalfWay, level);
+  play(*one, "tap homebtn\nwait 2500\nbackground", level);
   one.reset();
   // The copy counts more completed levels than a new player has.
   const std::filesystem::path file = shared.path() / "local-1.saved-games.json";

@@ -18,6 +18,7 @@
 #include "http/loopback_server.h"
 #include "platform/storage/record_file.h"
 #include "playtest/driver.h"
+#include "playtest/game_fixture.h"
 #include "playtest/temp_saves.h"
 #include "services/analytics/local_analytics_log.h"
 #include "services/promotion/new_game_promotion.h"
@@ -25,10 +26,7 @@
 namespace pelverine::playtest {
 namespace {
 
-constexpr std::int64_t kStepMs = 20;
-constexpr auto kRealLimit = std::chrono::seconds(30);
-
-class NewRelease : public ::testing::Test {
+class NewRelease : public GameFixture {
  protected:
   // A player who has been past the language screen, with `starts` starts
   // counted and level select reached in an earlier run or not.
@@ -54,23 +52,12 @@ class NewRelease : public ::testing::Test {
     std::string error;
     ASSERT_TRUE(driver->start(error)) << error;
   }
-  // Runs the game in virtual and real time until `done` holds.
-  bool runUntil(const std::function<bool()>& done) {
-    const auto deadline = std::chrono::steady_clock::now() + kRealLimit;
-    while (!done()) {
-      if (std::chrono::steady_clock::now() >= deadline) return false;
-      driver->advance(kStepMs);
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
-  }
   bool at(const char* label) { return driver->game().shell().screen() == label; }
   void tap(const std::string& name) {
     std::string error;
     ASSERT_TRUE(driver->tap(Target{name, 0, 0}, error)) << error;
     driver->advance(100);
   }
-  bool shown(const std::string& name) const { return driver->findShown(name) != nullptr; }
   bool logged(const std::string& event) const {
     std::ifstream log(saves.path() / services::LocalAnalyticsLog::kFileName);
     for (std::string line; std::getline(log, line);) {
@@ -78,9 +65,6 @@ class NewRelease : public ::testing::Test {
     }
     return false;
   }
-
-  TempSaves saves;
-  std::unique_ptr<Driver> driver;
 };
 
 TEST_F(NewRelease, TheFrameStandsOverTheStartUpFromTheThirdStartOfAPlayerWhoReachedLevelSelect) {
