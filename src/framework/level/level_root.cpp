@@ -2,6 +2,8 @@
 
 #include <spdlog/spdlog.h>
 
+#include <cstdint>
+#include <string>
 #include <variant>
 
 #include "platform/display/stage.h"
@@ -11,7 +13,11 @@
 namespace pelverine::framework {
 
 namespace {
-constexpr const char* kLeaveHandlerKey = "level-hints";
+// The stage outlives a level and may meet the next one before this one is
+// gone, so each level's handler has a key of its own.
+std::string leaveHandlerKey(const void* level) {
+  return "level-hints-" + std::to_string(reinterpret_cast<std::uintptr_t>(level));
+}
 }  // namespace
 
 std::unique_ptr<LevelRoot> LevelRoot::create(const LevelSources& sources,
@@ -145,7 +151,7 @@ LevelRoot::~LevelRoot() {
   progressOnInventory_.cancel();
   missionOnLanding_.cancel();
   if (display::Node* stage = leaveWatch_.get()) {
-    stage->off(display::EventType::Leave, kLeaveHandlerKey);
+    stage->off(display::EventType::Leave, leaveHandlerKey(this));
   }
   // The strip's view reads the inventory and controller, so it goes first.
   inventoryView_.reset();
@@ -166,7 +172,7 @@ void LevelRoot::startPlay() {
   if (display::Stage* stage = gameMc_->clip().stage();
       stage != nullptr && profile_.switches.leaveHidesHints) {
     leaveWatch_ = stage->ref();
-    stage->on(display::EventType::Leave, kLeaveHandlerKey,
+    stage->on(display::EventType::Leave, leaveHandlerKey(this),
               [this](display::Event&) { gameMc_->hideHintMarkers(); });
   }
   inventory_->rebuild();

@@ -145,6 +145,13 @@ TEST_F(LevelSwitches, PointerLeavingThePlayAreaHidesTheHintsOnlyWhereTheLevelSay
   stage.pointerLeave();
   EXPECT_EQ(calls, (std::vector<std::string>{"hide hints"}));
 
+  // The next level opened on the stage before this one is gone keeps its own.
+  std::unique_ptr<LevelRoot> first = std::move(level);
+  open(kProfile);
+  first.reset();
+  stage.pointerLeave();
+  EXPECT_EQ(calls, (std::vector<std::string>{"hide hints"}));
+
   level.reset();
   calls.clear();
   std::string plain = kProfile;
