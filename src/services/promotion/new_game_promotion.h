@@ -23,6 +23,7 @@
 #include "platform/time/clock.h"
 #include "platform/time/scheduler.h"
 #include "services/promotion/promo_module.h"
+#include "services/promotion/promo_source.h"
 
 namespace pelverine::services::promotion {
 
@@ -88,23 +89,14 @@ class NewGamePromotion {
   const NewGameModule* module() const { return module_ ? &*module_ : nullptr; }
 
  private:
-  using Reply = std::function<void(const http::Response&)>;
-  struct Exchange {
-    http::RequestHandle request;
-    time::TimerHandle folderAnswer;
-  };
-  void fetch(const std::string& path, const std::string& query, std::int64_t maxBytes,
-             Exchange& exchange, Reply reply);
   void onModule(const http::Response& response);
-  bool hasSource() const;
 
-  http::HttpClient* http_;
-  time::Scheduler& scheduler_;
   const time::Clock& clock_;
   std::int64_t startMs_;
   NewGameConfig config_;
-  Exchange documents_[2];
-  Exchange loader_;
+  PromoSource source_;
+  PromoSource::Exchange documents_[2];
+  PromoSource::Exchange loader_;
   std::optional<NewGameModule> module_;
 };
 

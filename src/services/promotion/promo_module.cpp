@@ -25,35 +25,13 @@ pack::Expected<std::vector<PromoOffer>> readOffers(const pack::PackReader& reade
   if (found->size() > kMaxOffers) {
     return fault(reader, std::string("\"") + key + "\" holds too many offers");
   }
+  const std::string label = std::string("an offer of \"") + key + "\"";
   std::vector<PromoOffer> offers;
   for (const nlohmann::json& item : *found) {
-    if (!item.is_object()) return fault(reader, std::string("an offer of \"") + key + "\"");
-    const auto name = item.find("name");
-    const auto link = item.find("link");
-    const auto picture = item.find("picture");
-    if (name == item.end() || !name->is_string() || name->get<std::string>().empty() ||
-        link == item.end() || !link->is_string() || picture == item.end() ||
-        !picture->is_string()) {
-      return fault(reader,
-                   std::string("an offer of \"") + key + "\" lacks a name, link or picture");
-    }
-    PromoOffer offer;
-    offer.name = name->get<std::string>();
-    offer.link = link->get<std::string>();
-    if (!isSecureLink(offer.link)) {
-      return fault(reader, "the link of \"" + offer.name + "\" is not https");
-    }
-    auto bytes = reader.read(picture->get<std::string>());
-    if (!bytes) return fault(reader, "the picture of \"" + offer.name + "\": " + bytes.error());
-    if (bytes.value().size() > kMaxPictureBytes) {
-      return fault(reader, "the picture of \"" + offer.name + "\" is too large");
-    }
-    offer.picture = std::move(bytes).value();
-    if (const auto size = webpSize(offer.picture)) {
-      offer.pictureWidth = size->first;
-      offer.pictureHeight = size->second;
-    }
-    offers.push_back(std::move(offer));
+    if (!item.is_object()) return fault(reader, label);
+    auto offer = readOffer(reader, item, label);
+    if (!offer) return pack::PackError{offer.error()};
+    offers.push_back(std::move(offer).value());
   }
   return offers;
 }
@@ -159,6 +137,34 @@ bool isSecureLink(const std::string& link) {
     if (static_cast<unsigned char>(c) <= 0x20 || c == 0x7f) return false;
   }
   return true;
+}
+
+pack::Expected<PromoOffer> readOffer(const pack::PackReader& reader, const nlohmann::json& item,
+                                     const std::string& label) {
+  const auto name = item.find("name");
+  const auto link = item.find("link");
+  const auto picture = item.find("picture");
+  if (name == item.end() || !name->is_string() || name->get<std::string>().empty() ||
+      link == item.end() || !link->is_string() || picture == item.end() || !picture->is_string()) {
+    return fault(reader, label + " lacks a name, link or picture");
+  }
+  PromoOffer offer;
+  offer.name = name->get<std::string>();
+  offer.link = link->get<std::string>();
+  if (!isSecureLink(offer.link)) {
+    return fault(reader, "the link of \"" + offer.name + "\" is not https");
+  }
+  auto bytes = reader.read(picture->get<std::string>());
+  if (!bytes) return fault(reader, "the picture of \"" + offer.name + "\": " + bytes.error());
+  if (bytes.value().size() > kMaxPictureBytes) {
+    return fault(reader, "the picture of \"" + offer.name + "\" is too large");
+  }
+  offer.picture = std::move(bytes).value();
+  if (const auto size = webpSize(offer.picture)) {
+    offer.pictureWidth = size->first;
+    offer.pictureHeight = size->second;
+  }
+  return offer;
 }
 
 pack::Expected<PromoModule> readModule(const pack::PackReader& reader, PromoKind kind) {

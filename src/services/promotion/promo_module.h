@@ -73,6 +73,12 @@ struct PictureRef {
 };
 std::optional<PictureRef> pictureOfSprite(std::string_view sprite);
 
+// One offer of an opened, verified pack: its object in the promotion section
+// with a name, an https link and a picture in the pack; or why it is
+// unusable. `label` names the offer in the message.
+pack::Expected<PromoOffer> readOffer(const pack::PackReader& reader, const nlohmann::json& item,
+                                     const std::string& label);
+
 // The module an opened, verified pack describes, or why it is unusable: a
 // missing or malformed section, an empty list, a link that is not https, a
 // picture missing from the pack or too large.

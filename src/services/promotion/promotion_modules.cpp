@@ -4,21 +4,15 @@
 #include <pugixml.hpp>
 
 #include <charconv>
-#include <span>
 #include <variant>
 
 #include "platform/files/read_file.h"
 #include "platform/files/replace_file.h"
-#include "platform/pack/pack_signature.h"
 
 namespace pelverine::services::promotion {
 namespace {
 
 constexpr const char* kModuleFolder = "/android/";
-
-std::span<const std::uint8_t> bytesOf(const std::string& text) {
-  return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
-}
 
 }  // namespace
 
@@ -39,21 +33,17 @@ struct PromotionModules::Check {
   int storedVersion = 1;
   int serverVersion = 0;
   Callbacks callbacks;
-  http::RequestHandle request;
-  time::TimerHandle folderAnswer;  // the folder's answer, on a later turn
+  PromoSource::Exchange exchange;
   std::optional<PromoModule> module;
 };
 
 PromotionModules::PromotionModules(http::HttpClient* http, time::Scheduler& scheduler,
                                    PromotionConfig config)
-    : http_(http), scheduler_(scheduler), config_(std::move(config)) {}
+    : config_(std::move(config)), source_(http, scheduler, config_.server, config_.folder) {}
 
 PromotionModules::~PromotionModules() = default;
 
-bool PromotionModules::hasSource() const {
-  return config_.publicKey && ((http_ != nullptr && !config_.server.empty()) ||
-                               (config_.server.empty() && !config_.folder.empty()));
-}
+bool PromotionModules::hasSource() const { return config_.publicKey && source_.present(); }
 
 std::filesystem::path PromotionModules::cachedFile(PromoKind kind) const {
   return config_.storage / namesOf(kind).fileName;
@@ -82,38 +72,9 @@ void PromotionModules::check(PromoKind kind, int storedVersion, Callbacks callba
   slot->storedVersion = storedVersion;
   slot->callbacks = std::move(callbacks);
   Check& check = *slot;
-  fetch(config_.server, namesOf(kind).versionDocument, kMaxDocumentBytes, check,
-        [this, &check](const http::Response& response) { onDocument(check, response); });
-}
-
-void PromotionModules::fetch(const std::string& base, const std::string& path,
-                             std::int64_t maxBytes, Check& check, Answer answer) {
-  if (!config_.server.empty()) {
-    http::RequestOptions options;
-    options.maxBodyBytes = maxBytes;
-    http::Callbacks callbacks;
-    callbacks.onComplete = std::move(answer);
-    std::string url = base;
-    while (!url.empty() && url.back() == '/') url.pop_back();
-    check.request = http_->get(url + path, options, std::move(callbacks));
-    return;
-  }
-  // The folder answers like a server: 200 with the file, 404 without it.
-  check.folderAnswer = scheduler_.after(
-      0, [file = config_.folder / path.substr(1), maxBytes, answer = std::move(answer)] {
-        http::Response response;
-        auto read = files::readWholeFile(file, static_cast<std::uintmax_t>(maxBytes));
-        if (auto* text = std::get_if<std::string>(&read)) {
-          response.status = 200;
-          response.body = std::move(*text);
-        } else {
-          const auto& error = std::get<files::ReadError>(read);
-          response.status = error.missing ? http::kHttpNotFound : 0;
-          response.error = error.missing ? http::Error::none : http::Error::network;
-          response.message = error.reason;
-        }
-        answer(response);
-      });
+  source_.fetch(config_.server, namesOf(kind).versionDocument, "", kMaxDocumentBytes,
+                check.exchange,
+                [this, &check](const http::Response& response) { onDocument(check, response); });
 }
 
 void PromotionModules::onDocument(Check& check, const http::Response& response) {
@@ -143,15 +104,15 @@ void PromotionModules::onDocument(Check& check, const http::Response& response) 
 void PromotionModules::download(Check& check, bool fallback) {
   const std::string& base = fallback ? config_.fallback : config_.server;
   const std::string path = std::string(kModuleFolder) + namesOf(check.kind).fileName;
-  fetch(base, path, kMaxModuleBytes, check,
-        [this, &check, fallback](const http::Response& response) {
-          onModule(check, fallback, response);
-        });
+  source_.fetch(base, path, "", kMaxModuleBytes, check.exchange,
+                [this, &check, fallback](const http::Response& response) {
+                  onModule(check, fallback, response);
+                });
 }
 
 void PromotionModules::onModule(Check& check, bool fallback, const http::Response& response) {
   const PromoKindNames& names = namesOf(check.kind);
-  if (response.notFound() && !fallback && !config_.server.empty() && !config_.fallback.empty()) {
+  if (response.notFound() && !fallback && source_.usesServer() && !config_.fallback.empty()) {
     download(check, true);
     return;
   }
@@ -162,13 +123,9 @@ void PromotionModules::onModule(Check& check, bool fallback, const http::Respons
   // Everything is checked before the cache is touched, so a bad pack changes
   // nothing and the next run asks for it again.
   const std::uint32_t wanted = static_cast<std::uint32_t>(std::max(check.serverVersion, 0));
-  auto opened = pack::openSignedPack(bytesOf(response.body), names.fileName, *config_.publicKey,
-                                     pack::PackKind::Promo, names.packNumber, wanted);
-  if (!opened) {
-    spdlog::warn("promotion {}: refused: {}", names.fileName, opened.error());
-    return;
-  }
-  auto module = readModule(opened.value(), check.kind);
+  auto module = openModulePack(
+      response.body, names.fileName, *config_.publicKey, names.packNumber, wanted,
+      [&check](const pack::PackReader& reader) { return readModule(reader, check.kind); });
   if (!module) {
     spdlog::warn("promotion {}: refused: {}", names.fileName, module.error());
     return;
@@ -186,13 +143,9 @@ void PromotionModules::load(Check& check) {
   auto read = files::readWholeFile(cachedFile(check.kind), kMaxModuleBytes);
   const auto* bytes = std::get_if<std::string>(&read);
   if (bytes == nullptr) return;
-  auto opened = pack::openSignedPack(bytesOf(*bytes), names.fileName, *config_.publicKey,
-                                     pack::PackKind::Promo, names.packNumber, 0);
-  if (!opened) {
-    spdlog::warn("promotion {}: the cached file is refused: {}", names.fileName, opened.error());
-    return;
-  }
-  auto module = readModule(opened.value(), check.kind);
+  auto module = openModulePack(
+      *bytes, names.fileName, *config_.publicKey, names.packNumber, 0,
+      [&check](const pack::PackReader& reader) { return readModule(reader, check.kind); });
   if (!module) {
     spdlog::warn("promotion {}: the cached file is refused: {}", names.fileName, module.error());
     return;

@@ -23,6 +23,7 @@
 #include "platform/pack/pack_keys.h"
 #include "platform/time/scheduler.h"
 #include "services/promotion/promo_module.h"
+#include "services/promotion/promo_source.h"
 
 namespace pelverine::services::promotion {
 
@@ -74,18 +75,14 @@ class PromotionModules {
 
  private:
   struct Check;
-  using Answer = std::function<void(const http::Response&)>;
-  void fetch(const std::string& base, const std::string& path, std::int64_t maxBytes, Check& check,
-             Answer answer);
   void onDocument(Check& check, const http::Response& response);
   void download(Check& check, bool fallback);
   void onModule(Check& check, bool fallback, const http::Response& response);
   void load(Check& check);
   bool hasSource() const;
 
-  http::HttpClient* http_;
-  time::Scheduler& scheduler_;
   PromotionConfig config_;
+  PromoSource source_;
   std::array<std::unique_ptr<Check>, 2> checks_;
 };
 
