@@ -4,15 +4,15 @@
 
 #include <gtest/gtest.h>
 
-#include "../clips/clip_fixture.h"
 #include "framework/content/puzzle_clip.h"
 #include "framework/puzzles/dial_lock.h"
 #include "framework/puzzles/token_swap_puzzle.h"
+#include "puzzle_clip_fixture.h"
 
 namespace pelverine::framework::content {
 namespace {
 
-using clips::testing::ClipFixture;
+using testing::PuzzleClipFixture;
 
 // A group with a rest step, then the puzzle's five steps: 1 behind the cover,
 // 2 the dials, 3 to 5 the opening that shows collectable 3.
@@ -44,26 +44,9 @@ Lock:
   reveals: [3]
 )";
 
-class PuzzleClipTest : public ClipFixture {
+class PuzzleClipTest : public PuzzleClipFixture {
  protected:
-  PuzzleClipTest() : ClipFixture(kPack) {
-    puzzles::DataErrors errors;
-    table =
-        puzzles::loadPuzzleFile(puzzles::standardPuzzleKinds(), kPuzzles, "puzzles.yaml", errors);
-    EXPECT_TRUE(errors.empty()) << errors.front().text();
-    registry.add(kPuzzleClipKind, puzzleClipKind(table));
-  }
-
-  void tap(std::string_view path) {
-    display::Node* target = node(path);
-    ASSERT_NE(target, nullptr) << path;
-    const render::Rect box = target->stageBounds();
-    stage.pointerDown(box.x + box.width / 2, box.y + box.height / 2, 0);
-    stage.pointerUp(box.x + box.width / 2, box.y + box.height / 2, 0);
-  }
-  int stepOf(std::string_view path) const { return clip(path)->currentStep(); }
-
-  puzzles::PuzzlesBySymbol table;
+  PuzzleClipTest() : PuzzleClipFixture(kPack, kPuzzles) {}
 };
 
 TEST_F(PuzzleClipTest, CoverDialsAndSuccessPlayOnTheGroupSteps) {
@@ -187,86 +170,58 @@ Board:
   reveals: [5]
 )";
 
-class TokenBoardClipTest : public ClipFixture {
+class TokenBoardClipTest : public PuzzleClipFixture {
  protected:
-  TokenBoardClipTest() : ClipFixture(kBoardPack) {
-    puzzles::DataErrors errors;
-    table = puzzles::loadPuzzleFile(puzzles::standardPuzzleKinds(), kBoardPuzzles, "puzzles.yaml",
-                                    errors);
-    EXPECT_TRUE(errors.empty()) << errors.front().text();
-    registry.add(kPuzzleClipKind, puzzleClipKind(table));
-  }
+  TokenBoardClipTest() : PuzzleClipFixture(kBoardPack, kBoardPuzzles) {}
 
-  // Presses the cell where it stands now, as a player's finger would.
-  void press(std::string_view cell) {
-    display::Node* target = node(cell);
-    ASSERT_NE(target, nullptr) << cell;
-    const render::Rect box = target->stageBounds();
-    stage.pointerDown(box.x + box.width / 2, box.y + box.height / 2, 0);
-    stage.pointerUp(box.x + box.width / 2, box.y + box.height / 2, 0);
-  }
-  int look(std::string_view cell) const { return clip(cell)->currentStep(); }
   double x(std::string_view cell) const { return node(cell)->x(); }
-  // Runs the level's timers and animations frame by frame from `fromMs` up
-  // to `toMs`, as the main loop does.
-  void play(std::int64_t fromMs, std::int64_t toMs) {
-    constexpr std::int64_t kFrameMs = 16;
-    for (std::int64_t now = fromMs; now <= toMs; now += kFrameMs) {
-      host.scheduler().runDue(now);
-      host.tweener().update(now);
-    }
-    host.scheduler().runDue(toMs);
-    host.tweener().update(toMs);
-  }
-
-  puzzles::PuzzlesBySymbol table;
 };
 
 TEST_F(TokenBoardClipTest, SocketsShowFilledAndTheLastOneLaysTheBoardOut) {
   enter();
   EXPECT_EQ(clip("Board")->currentStep(), 2) << "waiting for the socket";
-  EXPECT_EQ(look("Board/v1"), 1);
+  EXPECT_EQ(stepOf("Board/v1"), 1);
   tick(3);
-  EXPECT_EQ(look("Board/v1"), 1) << "an empty socket rests";
+  EXPECT_EQ(stepOf("Board/v1"), 1) << "an empty socket rests";
 
   // The drop rule fills the socket, plays it and, once all are in, shows the board.
   data.setFlag("obj_hit3");
   clip("Board/v1")->gotoAndPlay(2);
   tick(3);
-  EXPECT_EQ(look("Board/v1"), 2) << "a filled socket stops at its end";
+  EXPECT_EQ(stepOf("Board/v1"), 2) << "a filled socket stops at its end";
   clip("Board")->gotoAndStop(3);
-  EXPECT_EQ(look("Board/a1"), 1);
-  EXPECT_EQ(look("Board/a2"), 2);
+  EXPECT_EQ(stepOf("Board/a1"), 1);
+  EXPECT_EQ(stepOf("Board/a2"), 2);
 
   reenter();
   EXPECT_EQ(clip("Board")->currentStep(), 3) << "a filled board is laid out on arrival";
-  EXPECT_EQ(look("Board/v1"), 2);
+  EXPECT_EQ(stepOf("Board/v1"), 2);
 }
 
 TEST_F(TokenBoardClipTest, AMovedTokenSlidesToItsCellBeforeTheBoardGoesOn) {
   data.setFlag("obj_hit3");
   enter();
-  EXPECT_EQ(look("Board/a1"), 1) << "the token's look";
-  EXPECT_EQ(look("Board/a2"), 2) << "the empty look";
+  EXPECT_EQ(stepOf("Board/a1"), 1) << "the token's look";
+  EXPECT_EQ(stepOf("Board/a2"), 2) << "the empty look";
 
-  press("Board/a1");
-  press("Board/a2");
-  EXPECT_EQ(look("Board/a1"), 2);
-  EXPECT_EQ(look("Board/a2"), 1) << "the new cell shows the token at once";
+  tap("Board/a1");
+  tap("Board/a2");
+  EXPECT_EQ(stepOf("Board/a1"), 2);
+  EXPECT_EQ(stepOf("Board/a2"), 1) << "the new cell shows the token at once";
   EXPECT_DOUBLE_EQ(x("Board/a2"), 0) << "drawn over the cell it left";
 
   play(0, TokenSlide::kDurationMs / 2);
   EXPECT_GT(x("Board/a2"), 25);
   EXPECT_LT(x("Board/a2"), 75);
-  press("Board/a2");  // under way: the board takes no presses
-  press("Board/a3");
-  EXPECT_EQ(look("Board/a3"), 2);
+  tap("Board/a2");  // under way: the board takes no presses
+  tap("Board/a3");
+  EXPECT_EQ(stepOf("Board/a3"), 2);
 
   play(TokenSlide::kDurationMs / 2, TokenSlide::kDurationMs);
   EXPECT_DOUBLE_EQ(x("Board/a2"), 100) << "home once arrived";
-  press("Board/a2");
-  press("Board/a3");
-  EXPECT_EQ(look("Board/a3"), 1);
+  tap("Board/a2");
+  tap("Board/a3");
+  EXPECT_EQ(stepOf("Board/a3"), 1);
   EXPECT_FALSE(recorded("puzzlesolved2")) << "the winning move is still under way";
   EXPECT_EQ(clip("Board")->currentStep(), 3);
 
@@ -282,13 +237,13 @@ TEST_F(TokenBoardClipTest, AMovedTokenSlidesToItsCellBeforeTheBoardGoesOn) {
 TEST_F(TokenBoardClipTest, LeavingDuringAMoveDropsItAndLaysTheBoardOutAgain) {
   data.setFlag("obj_hit3");
   enter();
-  press("Board/a1");
-  press("Board/a2");
+  tap("Board/a1");
+  tap("Board/a2");
   play(0, TokenSlide::kDurationMs / 2);
   reenter();
   play(TokenSlide::kDurationMs / 2, 2 * TokenSlide::kDurationMs);  // the old slide is gone
-  EXPECT_EQ(look("Board/a1"), 1) << "an unsolved board starts over";
-  EXPECT_EQ(look("Board/a2"), 2);
+  EXPECT_EQ(stepOf("Board/a1"), 1) << "an unsolved board starts over";
+  EXPECT_EQ(stepOf("Board/a2"), 2);
   EXPECT_DOUBLE_EQ(x("Board/a2"), 100);
 }
 

@@ -4,16 +4,16 @@
 
 #include <gtest/gtest.h>
 
-#include "../clips/clip_fixture.h"
 #include "framework/content/puzzle_clip.h"
 #include "framework/content/puzzle_look.h"
 #include "framework/puzzles/pattern_rounds_board.h"
 #include "framework/puzzles/token_swap_puzzle.h"
+#include "puzzle_clip_fixture.h"
 
 namespace pelverine::framework::content {
 namespace {
 
-using clips::testing::ClipFixture;
+using testing::PuzzleClipFixture;
 
 constexpr const char* kPack = R"({
   "symbols": {
@@ -57,35 +57,9 @@ Plate:
   target: {1: 1, 2: 2}
 )";
 
-class RoundBoardClipTest : public ClipFixture {
+class RoundBoardClipTest : public PuzzleClipFixture {
  protected:
-  RoundBoardClipTest() : ClipFixture(kPack) {
-    puzzles::DataErrors errors;
-    table =
-        puzzles::loadPuzzleFile(puzzles::standardPuzzleKinds(), kPuzzles, "puzzles.yaml", errors);
-    EXPECT_TRUE(errors.empty()) << errors.front().text();
-    registry.add(kPuzzleClipKind, puzzleClipKind(table));
-  }
-
-  void tap(std::string_view path) {
-    display::Node* target = node(path);
-    ASSERT_NE(target, nullptr) << path;
-    const render::Rect box = target->stageBounds();
-    stage.pointerDown(box.x + box.width / 2, box.y + box.height / 2, 0);
-    stage.pointerUp(box.x + box.width / 2, box.y + box.height / 2, 0);
-  }
-  int stepOf(std::string_view path) const { return clip(path)->currentStep(); }
-  void play(std::int64_t fromMs, std::int64_t toMs) {
-    constexpr std::int64_t kFrameMs = 16;
-    for (std::int64_t now = fromMs; now <= toMs; now += kFrameMs) {
-      host.scheduler().runDue(now);
-      host.tweener().update(now);
-    }
-    host.scheduler().runDue(toMs);
-    host.tweener().update(toMs);
-  }
-
-  puzzles::PuzzlesBySymbol table;
+  RoundBoardClipTest() : PuzzleClipFixture(kPack, kPuzzles) {}
 };
 
 TEST_F(RoundBoardClipTest, TheDropsStepArmsTheBoardAndARoundClearsAfterALockedWait) {
