@@ -6,19 +6,14 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <atomic>
 #include <chrono>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <mutex>
 #include <thread>
 
-#include "http/loopback_server.h"
-#include "platform/pack/pack_keys.h"
-#include "platform/pack/pack_signature.h"
-#include "platform/pack/pack_writer.h"
-#include "platform/time/clock.h"
-#include "platform/time/scheduler.h"
+#include "http/file_server_fixture.h"
+#include "promo_pack.h"
 #include "services/promotion/new_game_promotion.h"
 
 namespace pelverine::services::promotion {
@@ -37,18 +32,7 @@ json product(const std::string& link = "https://example.com/new") {
 
 std::string signedPack(const pack::SecretKey& key, const json& section,
                        std::uint32_t number = kNewGamePackNumber) {
-  pack::PackWriter writer;
-  EXPECT_TRUE(writer.setManifest({{"format", 1},
-                                  {"kind", "promo"},
-                                  {"number", number},
-                                  {"version", 1},
-                                  {"promotion", section}}));
-  EXPECT_TRUE(writer.add("sprites/card.png", std::string("\x89PNG picture", 12)));
-  auto archive = writer.finish();
-  EXPECT_TRUE(archive);
-  auto signedBytes = pack::signPack(archive.value(), key);
-  EXPECT_TRUE(signedBytes);
-  return {signedBytes.value().begin(), signedBytes.value().end()};
+  return testing::signedPromoPack(key, number, 1, section);
 }
 
 TEST(NewGameCampaignTest, ReadsEachValueAndDropsADocumentThatIsNoXml) {
@@ -71,33 +55,9 @@ TEST(NewGameCampaignTest, ReadsEachValueAndDropsADocumentThatIsNoXml) {
   }
 }
 
-class NewGameTest : public ::testing::Test {
+class NewGameTest : public http::testing::FileServerFixture {
  protected:
-  NewGameTest() : keys(pack::generateKeyPair()), scheduler(clock) {
-    std::string pattern = (std::filesystem::temp_directory_path() / "newgame-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("no temporary directory");
-    dir = pattern;
-    server.Get(".*", [this](const httplib::Request& request, httplib::Response& response) {
-      std::string body;
-      {
-        std::lock_guard lock(mutex);
-        requests.push_back(request.target);
-        const auto found = files.find(request.path);
-        if (found == files.end()) {
-          response.status = 404;
-          return;
-        }
-        body = found->second;
-      }
-      response.status = 200;
-      response.set_content(body, "application/octet-stream");
-    });
-    loopback = std::make_unique<http::testing::LoopbackServer>(server);
-  }
-  ~NewGameTest() override {
-    loopback.reset();
-    std::filesystem::remove_all(dir);
-  }
+  NewGameTest() : FileServerFixture("newgame") {}
 
   NewGameConfig config() {
     NewGameConfig config;
@@ -105,36 +65,10 @@ class NewGameTest : public ::testing::Test {
     config.publicKey = keys.publicKey;
     return config;
   }
+  // Serves `body` at `path` below the store's base address.
   void serve(const std::string& path, std::string body) {
-    std::lock_guard lock(mutex);
-    files["/store" + path] = std::move(body);
+    FileServerFixture::serve("/store" + path, std::move(body));
   }
-  std::vector<std::string> asked() {
-    std::lock_guard lock(mutex);
-    return requests;
-  }
-  // Pumps requests and timers for a while: a request that fails gives no
-  // sign, so tests pump until the server is done.
-  void pumpFor(std::chrono::milliseconds span) {
-    const auto deadline = std::chrono::steady_clock::now() + span;
-    while (std::chrono::steady_clock::now() < deadline) {
-      http.poll();
-      clock.advance(1);
-      scheduler.runDue(clock.nowMs());
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-  }
-
-  pack::KeyPair keys;
-  std::filesystem::path dir;
-  httplib::Server server;
-  std::unique_ptr<http::testing::LoopbackServer> loopback;
-  http::HttpClient http;
-  time::ManualClock clock;
-  time::Scheduler scheduler;
-  std::mutex mutex;
-  std::map<std::string, std::string> files;
-  std::vector<std::string> requests;
 };
 
 constexpr std::chrono::milliseconds kSettle{400};
@@ -162,10 +96,7 @@ TEST_F(NewGameTest, GarbageAMissingDocumentOrASilentHostHandsNothingOn) {
     promotion.request(NewGamePromotion::Asker::levelExit, count);
     pumpFor(kSettle);
   }
-  {
-    std::lock_guard lock(mutex);
-    files.clear();
-  }
+  serveNothing();
   NewGamePromotion missing(&http, scheduler, clock, config());
   missing.request(NewGamePromotion::Asker::levelExit, count);
   pumpFor(kSettle);

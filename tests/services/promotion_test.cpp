@@ -7,19 +7,11 @@
 #include <httplib.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <map>
-#include <mutex>
-#include <thread>
 
-#include "http/loopback_server.h"
-#include "platform/pack/pack_keys.h"
-#include "platform/pack/pack_signature.h"
-#include "platform/pack/pack_writer.h"
-#include "platform/time/clock.h"
-#include "platform/time/scheduler.h"
+#include "http/file_server_fixture.h"
+#include "promo_pack.h"
 #include "services/analytics/local_analytics_log.h"
 #include "services/promotion/promo_host.h"
 #include "services/promotion/promotion_modules.h"
@@ -42,47 +34,17 @@ json exitSection(const std::string& releaseLink = "https://example.com/new") {
 
 std::string signedModule(PromoKind kind, int version, const pack::SecretKey& key,
                          const json& section) {
-  pack::PackWriter writer;
-  EXPECT_TRUE(writer.setManifest({{"format", 1},
-                                  {"kind", "promo"},
-                                  {"number", namesOf(kind).packNumber},
-                                  {"version", version},
-                                  {"promotion", section}}));
-  EXPECT_TRUE(writer.add("sprites/card.png", std::string("\x89PNG picture", 12)));
-  auto archive = writer.finish();
-  EXPECT_TRUE(archive);
-  auto signedPack = pack::signPack(archive.value(), key);
-  EXPECT_TRUE(signedPack);
-  return {signedPack.value().begin(), signedPack.value().end()};
+  return testing::signedPromoPack(key, namesOf(kind).packNumber, version, section);
 }
 
 std::string versionDocument(const char* element, const std::string& id) {
   return std::string("<?xml version=\"1.0\"?><promo><") + element + " id=\"" + id + "\"/></promo>";
 }
 
-class PromotionTest : public ::testing::Test {
+class PromotionTest : public http::testing::FileServerFixture {
  protected:
-  PromotionTest() : keys(pack::generateKeyPair()), scheduler(clock) {
-    std::string pattern = (std::filesystem::temp_directory_path() / "promo-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("no temporary directory");
-    dir = pattern;
+  PromotionTest() : FileServerFixture("promo") {
     std::filesystem::create_directories(dir / "storage");
-    server.Get(".*", [this](const httplib::Request& request, httplib::Response& response) {
-      std::lock_guard lock(mutex);
-      requests.push_back(request.path);
-      const auto found = files.find(request.path);
-      if (found == files.end()) {
-        response.status = 404;
-        return;
-      }
-      response.status = 200;
-      response.set_content(found->second, "application/octet-stream");
-    });
-    loopback = std::make_unique<http::testing::LoopbackServer>(server);
-  }
-  ~PromotionTest() override {
-    loopback.reset();
-    std::filesystem::remove_all(dir);
   }
 
   PromotionConfig config() {
@@ -92,14 +54,6 @@ class PromotionTest : public ::testing::Test {
     config.publicKey = keys.publicKey;
     config.storage = dir / "storage";
     return config;
-  }
-  void serve(const std::string& path, std::string body) {
-    std::lock_guard lock(mutex);
-    files[path] = std::move(body);
-  }
-  std::vector<std::string> served() {
-    std::lock_guard lock(mutex);
-    return requests;
   }
   void serveExit(int serverVersion, int packVersion, const json& section = exitSection()) {
     serve("/main/android/Exitpromotion.xml",
@@ -117,32 +71,10 @@ class PromotionTest : public ::testing::Test {
             [&seen](const PromoModule&) { ++seen.loads; }};
   }
 
-  // Pumps requests and timers for a while; the checks have no end signal
-  // when they fail, so tests pump until the server and the folder are done.
-  void pumpFor(std::chrono::milliseconds span) {
-    const auto deadline = std::chrono::steady_clock::now() + span;
-    while (std::chrono::steady_clock::now() < deadline) {
-      http.poll();
-      clock.advance(1);
-      scheduler.runDue(clock.nowMs());
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-  }
   std::string cached(PromotionModules& modules, PromoKind kind) {
     std::ifstream in(modules.cachedFile(kind), std::ios::binary);
     return {std::istreambuf_iterator<char>(in), {}};
   }
-
-  pack::KeyPair keys;
-  std::filesystem::path dir;
-  httplib::Server server;
-  std::unique_ptr<http::testing::LoopbackServer> loopback;
-  http::HttpClient http;
-  time::ManualClock clock;
-  time::Scheduler scheduler;
-  std::mutex mutex;
-  std::map<std::string, std::string> files;
-  std::vector<std::string> requests;
 };
 
 constexpr std::chrono::milliseconds kSettle{400};

@@ -10,10 +10,9 @@
 #include <fstream>
 
 #include "platform/pack/pack_keys.h"
-#include "platform/pack/pack_signature.h"
-#include "platform/pack/pack_writer.h"
 #include "platform/time/clock.h"
 #include "platform/time/scheduler.h"
+#include "services/promo_pack.h"
 
 namespace pelverine::shell {
 namespace {
@@ -34,21 +33,11 @@ class NewGamePromoTest : public ::testing::Test {
     const std::filesystem::path module =
         dir / "store" / std::string(services::promotion::kNewGameModuleFile).substr(1);
     std::filesystem::create_directories(module.parent_path());
-    pack::PackWriter writer;
-    EXPECT_TRUE(writer.setManifest(
-        {{"format", 1},
-         {"kind", "promo"},
-         {"number", services::promotion::kNewGamePackNumber},
-         {"version", 1},
-         {"promotion",
-          {{"newgame1",
-            {{"name", "Moss Keep"}, {"link", "https://example.com/m"}, {"picture", "c.png"}}}}}}));
-    EXPECT_TRUE(writer.add("c.png", std::string("picture")));
-    auto archive = writer.finish();
-    auto signedPack = pack::signPack(archive.value(), keys.secretKey);
-    std::ofstream(module, std::ios::binary)
-        .write(reinterpret_cast<const char*>(signedPack.value().data()),
-               static_cast<std::streamsize>(signedPack.value().size()));
+    std::ofstream(module, std::ios::binary) << services::promotion::testing::signedPromoPack(
+        keys.secretKey, services::promotion::kNewGamePackNumber, 1,
+        {{"newgame1",
+          {{"name", "Moss Keep"}, {"link", "https://example.com/m"}, {"picture", "c.png"}}}},
+        "c.png", "picture");
   }
   ~NewGamePromoTest() override { std::filesystem::remove_all(dir); }
 

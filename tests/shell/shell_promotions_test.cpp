@@ -13,10 +13,9 @@
 #include <thread>
 
 #include "platform/pack/pack_keys.h"
-#include "platform/pack/pack_signature.h"
-#include "platform/pack/pack_writer.h"
 #include "platform/time/clock.h"
 #include "platform/time/scheduler.h"
+#include "services/promo_pack.h"
 #include "time/step_clock.h"
 
 namespace pelverine::shell {
@@ -40,24 +39,13 @@ class ShellPromotionsTest : public ::testing::Test {
   void layExitModule() {
     const nlohmann::json offer = {
         {"name", "Moss Keep"}, {"link", "https://example.com/m"}, {"picture", "sprites/c.png"}};
-    pack::PackWriter writer;
-    ASSERT_TRUE(writer.setManifest({{"format", 1},
-                                    {"kind", "promo"},
-                                    {"number", 2},
-                                    {"version", 2},
-                                    {"promotion",
-                                     {{"newReleases", {offer}},
-                                      {"recommended", {offer}},
-                                      {"trending", {offer}},
-                                      {"latest", {offer}}}}}));
-    ASSERT_TRUE(writer.add("sprites/c.png", std::string("picture")));
-    auto archive = writer.finish();
-    ASSERT_TRUE(archive);
-    auto signedPack = pack::signPack(archive.value(), keys.secretKey);
-    ASSERT_TRUE(signedPack);
     std::ofstream(dir / "folder" / "android" / "Exit_promo.pvpack", std::ios::binary)
-        .write(reinterpret_cast<const char*>(signedPack.value().data()),
-               static_cast<std::streamsize>(signedPack.value().size()));
+        << services::promotion::testing::signedPromoPack(keys.secretKey, 2, 2,
+                                                         {{"newReleases", {offer}},
+                                                          {"recommended", {offer}},
+                                                          {"trending", {offer}},
+                                                          {"latest", {offer}}},
+                                                         "sprites/c.png", "picture");
     std::ofstream(dir / "folder" / "android" / "Exitpromotion.xml")
         << "<promo><Exitpromo_version id=\"2\"/></promo>";
   }
