@@ -11,12 +11,10 @@
 #include <string_view>
 #include <vector>
 
-#include "../framework/sound/recording_audio.h"
+#include "panel_parts.h"
 
 namespace pelverine::shell {
 namespace {
-
-using framework::level_sound::testing::RecordingAudio;
 
 // Slots of three steps, a close ring and the two 14-step flights.
 constexpr const char* kPack = R"({"symbols": {
@@ -31,7 +29,7 @@ constexpr const char* kPack = R"({"symbols": {
                                {"name": "key1", "symbol": "fly"}]},
   "shell_dailynotice": {"children": [{"name": "btnclose", "rect": [0, 0, 20, 20]}]}}})";
 
-struct Fixture {
+struct Fixture : testing::PanelParts {
   Fixture() {
     std::string pattern = (std::filesystem::temp_directory_path() / "dailypanel-XXXXXX").string();
     if (::mkdtemp(pattern.data()) != nullptr) dir = pattern;
@@ -44,8 +42,8 @@ struct Fixture {
     rules = std::make_unique<economy::DailyReward>(economy::DailyReward::Services{
         *main, *balances, scheduler, wall, [] { return 0.0; },
         [this](services::ServerClock::Answer answer) { asked.push_back(std::move(answer)); }});
-    panel = std::make_unique<DailyPanel>(ScreenParts{library, scheduler, sound, texts}, layer,
-                                         *rules, *balances, [](services::DailyCell) {});
+    panel =
+        std::make_unique<DailyPanel>(parts(), layer, *rules, *balances, [](services::DailyCell) {});
   }
   ~Fixture() {
     panel.reset();
@@ -78,15 +76,7 @@ struct Fixture {
   }
 
   std::filesystem::path dir;
-  time::ManualClock clock{0};
-  time::Scheduler scheduler{clock};
   time::FollowingWallClock wall{clock, 1'767'225'600'000};
-  display::ClipLibrary library;
-  RecordingAudio audio{{}};
-  host::MainFields soundFields;
-  ShellSound sound{audio, library, soundFields};
-  ShellTexts texts;
-  display::Node layer{"panels"};
   std::unique_ptr<host::MainStorage> main;
   std::unique_ptr<economy::Balances> balances;
   std::unique_ptr<economy::DailyReward> rules;

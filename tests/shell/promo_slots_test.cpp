@@ -14,19 +14,17 @@
 #include <string>
 #include <vector>
 
-#include "../framework/sound/recording_audio.h"
+#include "panel_parts.h"
 #include "platform/pack/pack_keys.h"
-#include "platform/pack/pack_signature.h"
-#include "platform/pack/pack_writer.h"
 #include "platform/time/clock.h"
 #include "platform/time/scheduler.h"
 #include "services/analytics/local_analytics_log.h"
+#include "services/promo_pack.h"
 #include "time/step_clock.h"
 
 namespace pelverine::shell {
 namespace {
 
-using framework::level_sound::testing::RecordingAudio;
 using services::promotion::PromoKind;
 using services::promotion::PromoList;
 
@@ -62,9 +60,9 @@ nlohmann::json offer(const std::string& name) {
   return {{"name", name}, {"link", "https://example.com/" + name}, {"picture", "sprites/c.webp"}};
 }
 
-class PromoSlotsTest : public ::testing::Test {
+class PromoSlotsTest : public ::testing::Test, protected testing::PanelParts {
  protected:
-  PromoSlotsTest() : keys(pack::generateKeyPair()), scheduler(clock) {
+  PromoSlotsTest() : keys(pack::generateKeyPair()) {
     std::string pattern = (std::filesystem::temp_directory_path() / "promoslots-XXXXXX").string();
     if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("no temporary directory");
     dir = pattern;
@@ -91,21 +89,11 @@ class PromoSlotsTest : public ::testing::Test {
 
   void lay(PromoKind kind, const std::string& file, const std::string& document,
            const std::string& element, const nlohmann::json& section) {
-    pack::PackWriter writer;
-    ASSERT_TRUE(writer.setManifest({{"format", 1},
-                                    {"kind", "promo"},
-                                    {"number", services::promotion::namesOf(kind).packNumber},
-                                    {"version", 2},
-                                    {"promotion", section}}));
-    ASSERT_TRUE(writer.add("sprites/c.webp", std::string("picture")));
-    auto archive = writer.finish();
-    ASSERT_TRUE(archive);
-    auto signedPack = pack::signPack(archive.value(), keys.secretKey);
-    ASSERT_TRUE(signedPack);
     const auto folder = dir / "folder" / "android";
     std::ofstream(folder / (file + ".pvpack"), std::ios::binary)
-        .write(reinterpret_cast<const char*>(signedPack.value().data()),
-               static_cast<std::streamsize>(signedPack.value().size()));
+        << services::promotion::testing::signedPromoPack(
+               keys.secretKey, services::promotion::namesOf(kind).packNumber, 2, section,
+               "sprites/c.webp", "picture");
     std::ofstream(folder / (document + ".xml")) << "<promo><" << element << " id=\"2\"/></promo>";
   }
 
@@ -121,15 +109,13 @@ class PromoSlotsTest : public ::testing::Test {
       ASSERT_TRUE(promotions->RewardpromoLoaded());
     }
     slots = std::make_unique<PromoSlots>(
-        ScreenParts{library, scheduler, sound, texts}, *promotions, &links,
-        services::Analytics(&events),
+        parts(), *promotions, &links, services::Analytics(&events),
         OfflineOffers{"https://example.com/exit-offer", "Exit Offer",
                       "https://example.com/reward-offer", "Reward Offer"});
   }
   PromoSlot& slot(const char* name, double width, double height, OfflineOffer offer) {
-    owned.push_back(std::make_unique<PromoSlot>(ScreenParts{library, scheduler, sound, texts},
-                                                layer, name, PromoSlotPlace{{0, 0, width, height}},
-                                                offer));
+    owned.push_back(std::make_unique<PromoSlot>(parts(), layer, name,
+                                                PromoSlotPlace{{0, 0, width, height}}, offer));
     return *owned.back();
   }
   // Whether the module's viewer lies in `slot`, at the slot's online size.
@@ -145,14 +131,6 @@ class PromoSlotsTest : public ::testing::Test {
 
   pack::KeyPair keys;
   std::filesystem::path dir;
-  time::ManualClock clock{0};
-  time::Scheduler scheduler;
-  display::ClipLibrary library;
-  RecordingAudio audio{{}};
-  host::MainFields soundFields;
-  ShellSound sound{audio, library, soundFields};
-  ShellTexts texts;
-  display::Node layer{"panels"};
   Events events;
   Links links;
   std::unique_ptr<services::promotion::PromotionModules> modules;
@@ -217,25 +195,24 @@ TEST_F(PromoSlotsTest, ATapLogsTheEventOfTheContextTheLastFillsLeft) {
     PromoKind tapped;
     const char* logged;  // "" for nothing
   };
+  // Both slots of a reward panel, as the panel fills them when it opens.
+  const auto fillBox = [&](RewardPanel panel) {
+    return [&, panel] {
+      slots->DailyReward_promo_init1(boxReward, panel);
+      slots->Daily_promo_init1(boxExit, panel);
+    };
+  };
   const std::vector<Case> cases = {
       {"the level-complete panel before any context",
        [&] { slots->completePanel(complete, false); }, PromoKind::Exit, ""},
       {"the exit panel", [&] { slots->exit_promo_init(exitPanel, false); }, PromoKind::Exit,
        "EXIT_PROMO"},
-      {"the reward box's exit slot",
-       [&] {
-         slots->DailyReward_promo_init1(boxReward, RewardPanel::RewardBox);
-         slots->Daily_promo_init1(boxExit, RewardPanel::RewardBox);
-       },
-       PromoKind::Exit, "CONG_PROMO"},
+      {"the reward box's exit slot", fillBox(RewardPanel::RewardBox), PromoKind::Exit,
+       "CONG_PROMO"},
       {"the reward box's reward slot", [] {}, PromoKind::Reward, "LEVELENDREWARD_PROMO"},
       {"back in the level-complete panel after the claim",
        [&] { slots->completePanel(complete, false); }, PromoKind::Exit, "CONG_PROMO"},
-      {"the daily panel's exit slot keeps the exit context",
-       [&] {
-         slots->DailyReward_promo_init1(boxReward, RewardPanel::DailyGift);
-         slots->Daily_promo_init1(boxExit, RewardPanel::DailyGift);
-       },
+      {"the daily panel's exit slot keeps the exit context", fillBox(RewardPanel::DailyGift),
        PromoKind::Exit, "CONG_PROMO"},
       {"the daily panel's reward slot", [] {}, PromoKind::Reward, "DAILYREWARD_PROMO"},
   };
