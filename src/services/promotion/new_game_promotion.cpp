@@ -3,8 +3,6 @@
 #include <spdlog/spdlog.h>
 #include <pugixml.hpp>
 
-#include <charconv>
-
 #include "services/promotion/promotion_modules.h"
 
 namespace pelverine::services::promotion {
@@ -49,12 +47,7 @@ std::optional<NewGameCampaign> parseCampaign(std::string_view xml) {
   campaign.NewGamelink = value("NewGamelink");
   campaign.NewGamelink1 = value("NewGamelink1");
   campaign.NewGameName = value("NewGameName");
-  const std::string sessions = value("MaxsessionId");
-  int number = 0;
-  const auto [end, error] =
-      std::from_chars(sessions.data(), sessions.data() + sessions.size(), number);
-  campaign.MaxsessionId =
-      error == std::errc() && end == sessions.data() + sessions.size() ? number : 0;
+  campaign.MaxsessionId = documentNumber(value("MaxsessionId"));
   campaign.OfferEndDate = value("OfferEndDate");
   campaign.OffMonth = value("OffMonth");
   return campaign;

@@ -21,11 +21,13 @@ std::optional<int> parseModuleVersion(std::string_view xml, const char* element)
   if (!document.load_buffer(xml.data(), xml.size())) return std::nullopt;
   const pugi::xml_node root = document.document_element();
   if (!root) return std::nullopt;
-  const std::string text = root.child(element).attribute("id").as_string();
-  int version = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), version);
-  if (error != std::errc() || end != text.data() + text.size()) return 0;
-  return version;
+  return documentNumber(root.child(element).attribute("id").as_string());
+}
+
+int documentNumber(std::string_view text) {
+  int number = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
+  return error == std::errc() && end == text.data() + text.size() ? number : 0;
 }
 
 struct PromotionModules::Check {

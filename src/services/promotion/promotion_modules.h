@@ -44,6 +44,10 @@ inline constexpr std::int64_t kMaxDocumentBytes = 64 * 1024;
 // when the text is not well-formed XML.
 std::optional<int> parseModuleVersion(std::string_view xml, const char* element);
 
+// A number in a promotion document's text: the whole text as a whole number,
+// 0 when it is no number.
+int documentNumber(std::string_view text);
+
 class PromotionModules {
  public:
   struct Callbacks {
