@@ -118,6 +118,12 @@ class PromoSlotsTest : public ::testing::Test, protected testing::PanelParts {
                                                 PromoSlotPlace{{0, 0, width, height}}, offer));
     return *owned.back();
   }
+  // The slots as their panels lay them out: the exit panel's, the two of a
+  // reward panel (daily reward or reward box) and the level-complete panel's.
+  PromoSlot& exitPanelSlot() { return slot("promo_mc", 300, 189, OfflineOffer::Exit); }
+  PromoSlot& rewardPanelRewardSlot() { return slot("promo_mc1", 302, 200, OfflineOffer::Reward); }
+  PromoSlot& rewardPanelExitSlot() { return slot("promo_mc", 302, 200, OfflineOffer::Exit); }
+  PromoSlot& completePanelSlot() { return slot("promo_mc", 298, 188, OfflineOffer::Exit); }
   // Whether the module's viewer lies in `slot`, at the slot's online size.
   bool holds(PromoSlot& slot, PromoKind kind) {
     const PromoViewer* viewer = slots->viewer(kind);
@@ -142,10 +148,10 @@ class PromoSlotsTest : public ::testing::Test, protected testing::PanelParts {
 
 TEST_F(PromoSlotsTest, EachSlotChoosesAndTheOneExitModuleMovesBetweenThem) {
   start();
-  PromoSlot& exitPanel = slot("promo_mc", 300, 189, OfflineOffer::Exit);
-  PromoSlot& dailyReward = slot("promo_mc1", 302, 200, OfflineOffer::Reward);
-  PromoSlot& dailyExit = slot("promo_mc", 302, 200, OfflineOffer::Exit);
-  PromoSlot& complete = slot("promo_mc", 298, 188, OfflineOffer::Exit);
+  PromoSlot& exitPanel = exitPanelSlot();
+  PromoSlot& dailyReward = rewardPanelRewardSlot();
+  PromoSlot& dailyExit = rewardPanelExitSlot();
+  PromoSlot& complete = completePanelSlot();
   PromoSlot& pause = slot("promo_mc", 300, 189, OfflineOffer::Exit);
 
   // The daily panel on the title, then the back key, then the daily panel again.
@@ -185,10 +191,10 @@ TEST_F(PromoSlotsTest, EachSlotChoosesAndTheOneExitModuleMovesBetweenThem) {
 
 TEST_F(PromoSlotsTest, ATapLogsTheEventOfTheContextTheLastFillsLeft) {
   start();
-  PromoSlot& exitPanel = slot("promo_mc", 300, 189, OfflineOffer::Exit);
-  PromoSlot& boxReward = slot("promo_mc1", 302, 200, OfflineOffer::Reward);
-  PromoSlot& boxExit = slot("promo_mc", 302, 200, OfflineOffer::Exit);
-  PromoSlot& complete = slot("promo_mc", 298, 188, OfflineOffer::Exit);
+  PromoSlot& exitPanel = exitPanelSlot();
+  PromoSlot& boxReward = rewardPanelRewardSlot();
+  PromoSlot& boxExit = rewardPanelExitSlot();
+  PromoSlot& complete = completePanelSlot();
   struct Case {
     const char* what;
     std::function<void()> fills;
@@ -233,7 +239,7 @@ TEST_F(PromoSlotsTest, ATapLogsTheEventOfTheContextTheLastFillsLeft) {
 
 TEST_F(PromoSlotsTest, TheExitOfflineOfferLogsOnlyUnderAnExitContextTheRewardOfferAlways) {
   start(false);
-  PromoSlot& exitPanel = slot("promo_mc", 300, 189, OfflineOffer::Exit);
+  PromoSlot& exitPanel = exitPanelSlot();
   slots->exit_promo_init(exitPanel, false);
   EXPECT_EQ(exitPanel.step(), 1);
   slots->offlineGplay_btn_clicked();
@@ -263,8 +269,8 @@ TEST_F(PromoSlotsTest, CountsOutsideTheirListsShowTheFirstOfferAndTapsStayInRang
   values.Recomanded_promo_count = 40;
   values.newrelease_promo_count = -3;
   values.Rewardnewrelease_promo_count = 0;
-  PromoSlot& exitPanel = slot("promo_mc", 300, 189, OfflineOffer::Exit);
-  PromoSlot& reward = slot("promo_mc1", 302, 200, OfflineOffer::Reward);
+  PromoSlot& exitPanel = exitPanelSlot();
+  PromoSlot& reward = rewardPanelRewardSlot();
   slots->exit_promo_init(exitPanel, false);
   slots->DailyReward_promo_init1(reward, RewardPanel::DailyGift);
   EXPECT_EQ(exitPanel.headingStep(), 1);
