@@ -162,6 +162,12 @@ void PuzzleClip::showElements() {
       shown->gotoAndStop(look.step);
     }
   }
+  // The selection glows until the next press ends it, whatever that press does.
+  for (const ElementGlow& glow : elementGlows(*puzzle_)) {
+    if (display::Node* shown = element(glow.element)) {
+      shown->setGlow(glow.lit ? std::optional(selectionGlow()) : std::nullopt);
+    }
+  }
   showSockets();
 }
 

@@ -20,8 +20,9 @@ namespace pelverine::framework::content {
 // flags and, on success, remove the used items, lock input where asked and
 // play the clip's opening, whose final step reveals the collectables. The
 // clip shows the step the puzzle reports and each dial, counter or board cell
-// its step; a token that moves slides from its old cell to its new one, and
-// the board takes its next press, or stands solved, once it has arrived.
+// its step, and a selected board cell glows until the next press; a token
+// that moves slides from its old cell to its new one, and the board takes its
+// next press, or stands solved, once it has arrived.
 //
 // Step numbers: a puzzle counts the steps of its own clip from 1. In a baked
 // scene that clip is a segment of its animation group, labelled with the

@@ -14,6 +14,8 @@ namespace {
 constexpr std::string_view kCounterElement = "m1";
 constexpr std::string_view kCellPrefix = "a";
 constexpr std::string_view kSocketPrefix = "v";
+constexpr float kSelectionGlowRadius = 5.0f;    // stage units
+constexpr float kSelectionGlowStrength = 2.0f;  // the display's strongest glow
 }  // namespace
 
 std::string tokenCellElement(int cell) { return puzzles::numberedElement(kCellPrefix, cell); }
@@ -56,6 +58,25 @@ std::vector<ElementStep> elementSteps(const puzzles::PuzzleDefinition& definitio
     }
   }
   return steps;
+}
+
+render::Glow selectionGlow() {
+  render::Glow glow;
+  glow.color = render::Color{1.0f, 1.0f, 1.0f, 1.0f};
+  glow.radius = kSelectionGlowRadius;
+  glow.strength = kSelectionGlowStrength;
+  return glow;
+}
+
+std::vector<ElementGlow> elementGlows(const puzzles::Puzzle& puzzle) {
+  std::vector<ElementGlow> glows;
+  if (const auto* tokens = dynamic_cast<const puzzles::TokenSwapPuzzle*>(&puzzle)) {
+    const auto cells = static_cast<int>(tokens->layout().size());
+    for (int cell = 1; cell <= cells; ++cell) {
+      glows.push_back({tokenCellElement(cell), tokens->selected() == cell});
+    }
+  }
+  return glows;
 }
 
 std::vector<ElementStep> highestElementSteps(const puzzles::PuzzleDefinition& definition) {

@@ -8,6 +8,7 @@
 
 #include "framework/puzzles/puzzle.h"
 #include "platform/display/clip.h"
+#include "platform/render/renderer.h"
 
 namespace pelverine::framework::content {
 
@@ -22,6 +23,22 @@ struct ElementStep {
 // kinds whose elements keep the clip's own look.
 std::vector<ElementStep> elementSteps(const puzzles::PuzzleDefinition& definition,
                                       const puzzles::Puzzle& puzzle);
+
+// One element of a puzzle clip that can show the selection glow, and whether
+// it shows it now.
+struct ElementGlow {
+  std::string element;
+  bool lit = false;
+};
+
+// The glow of a selected element: a tight, bright white halo around its
+// pictures, as strong as the display draws one.
+render::Glow selectionGlow();
+
+// The elements of `puzzle` that a press can select, each lit while it is the
+// selection: a token board's cells, the selected one lit. Empty for kinds
+// without a selection.
+std::vector<ElementGlow> elementGlows(const puzzles::Puzzle& puzzle);
 
 // The highest step of its own art each element of `definition`'s look can
 // show: a dial its last step, a counter one past the sequence's length, a

@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
+#include <vector>
+
 #include "framework/content/puzzle_clip.h"
 #include "framework/puzzles/dial_lock.h"
 #include "framework/puzzles/token_swap_puzzle.h"
@@ -205,7 +209,10 @@ TEST_F(TokenBoardClipTest, AMovedTokenSlidesToItsCellBeforeTheBoardGoesOn) {
   EXPECT_EQ(stepOf("Board/a2"), 2) << "the empty look";
 
   tap("Board/a1");
+  EXPECT_TRUE(node("Board/a1")->glow().has_value()) << "the selected token glows";
   tap("Board/a2");
+  EXPECT_FALSE(node("Board/a1")->glow().has_value());
+  EXPECT_FALSE(node("Board/a2")->glow().has_value());
   EXPECT_EQ(stepOf("Board/a1"), 2);
   EXPECT_EQ(stepOf("Board/a2"), 1) << "the new cell shows the token at once";
   EXPECT_DOUBLE_EQ(x("Board/a2"), 0) << "drawn over the cell it left";
@@ -245,6 +252,80 @@ TEST_F(TokenBoardClipTest, LeavingDuringAMoveDropsItAndLaysTheBoardOutAgain) {
   EXPECT_EQ(stepOf("Board/a1"), 1) << "an unsolved board starts over";
   EXPECT_EQ(stepOf("Board/a2"), 2);
   EXPECT_DOUBLE_EQ(x("Board/a2"), 100);
+}
+
+// A swap board of two rows of two cells, 100 units apart, each row holding
+// its tokens the wrong way round; the rows are not joined. The group's rest
+// step comes first, then the puzzle's steps: 1 the board, 2 the open board.
+constexpr const char* kSwapPack = R"({
+  "symbols": {
+    "tile": {"steps": 4, "children": [{"name": "look", "rect": [0, 0, 80, 80]}]},
+    "room/Swap": {"steps": 3, "labels": {"rest": 1, "Swap": 2},
+      "segments": [{"name": "Swap", "from": 2, "to": 3}],
+      "children": [
+        {"name": "a1", "symbol": "tile", "keys": [{"step": 1, "x": 0}]},
+        {"name": "a2", "symbol": "tile", "keys": [{"step": 1, "x": 100}]},
+        {"name": "a3", "symbol": "tile", "keys": [{"step": 1, "y": 100}]},
+        {"name": "a4", "symbol": "tile", "keys": [{"step": 1, "x": 100, "y": 100}]}]},
+    "room": {"children": [{"name": "Swap", "symbol": "room/Swap", "kind": "PuzzleClip"}]}
+  }})";
+
+constexpr const char* kSwapPuzzles = R"(
+Swap:
+  kind: TokenSwapPuzzle
+  form: swap
+  flag: 4
+  steps: 2
+  cells: 4
+  tokens: 4
+  joins: [[1, 2], [3, 4]]
+  start: [2, 1, 4, 3]
+  target: {1: 1, 2: 2, 3: 3, 4: 4}
+)";
+
+class SwapBoardClipTest : public PuzzleClipFixture {
+ protected:
+  SwapBoardClipTest() : PuzzleClipFixture(kSwapPack, kSwapPuzzles) {}
+
+  // The cells that show the selection glow, in cell order.
+  std::vector<std::string> glowing() const {
+    std::vector<std::string> cells;
+    for (const char* cell : {"a1", "a2", "a3", "a4"}) {
+      const std::optional<render::Glow>& glow = node(std::string("Swap/") + cell)->glow();
+      if (!glow) continue;
+      EXPECT_EQ(glow->color.r + glow->color.g + glow->color.b, 3.0f) << cell << " glows white";
+      cells.emplace_back(cell);
+    }
+    return cells;
+  }
+  using Cells = std::vector<std::string>;
+};
+
+// Each pair of presses ends the selection, whether its second press swapped
+// the tokens, pressed the selected cell again or a cell of the other row.
+TEST_F(SwapBoardClipTest, TheSelectedCellGlowsUntilTheNextPress) {
+  enter();
+  EXPECT_EQ(glowing(), Cells{});
+  struct Case {
+    const char* first;
+    const char* second;
+    bool swaps;
+  };
+  std::int64_t now = 0;
+  for (const Case c : {Case{"a2", "a2", false}, Case{"a2", "a3", false}, Case{"a4", "a3", true}}) {
+    SCOPED_TRACE(std::string(c.first) + " then " + c.second);
+    const int before = stepOf(std::string("Swap/") + c.second);
+    tap(std::string("Swap/") + c.first);
+    EXPECT_EQ(glowing(), Cells{c.first});
+    tap(std::string("Swap/") + c.second);
+    EXPECT_EQ(glowing(), Cells{});
+    EXPECT_EQ(stepOf(std::string("Swap/") + c.second) != before, c.swaps);
+    play(now, now + TokenSlide::kDurationMs);
+    now += TokenSlide::kDurationMs;
+    EXPECT_EQ(glowing(), Cells{}) << "the moved tiles arrive without a glow";
+  }
+  EXPECT_EQ(stepOf("Swap/a3"), 3);
+  EXPECT_EQ(stepOf("Swap/a4"), 4);
 }
 
 }  // namespace
