@@ -167,6 +167,51 @@ TEST_F(PackToolTest, StatesThatShowNothingTakeNoTapsAndDrawnStatesTakeTheSharedH
   EXPECT_NE(stage.hitTest(kInsideHitX, kInsideHitY), nullptr);
 }
 
+TEST_F(PackToolTest, SpritesMarkedTapNoLetTapsThroughToWhatLiesBeneath) {
+  // A door that takes taps, under decorations marked kit:tap="no" of every
+  // kind an artist draws: a plain shape, a clear navigation marker, a picture
+  // with states, a placed prop and a shape a looping clip moves. A latch over
+  // the door takes taps of its own, so a tap over a decoration that still
+  // lands on the door shows the decoration passed it through.
+  write("s/room.svg", scene(R"(<rect width="1920" height="1080" fill="#445"/>
+<rect id="door" kit:sprite="door" x="300" y="200" width="1400" height="700" fill="#630"/>
+<rect id="latch" kit:sprite="latch" x="300" y="650" width="200" height="200" fill="#aa8"/>
+<rect id="ivy" kit:sprite="ivy" kit:tap="no" x="400" y="300" width="200" height="200" fill="#0a0"/>
+<g id="hint1" kit:sprite="hint1" kit:tap="no"><rect x="650" y="300" width="200" height="200" fill="#fff" fill-opacity="0"/></g>
+<g id="lamp" kit:sprite="lamp" kit:tap="no"><g kit:state="on"><rect x="900" y="300" width="200" height="200" fill="#fc0"/></g><g kit:state="off"><rect x="900" y="300" width="200" height="200" fill="#333"/></g></g>
+<kit:prop id="crate" name="box" x="1250" y="500" kit:sprite="" kit:tap="no"/>
+<rect id="moth" kit:sprite="moth" kit:tap="no" x="1400" y="300" width="200" height="200" fill="#ddd"/>
+<kit:clip name="flutter" steps="6" autoplay="true" loop="true"><kit:key target="moth" step="1" x="0"/><kit:key target="moth" step="6" x="-6" tween="true"/></kit:clip>)"));
+  Kit kit(dir_ / "kit");
+  BakeCache cache(dir_ / "cache");
+  SceneBaker baker(kit, cache, {});
+  PackPictures pictures;
+  addScene(pictures, baker.bake(dir_ / "s/room.svg", "room", nullptr), baker.settings());
+  display::ClipLibrary library;
+  library.load({{"sprites", pictures.sprites}, {"symbols", pictures.symbols}}, "room");
+  display::Stage stage;
+  auto& room = stage.addChild(library.create("room"));
+  const display::Node* door = room.child("door");
+  ASSERT_NE(door, nullptr);
+
+  struct Case {
+    const char* over;
+    double x, y;  // the middle of what is tapped, in scene pixels
+  };
+  const std::vector<Case> through = {
+      {"ivy", 500, 400},    {"hint1", 750, 400}, {"lamp", 1000, 400},
+      {"crate", 1250, 425}, {"moth", 1500, 400},
+  };
+  for (const Case& c : through) {
+    const display::Node* hit = stage.hitTest(c.x / kPixelsPerUnit, c.y / kPixelsPerUnit);
+    EXPECT_TRUE(hit != nullptr && door->contains(*hit))
+        << "a tap on " << c.over << " reaches " << (hit != nullptr ? hit->name() : "nothing");
+  }
+  const display::Node* latch = stage.hitTest(400 / kPixelsPerUnit, 750 / kPixelsPerUnit);
+  EXPECT_TRUE(latch != nullptr && room.child("latch")->contains(*latch))
+      << "a tappable sprite over the door still takes its taps";
+}
+
 TEST_F(PackToolTest, ErrorsNameFileLineAndElement) {
   struct Case {
     std::string body;
