@@ -1,9 +1,11 @@
 // Plays scripted taps and drags on the real game without a window.
 
+#include <fmt/format.h>
 #include <spdlog/sinks/stdout_sinks.h>
 #include <spdlog/spdlog.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <optional>
@@ -24,8 +26,6 @@ using namespace pelverine;
 
 constexpr int kFailed = 1;
 constexpr int kUsageError = 2;
-// The shell opens the first level at launch; no other level can be reached yet.
-constexpr int kOpenedLevel = 1;
 
 // A fresh folder for saves, so a run never touches the player's own files;
 // it is removed when the run ends.
@@ -130,14 +130,14 @@ int measure(playtest::Driver& driver, const playtest::BenchRun& settings) {
   return 0;
 }
 
-int drawSheet(playtest::Driver& driver, const std::filesystem::path& dir) {
+int drawSheet(playtest::Driver& driver, int level, const std::filesystem::path& dir) {
   std::string error;
   if (!driver.start(error)) {
     std::fprintf(stderr, "cannot start the game: %s\n", error.c_str());
     return kFailed;
   }
   std::vector<std::string> written;
-  if (!playtest::writeSheet(driver, dir, written, error)) {
+  if (!playtest::writeSheet(driver, level, dir, written, error)) {
     std::fprintf(stderr, "%s: %s\n", dir.string().c_str(), error.c_str());
     return kFailed;
   }
@@ -207,6 +207,7 @@ int main(int argc, char** argv) {
   }
   options.paths.packages = app::packagesBesideProgram(argv[0]);
   options.paths.gameServices = invocation.gameServicesDir;
+  const std::filesystem::path packages = options.paths.packages;
   playtest::Driver driver(std::move(options));
 
   if (script != nullptr) {
@@ -226,13 +227,14 @@ int main(int argc, char** argv) {
         }
       },
       invocation.run);
-  if (level != kOpenedLevel) {
-    std::fprintf(stderr, "level %d cannot be opened: the game opens only level %d so far\n", level,
-                 kOpenedLevel);
+  // Only a level whose pack the build baked can be opened.
+  const std::string pack = fmt::format("level{:02}.pvpack", level);
+  if (!std::filesystem::is_regular_file(packages / pack)) {
+    std::fprintf(stderr, "level %d cannot be opened: the build baked no %s\n", level, pack.c_str());
     return kUsageError;
   }
   if (const auto* sheet = std::get_if<playtest::SheetRun>(&invocation.run)) {
-    return drawSheet(driver, sheet->dir);
+    return drawSheet(driver, sheet->level, sheet->dir);
   }
   if (const auto* explore = std::get_if<playtest::ExploreRun>(&invocation.run)) {
     return exploreLevel(driver, fresh.path(), *explore, invocation.seed);

@@ -17,8 +17,6 @@ namespace {
 // loader; it is waited for in these steps, at most this long.
 constexpr std::int64_t kOpenStepMs = 100;
 constexpr std::int64_t kOpenLimitMs = 20000;
-// The level chosen on the grid; the command line takes no other yet.
-constexpr int kSheetLevel = 1;
 // The menu's button that starts play, and how long its closing takes.
 constexpr const char* kPlayButton = "play_btn";
 constexpr std::int64_t kPlayStartMs = 500;
@@ -139,15 +137,15 @@ bool writeIndex(const std::filesystem::path& file, const std::vector<std::string
 
 }  // namespace
 
-bool writeSheet(Driver& driver, const std::filesystem::path& dir, std::vector<std::string>& written,
-                std::string& error) {
+bool writeSheet(Driver& driver, int number, const std::filesystem::path& dir,
+                std::vector<std::string>& written, std::string& error) {
   std::error_code made;
   std::filesystem::create_directories(dir, made);
   if (made) {
     error = "cannot make the folder '" + dir.string() + "': " + made.message();
     return false;
   }
-  if (!driver.chooseLevel(kSheetLevel, error)) return false;
+  if (!driver.chooseLevel(number, error)) return false;
   for (std::int64_t waited = 0; driver.game().level() == nullptr && waited < kOpenLimitMs;
        waited += kOpenStepMs) {
     driver.advance(kOpenStepMs);

@@ -12,13 +12,13 @@
 
 namespace pelverine::playtest {
 
-// Opens the level of the started game, shows each of its scenes and writes
+// Opens level `number` of the started game, shows each of its scenes and writes
 // `dir`/<scene>.png, `dir`/<scene>-cardN.png for each card hinted there,
 // `dir`/<scene>-open.png and `dir`/index.html. `written` receives the
 // pictures' file names in order. False with `error` naming what failed, such
 // as a card the hint lists offer but the level cannot draw. The game is left
 // in whatever state the last scene put it.
-bool writeSheet(Driver& driver, const std::filesystem::path& dir, std::vector<std::string>& written,
-                std::string& error);
+bool writeSheet(Driver& driver, int number, const std::filesystem::path& dir,
+                std::vector<std::string>& written, std::string& error);
 
 }  // namespace pelverine::playtest

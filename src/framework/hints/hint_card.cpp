@@ -174,14 +174,14 @@ std::vector<CardPiece> patternPieces(const puzzles::PatternRoundsParams& board,
 
 const puzzles::PuzzleDefinition* puzzleOfCard(const puzzles::PuzzlesBySymbol& puzzles, int card) {
   for (const auto& [symbol, puzzle] : puzzles) {
-    if (puzzle && puzzle->frame().number == card) return puzzle.get();
+    if (puzzle && puzzle->frame().card == card) return puzzle.get();
   }
   return nullptr;
 }
 
 std::string puzzleNameOfCard(const puzzles::PuzzlesBySymbol& puzzles, int card) {
   for (const auto& [symbol, puzzle] : puzzles) {
-    if (puzzle && puzzle->frame().number == card) return symbol;
+    if (puzzle && puzzle->frame().card == card) return symbol;
   }
   return {};
 }

@@ -62,8 +62,8 @@ struct HintArt {
   static constexpr CardArea kParchment{300, 173, 680, 387};
 };
 
-// The puzzle whose card is card `card`: the one whose solved flag carries
-// that number. Null when the level has none.
+// The puzzle whose card is card `card`: the one whose `card` field, or else
+// whose solved flag, carries that number. Null when the level has none.
 const puzzles::PuzzleDefinition* puzzleOfCard(const puzzles::PuzzlesBySymbol& puzzles, int card);
 // The name in the level's table of that puzzle; empty when the level has none.
 std::string puzzleNameOfCard(const puzzles::PuzzlesBySymbol& puzzles, int card);

@@ -34,7 +34,7 @@ int elementNumber(std::string_view element, std::string_view prefix) {
 std::string Frame::solvedFlag() const { return fmt::format("puzzlesolved{}", number); }
 
 std::set<std::string, std::less<>> frameFields() {
-  return {"kind",    "flag",  "steps", "cover",      "sockets",
+  return {"kind",    "flag",  "card",  "steps",      "cover",  "sockets",
           "armedBy", "items", "delay", "locksInput", "reveals"};
 }
 
@@ -42,6 +42,7 @@ std::optional<Frame> Frame::fromYaml(YamlFields& fields) {
   const std::size_t faultsBefore = fields.errors().size();
   Frame frame;
   frame.number = fields.integer("flag", 1, kMaxPuzzleNumber).value_or(0);
+  frame.card = fields.optionalInteger("card", 1, kMaxPuzzleNumber).value_or(frame.number);
   frame.steps = fields.integer("steps", 1, kMaxSteps).value_or(0);
   frame.items = fields.integers("items", 1, kMaxItemIcon, false).value_or(std::vector<int>{});
   frame.reveals = fields.integers("reveals", 1, kMaxItemIcon, false).value_or(std::vector<int>{});

@@ -42,6 +42,7 @@ struct Cover {
 // The parameters every kind carries.
 struct Frame {
   int number = 0;  // the puzzle's flag is puzzlesolved<number>
+  int card = 0;    // the hint card that shows its solution; its number unless the level says
   int steps = 0;   // the clip's step count; the last is the final step
   std::optional<Cover> cover;
   // Flags of the items that must be placed before the puzzle is shown (one per

@@ -224,6 +224,22 @@ bench:
   EXPECT_LT(pips[0]->y, pips[6]->y) << "the first row on top";
 }
 
+// A level may number its cards apart from its flags: card 1 is then the
+// puzzle whose `card` field says so, and a puzzle without one keeps its flag.
+TEST(HintCard, ACardFieldNumbersTheCardApartFromThePuzzlesFlag) {
+  const auto puzzles = loadPuzzles(
+      "sluice: {kind: DialLock, flag: 12, card: 1, form: direct, steps: 2, dials: 5, "
+      "target: [4, 2]}\n"
+      "tinbox: {kind: DialLock, flag: 1, card: 2, form: direct, steps: 2, dials: 6, "
+      "target: [3, 5]}\n"
+      "crate: {kind: DialLock, flag: 10, form: direct, steps: 2, dials: 4, target: [2]}\n",
+      "puzzles.yaml");
+  EXPECT_EQ(puzzleNameOfCard(puzzles, 1), "sluice");
+  EXPECT_EQ(puzzleNameOfCard(puzzles, 2), "tinbox");
+  EXPECT_EQ(puzzleNameOfCard(puzzles, 10), "crate");
+  EXPECT_EQ(puzzleOfCard(puzzles, 12), nullptr) << "the sluice's flag is no card of its own";
+}
+
 // The hint art with only what the holder needs: the frame, a close ring at
 // the top right and the two pip looks.
 constexpr const char* kArt = R"({

@@ -110,7 +110,7 @@ LevelVocabulary gatherVocabulary(const display::ClipLibrary& library,
   vocabulary.iconCount = profile.icons;
   for (const auto& [symbol, puzzle] : puzzles) {
     vocabulary.puzzles.insert(puzzle->frame().number);
-    vocabulary.cards.insert(puzzle->frame().number);
+    vocabulary.cards.insert(puzzle->frame().card);
     for (const std::string& flag : puzzle->writes()) vocabulary.settableFlags.insert(flag);
   }
   // Paths are numbered, not drawn: an item hint may name any path the tables
