@@ -11,6 +11,7 @@
 #include "framework/content/puzzle_clip.h"
 #include "framework/content/puzzle_look.h"
 #include "framework/puzzles/dial_lock.h"
+#include "framework/puzzles/pattern_rounds_board.h"
 #include "framework/puzzles/press_sequence_lock.h"
 #include "framework/puzzles/token_board.h"
 #include "framework/puzzles/token_swap_puzzle.h"
@@ -56,6 +57,11 @@ constexpr double kHeadLength = 24;
 constexpr double kArrowStart = 0.16;  // of the way from a cell middle
 constexpr double kArrowShift = 17;
 constexpr double kDotPitch = 8;
+// Badges that stand beside a part (a press's place in its sequence, a cell's
+// rounds) lie this far apart (card units).
+constexpr double kBadgePitch = 40;
+// A badge counts at most this many pips.
+constexpr int kMostPips = 9;
 constexpr double kPi = 3.14159265358979323846;
 
 struct Point {
@@ -105,6 +111,15 @@ struct SetLock {
   std::vector<Mark> rings;
   std::vector<std::pair<Point, Point>> moves;  // token moves, cell middle to cell middle
   bool countMoves = true;                      // each move's arrow carries a badge with its number
+  // Badges of pips beside a part (scene point), each shifted by whole badge
+  // pitches (card units) from it.
+  struct Badge {
+    Point at;
+    double dx = 0;
+    double dy = 0;
+    int count = 0;
+  };
+  std::vector<Badge> badges;
 };
 
 Point middleOf(const render::Rect& box) { return {box.x + box.width / 2, box.y + box.height / 2}; }
@@ -188,6 +203,70 @@ std::optional<SetLock> setPad(display::Clip& clip, const puzzles::PressSequenceD
   return set;
 }
 
+// A press lock's buttons at rest, each carrying the places of its presses
+// in the sequence as badges of pips in a row under it; a sequence longer
+// than a badge counts has no picture.
+std::optional<SetLock> setPresses(display::Clip& clip, const puzzles::PressSequenceParams& lock) {
+  SetLock set;
+  std::vector<render::Rect> boxes;
+  for (int button = 1; button <= lock.buttons; ++button) {
+    const std::string name = puzzles::numberedElement("s", button);
+    display::Node* part = clip.child(name);
+    if (part == nullptr) return std::nullopt;
+    showStep(clip, name, 1);  // a button with looks shows its first
+    boxes.push_back(part->stageBounds());
+  }
+  const std::vector<int>& sequence = lock.sequence;
+  if (sequence.empty()) return std::nullopt;
+  for (const int button : sequence) {
+    set.parts = unite(set.parts, boxes.at(static_cast<std::size_t>(button - 1)));
+  }
+  if (static_cast<int>(sequence.size()) > kMostPips) return std::nullopt;
+  std::vector<int> presses(boxes.size(), 0);
+  for (const int button : sequence) ++presses.at(static_cast<std::size_t>(button - 1));
+  std::vector<int> placed(boxes.size(), 0);
+  for (std::size_t i = 0; i < sequence.size(); ++i) {
+    const auto button = static_cast<std::size_t>(sequence[i] - 1);
+    const render::Rect& box = boxes.at(button);
+    const double along = placed[button]++ - (presses[button] - 1) / 2.0;
+    set.badges.push_back(
+        {{box.x + box.width / 2, box.y + box.height}, along, 0.5, static_cast<int>(i) + 1});
+  }
+  return set;
+}
+
+// A pattern board's switches at rest: each cell carries a badge of k pips for
+// every round k that asks for it, round k's always at the same corner of the
+// cell, and each round's lamp carries its badge too.
+std::optional<SetLock> setRounds(display::Clip& clip, const puzzles::PatternRoundsParams& board) {
+  SetLock set;
+  if (static_cast<int>(board.rounds.size()) > kMostPips) return std::nullopt;
+  std::vector<render::Rect> cells;
+  for (int cell = 1; cell <= board.cells; ++cell) {
+    display::Clip* part = showStep(clip, puzzles::numberedElement("s", cell), 1);
+    if (part == nullptr) return std::nullopt;
+    cells.push_back(part->stageBounds());
+    set.parts = unite(set.parts, cells.back());
+  }
+  // Round k's corner: left, right, then the row below, two to a row.
+  const auto corner = [](std::size_t round) {
+    return std::pair{round % 2 == 0 ? -0.5 : 0.5, static_cast<double>(round / 2) - 0.5};
+  };
+  for (std::size_t round = 0; round < board.rounds.size(); ++round) {
+    const auto [dx, dy] = corner(round);
+    const int count = static_cast<int>(round) + 1;
+    for (const int cell : board.rounds[round].cells) {
+      set.badges.push_back({middleOf(cells.at(static_cast<std::size_t>(cell - 1))), dx, dy, count});
+    }
+    if (display::Node* lamp = clip.child(board.rounds[round].lamp)) {
+      const render::Rect box = lamp->stageBounds();
+      set.parts = unite(set.parts, box);
+      set.badges.push_back({{box.x + box.width / 2, box.y + box.height}, 0, 0.5, count});
+    }
+  }
+  return set;
+}
+
 // The cut: the parts with their margin, grown to the area's shape and kept on the stage.
 render::Rect cutAround(render::Rect parts, const CardArea& area) {
   parts = {parts.x - kCutMargin, parts.y - kCutMargin, parts.width + 2 * kCutMargin,
@@ -247,6 +326,15 @@ std::vector<std::pair<int, int>> pipsOf(int count) {
 
 // Move `number` (0: uncounted) from `from` to `to` (card units): an arrow shifted to the
 // right of its way, its badge of pips on it.
+void drawBadge(const display::ClipLibrary& library, display::Node& marks, int count, Point at) {
+  addPiece(library, marks, HintArt::kBadge, at.x, at.y);
+  for (const auto& [column, row] : pipsOf(count)) {
+    addPiece(library, marks, HintArt::kDot, at.x + column * kDotPitch, at.y + row * kDotPitch);
+  }
+}
+
+// Move `number` from `from` to `to` (card units): an arrow shifted to the
+// right of its way, with its badge of pips on it unless `number` is 0.
 void drawMove(const display::ClipLibrary& library, display::Node& marks, int number, Point from,
               Point to) {
   const double dx = to.x - from.x;
@@ -272,12 +360,8 @@ void drawMove(const display::ClipLibrary& library, display::Node& marks, int num
     piece->setRotation(degrees);
   }
   if (number == 0) return;  // an uncounted move: the arrows' chain tells the order
-  const Point badge{from.x + dx / 2 + sx * kArrowShift, from.y + dy / 2 + sy * kArrowShift};
-  addPiece(library, marks, HintArt::kBadge, badge.x, badge.y);
-  for (const auto& [column, row] : pipsOf(number)) {
-    addPiece(library, marks, HintArt::kDot, badge.x + column * kDotPitch,
-             badge.y + row * kDotPitch);
-  }
+  drawBadge(library, marks, number,
+            {from.x + dx / 2 + sx * kArrowShift, from.y + dy / 2 + sy * kArrowShift});
 }
 
 }  // namespace
@@ -325,6 +409,10 @@ std::unique_ptr<display::Node> lockPicture(const display::ClipLibrary& library,
   } else if (const auto* pad = dynamic_cast<const puzzles::PressSequenceDefinition*>(&puzzle);
              pad != nullptr && pad->kind() == "OrderedPressPad") {
     set = setPad(clip, *pad);
+  } else if (const auto* presses = dynamic_cast<const puzzles::PressSequenceDefinition*>(&puzzle)) {
+    set = setPresses(clip, presses->params());
+  } else if (const auto* rounds = dynamic_cast<const puzzles::PatternRoundsDefinition*>(&puzzle)) {
+    set = setRounds(clip, rounds->params());
   }
   if (!set || !set->parts) return nullptr;
   view->setInputEnabled(false);
@@ -361,6 +449,11 @@ std::unique_ptr<display::Node> lockPicture(const display::ClipLibrary& library,
   for (const auto& [from, to] : set->moves) {
     ++number;
     drawMove(library, marks, set->countMoves ? number : 0, onCard(from), onCard(to));
+  }
+  for (const SetLock::Badge& badge : set->badges) {
+    const Point beside = onCard(badge.at);
+    drawBadge(library, marks, badge.count,
+              {beside.x + badge.dx * kBadgePitch, beside.y + badge.dy * kBadgePitch});
   }
   picture->setInputEnabled(false);
   return picture;

@@ -16,7 +16,12 @@ namespace pelverine::framework::hints {
 // (inside a narrow mount of parchment):
 // - a dial lock's dials stand at their target steps, each ringed;
 // - a token board stands at its start, with the moves of its shortest
-//   solution as arrows, each beside a badge of 1 to N pips in order.
+//   solution as arrows, each beside a badge of 1 to N pips in order;
+// - an ordered pad's buttons of the order ringed and joined by arrows;
+// - a press lock's buttons with a badge of k pips under the button of press
+//   k, a button's badges in a row (up to nine presses);
+// - a pattern board: a badge of k pips on each cell of round k, at that
+//   round's corner of the cell, and under round k's lamp.
 // Null for other kinds, and when the scene holds no clip of the puzzle or the
 // clip lacks one of the lock's elements.
 std::unique_ptr<display::Node> lockPicture(const display::ClipLibrary& library,

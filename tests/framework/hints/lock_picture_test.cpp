@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "framework/puzzles/token_swap_puzzle.h"
@@ -46,10 +47,23 @@ constexpr const char* kPack = R"({
     "room/Plate": {"steps": 2, "children": [
       {"name": "a1", "symbol": "cell", "keys": [{"step": 1, "x": 400, "y": 600}]},
       {"name": "a2", "symbol": "cell", "keys": [{"step": 1, "x": 500, "y": 600}]}]},
+    "knob": {"steps": 2, "children": [{"name": "face", "rect": [-20, -20, 40, 40]}]},
+    "room/Knocks": {"steps": 3, "labels": {"rest": 1, "Knocks": 2}, "children": [
+      {"name": "s1", "symbol": "knob", "keys": [{"step": 1, "x": 200, "y": 600}]},
+      {"name": "s2", "symbol": "knob", "keys": [{"step": 1, "x": 400, "y": 600}]},
+      {"name": "s3", "symbol": "knob", "keys": [{"step": 1, "x": 600, "y": 600}]}]},
+    "room/Studs": {"steps": 3, "labels": {"rest": 1, "Studs": 2}, "children": [
+      {"name": "s1", "symbol": "knob", "keys": [{"step": 1, "x": 800, "y": 200}]},
+      {"name": "s2", "symbol": "knob", "keys": [{"step": 1, "x": 900, "y": 200}]},
+      {"name": "ss1", "symbol": "knob", "keys": [{"step": 1, "x": 800, "y": 400}]},
+      {"name": "ss2", "symbol": "knob", "keys": [{"step": 1, "x": 900, "y": 400}]}]},
     "room": {"children": [
       {"name": "backdrop", "sprite": "room/backdrop"},
       {"name": "Pad", "symbol": "room/Pad", "kind": "PuzzleClip"},
       {"name": "Plate", "symbol": "room/Plate", "kind": "PuzzleClip"},
+      {"name": "Knocks", "symbol": "room/Knocks", "kind": "PuzzleClip"},
+      {"name": "Path", "symbol": "room/Knocks", "kind": "PuzzleClip"},
+      {"name": "Studs", "symbol": "room/Studs", "kind": "PuzzleClip"},
       {"name": "Lock", "symbol": "room/Lock", "kind": "PuzzleClip",
        "keys": [{"step": 1, "x": 100, "y": 0}]},
       {"name": "Board", "symbol": "room/Board", "kind": "PuzzleClip"}]}
@@ -95,6 +109,26 @@ Bells:
   steps: 2
   buttons: 2
   sequence: [1, 2]
+Knocks:
+  kind: PressSequenceLock
+  flag: 7
+  steps: 2
+  buttons: 3
+  sequence: [2, 1, 1, 2]
+Path:
+  kind: PressSequenceLock
+  flag: 8
+  steps: 2
+  buttons: 3
+  sequence: [3, 1, 2, 3, 1, 2, 3, 1, 2, 3]
+Studs:
+  kind: PatternRoundsBoard
+  flag: 9
+  steps: 2
+  cells: 2
+  rounds:
+    - {cells: [1, 2], indicator: 1, lamp: ss1}
+    - {cells: [2], indicator: 2, lamp: ss2}
 )";
 
 class LockPictureTest : public ::testing::Test {
@@ -199,10 +233,79 @@ TEST_F(LockPictureTest, AnOrderedPadRingsItsButtonsInOrderAndASwapBoardShowsItsS
   EXPECT_EQ(marks(*plate, HintArt::kBadge).size(), 1u);
 }
 
-TEST_F(LockPictureTest, NoPictureWithoutTheLockInTheSceneOrForPresses) {
+TEST_F(LockPictureTest, NoPictureWithoutTheLockInTheScene) {
   EXPECT_EQ(lockPicture(library, "room", "Board", *table.at("Lock")), nullptr);
   EXPECT_EQ(lockPicture(library, "elsewhere", "Lock", *table.at("Lock")), nullptr);
   EXPECT_EQ(lockPicture(library, "room", "Bells", *table.at("Bells")), nullptr);
+}
+
+// The pips of each badge a picture carries, left to right, with where it sits.
+struct ShownBadge {
+  double x = 0;
+  double y = 0;
+  int pips = 0;
+};
+
+std::vector<ShownBadge> badgesOf(const std::vector<display::Node*>& badges,
+                                 const std::vector<display::Node*>& dots) {
+  std::vector<ShownBadge> shown;
+  for (display::Node* badge : badges) {
+    ShownBadge one{badge->x(), badge->y(), 0};
+    for (display::Node* dot : dots) {
+      if (std::abs(dot->x() - one.x) < 12 && std::abs(dot->y() - one.y) < 12) ++one.pips;
+    }
+    shown.push_back(one);
+  }
+  std::sort(shown.begin(), shown.end(),
+            [](const ShownBadge& a, const ShownBadge& b) { return a.x < b.x; });
+  return shown;
+}
+
+TEST_F(LockPictureTest, PressesCountUnderTheirButtonsUpToWhatABadgeCounts) {
+  // Knocks 2, 1, 1, 2: button 1 carries presses 2 and 3, button 2 presses 1 and 4.
+  auto picture = lockPicture(library, "room", "Knocks", *table.at("Knocks"));
+  ASSERT_NE(picture, nullptr);
+  const std::vector<ShownBadge> badges = badgesOf(marks(*picture, "badge"), marks(*picture, "dot"));
+  ASSERT_EQ(badges.size(), 4u);
+  std::vector<int> counts;
+  for (const ShownBadge& badge : badges) {
+    counts.push_back(badge.pips);
+    EXPECT_TRUE(onParchment(badge.x, badge.y));
+  }
+  EXPECT_EQ(counts, (std::vector<int>{2, 3, 1, 4}));
+  EXPECT_DOUBLE_EQ(badges[0].y, badges[3].y) << "one row under the buttons";
+  EXPECT_TRUE(marks(*picture, "shaft").empty());
+
+  // Ten presses are past what a badge counts: no picture, and the card falls back to its emblems.
+  EXPECT_EQ(lockPicture(library, "room", "Path", *table.at("Path")), nullptr);
+}
+
+TEST_F(LockPictureTest, EachRoundsCellsAndLampCarryItsBadgeAtItsOwnCorner) {
+  auto picture = lockPicture(library, "room", "Studs", *table.at("Studs"));
+  ASSERT_NE(picture, nullptr);
+  const std::vector<ShownBadge> badges = badgesOf(marks(*picture, "badge"), marks(*picture, "dot"));
+  // Round 1: cells 1, 2 and lamp ss1; round 2: cell 2 and lamp ss2.
+  ASSERT_EQ(badges.size(), 5u);
+  int ones = 0;
+  int twos = 0;
+  for (const ShownBadge& badge : badges) {
+    ones += badge.pips == 1 ? 1 : 0;
+    twos += badge.pips == 2 ? 1 : 0;
+  }
+  EXPECT_EQ(ones, 3);
+  EXPECT_EQ(twos, 2);
+  // Among the cells' badges (above the lamps' row), round 1's sits left of
+  // round 2's on cell 2, the rightmost cell.
+  const double lampsRow =
+      std::max_element(badges.begin(), badges.end(), [](const ShownBadge& a, const ShownBadge& b) {
+        return a.y < b.y;
+      })->y;
+  std::vector<int> cellPips;
+  for (const ShownBadge& badge : badges) {
+    if (badge.y < lampsRow - 1) cellPips.push_back(badge.pips);
+  }
+  EXPECT_EQ(cellPips, (std::vector<int>{1, 1, 2}));
+  EXPECT_TRUE(marks(*picture, "ring").empty());
 }
 
 }  // namespace
