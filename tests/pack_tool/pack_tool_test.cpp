@@ -145,6 +145,9 @@ TEST_F(PackToolTest, StatesThatShowNothingTakeNoTapsAndDrawnStatesTakeTheSharedH
   EXPECT_DOUBLE_EQ(shown[2].get<double>(), 200) << "300 px is 200 stage units";
   EXPECT_DOUBLE_EQ(shown[3].get<double>(), 200);
   EXPECT_NE(pictures.sprites.at("room/pad").at("hit"), none) << "a picture without states";
+  // A clear picture keeps its place at the middle of what it covers, its pivot.
+  EXPECT_NEAR(pictures.sprites.at("room/pad").at("ox").get<double>(), 0, 1);
+  EXPECT_NEAR(pictures.sprites.at("room/pad").at("oy").get<double>(), 0, 1);
 
   // Baked again from cached pictures alone (the scene record gone), blanks stay blank.
   std::vector<std::filesystem::path> records;

@@ -30,9 +30,10 @@ constexpr double kFrameTolerance = 2;
 // fringe of a shape drawn with a near-zero opacity, or a filter's far tail.
 constexpr std::uint8_t kInvisibleAlpha = 2;
 
-// Scenes baked before sprites were cut to what they show, or before a state's
-// picture took in the sprite's parts outside its states, are baked again.
-constexpr int kSpriteTrimVersion = 2;
+// Scenes baked before sprites were cut to what they show, before a state's
+// picture took in the sprite's parts outside its states, or before a blank
+// picture kept its pixel at its middle, are baked again.
+constexpr int kSpriteTrimVersion = 3;
 
 // The smallest box of pixels that shows, within an image: x, y, width and
 // height in pixels, or nothing when no pixel shows.
@@ -336,7 +337,7 @@ BakedPicture SceneBaker::bakePicture(const std::string& svg, const Rect& view,
 BakedPicture SceneBaker::trimmed(const BakedPicture& whole,
                                  const std::function<render::Image()>& render) const {
   BakedPicture p = whole;
-  p.object = Digest().add("trimmed").add(whole.object).hex();
+  p.object = Digest().add("trimmed at the middle").add(whole.object).hex();
   if (auto record = cache_.get(p.object, "json"); record && cache_.get(p.object, "webp")) {
     try {
       const auto geometry = nlohmann::json::parse(*record);
@@ -352,8 +353,9 @@ BakedPicture SceneBaker::trimmed(const BakedPicture& whole,
   }
   const render::Image image = render();
   const std::optional<PixelBox> box = shownBox(image);
-  // A picture that shows nothing keeps one pixel, so it still has a place.
-  const PixelBox kept = box.value_or(PixelBox{0, 0, 1, 1});
+  // A picture that shows nothing keeps one pixel, so it still has a place:
+  // the middle of what it covers, where a marker drawn as a clear shape glows.
+  const PixelBox kept = box.value_or(PixelBox{image.width / 2, image.height / 2, 1, 1});
   p.left += kept.x;
   p.top += kept.y;
   p.width = kept.width;
