@@ -145,9 +145,12 @@ TEST_F(PackToolTest, StatesThatShowNothingTakeNoTapsAndDrawnStatesTakeTheSharedH
   EXPECT_DOUBLE_EQ(shown[2].get<double>(), 200) << "300 px is 200 stage units";
   EXPECT_DOUBLE_EQ(shown[3].get<double>(), 200);
   EXPECT_NE(pictures.sprites.at("room/pad").at("hit"), none) << "a picture without states";
-  // A clear picture keeps its place at the middle of what it covers, its pivot.
-  EXPECT_NEAR(pictures.sprites.at("room/pad").at("ox").get<double>(), 0, 1);
-  EXPECT_NEAR(pictures.sprites.at("room/pad").at("oy").get<double>(), 0, 1);
+  // A clear picture keeps the box it covers (rounded out to whole pixels).
+  const nlohmann::json& pad = pictures.sprites.at("room/pad");
+  EXPECT_NEAR(pad.at("ox").get<double>(), -100 / 1.5, 1);
+  EXPECT_NEAR(pad.at("oy").get<double>(), -100 / 1.5, 1);
+  EXPECT_NEAR(pad.at("width").get<double>(), 200 / 1.5, 2);
+  EXPECT_NEAR(pad.at("height").get<double>(), 200 / 1.5, 2);
 
   // Baked again from cached pictures alone (the scene record gone), blanks stay blank.
   std::vector<std::filesystem::path> records;

@@ -32,7 +32,7 @@ constexpr std::uint8_t kInvisibleAlpha = 2;
 
 // Scenes baked before sprites were cut to what they show, before a state's
 // picture took in the sprite's parts outside its states, or before a blank
-// picture kept its pixel at its middle, are baked again.
+// picture kept the box it covers, are baked again.
 constexpr int kSpriteTrimVersion = 3;
 
 // The smallest box of pixels that shows, within an image: x, y, width and
@@ -337,7 +337,7 @@ BakedPicture SceneBaker::bakePicture(const std::string& svg, const Rect& view,
 BakedPicture SceneBaker::trimmed(const BakedPicture& whole,
                                  const std::function<render::Image()>& render) const {
   BakedPicture p = whole;
-  p.object = Digest().add("trimmed at the middle").add(whole.object).hex();
+  p.object = Digest().add("trimmed, a blank keeping its box").add(whole.object).hex();
   if (auto record = cache_.get(p.object, "json"); record && cache_.get(p.object, "webp")) {
     try {
       const auto geometry = nlohmann::json::parse(*record);
@@ -353,13 +353,16 @@ BakedPicture SceneBaker::trimmed(const BakedPicture& whole,
   }
   const render::Image image = render();
   const std::optional<PixelBox> box = shownBox(image);
-  // A picture that shows nothing keeps one pixel, so it still has a place:
-  // the middle of what it covers, where a marker drawn as a clear shape glows.
-  const PixelBox kept = box.value_or(PixelBox{image.width / 2, image.height / 2, 1, 1});
-  p.left += kept.x;
-  p.top += kept.y;
-  p.width = kept.width;
-  p.height = kept.height;
+  // A picture that shows nothing is stored as one clear pixel but keeps the
+  // box of what it covers, so that a marker drawn as a clear shape glows
+  // round all it marks.
+  const PixelBox kept = box.value_or(PixelBox{0, 0, 1, 1});
+  if (box) {
+    p.left += kept.x;
+    p.top += kept.y;
+    p.width = kept.width;
+    p.height = kept.height;
+  }
   p.blank = !box;
   cache_.put(p.object, "webp", encodeWebp(cropped(image, kept), true));
   cache_.put(p.object, "json",
