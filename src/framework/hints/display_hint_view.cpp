@@ -34,6 +34,14 @@ display::Node* findDeep(display::Node& root, std::string_view name) {
   return nullptr;
 }
 
+// Whether `node` and every parent up to `scene` are visible.
+bool shownIn(const display::Node& node, const display::Node& scene) {
+  for (const display::Node* at = &node; at != nullptr && at != &scene; at = at->parent()) {
+    if (!at->visible()) return false;
+  }
+  return true;
+}
+
 std::pair<double, double> centreOf(const display::Node& node) {
   const render::Rect box = node.stageBounds();
   return {box.x + box.width / 2, box.y + box.height / 2};
@@ -227,16 +235,25 @@ std::optional<std::pair<double, double>> DisplayHintView::handTarget() const {
 bool DisplayHintView::glowOn(const std::vector<std::string>& names) {
   display::Node* scene = controller_.sceneNode();
   if (scene == nullptr) return false;
+  // Of the elements a marker names, the first still shown glows (of three
+  // bones, one not yet taken), else the first there at all.
+  display::Node* first = nullptr;
   for (const std::string& name : names) {
     // A path ("lock/mc") names one element; a bare name is found anywhere.
     display::Node* node =
         name.find('/') != std::string::npos ? scene->find(name) : findDeep(*scene, name);
     // The scene itself is no marker: a room button named like the room
     // shown is another room's.
-    if (node != nullptr && node != scene) {
+    if (node == nullptr || node == scene) continue;
+    if (shownIn(*node, *scene)) {
       glow(*node, HintArt::kMarkerGlow);
       return true;
     }
+    if (first == nullptr) first = node;
+  }
+  if (first != nullptr) {
+    glow(*first, HintArt::kMarkerGlow);
+    return true;
   }
   spdlog::warn("no hint marker {} in {}", *names.begin(), controller_.currentLabel());
   return false;

@@ -22,7 +22,9 @@ closeups:
 constexpr const char* kScenes = R"({
   "symbols": {
     "main1": {"children": [{"name": "zoom1", "rect": [100, 100, 100, 100]}]},
-    "zoom1": {"children": [{"name": "backbtn", "rect": [40, 600, 100, 100]}]},
+    "zoom1": {"children": [{"name": "backbtn", "rect": [40, 600, 100, 100]},
+                           {"name": "bone1", "rect": [300, 300, 80, 80]},
+                           {"name": "bone2", "rect": [500, 300, 80, 80]}]},
     "iner1": {"children": [{"name": "closeBtn1", "rect": [1100, 40, 100, 100]}]}
   }})";
 
@@ -64,6 +66,19 @@ TEST_F(DisplayHintViewTest, AMarkerGlowsOnItsHotspotAndAMissingOneOnNothing) {
   view_->hideMarkers();
   view_->markScene(2);
   EXPECT_TRUE(pointedAt().empty());
+}
+
+// A marker over several things glows on the first still shown: of two bones,
+// the one not yet taken.
+TEST_F(DisplayHintViewTest, AMarkerOfSeveralElementsGlowsOnTheFirstStillShown) {
+  rules_.navMarkers[24] = {"bone1", "bone2"};
+  controller_->show("zoom1");
+  view_->markNav(24);
+  EXPECT_EQ(pointedAt(), std::vector<std::string>{"bone1"});
+  view_->hideMarkers();
+  controller_->sceneNode()->find("bone1")->setVisible(false);
+  view_->markNav(24);
+  EXPECT_EQ(pointedAt(), std::vector<std::string>{"bone2"});
 }
 
 }  // namespace
