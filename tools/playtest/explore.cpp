@@ -702,6 +702,27 @@ class Run {
     balances.addCoins(static_cast<std::int64_t>(price) * kHintsEarned);
   }
 
+  // Where to tap a marker that takes no input: on a collectable it covers
+  // that can be taken (a marker may lie over several, some gone), else in
+  // its middle, on what it marks.
+  Point underMarker(const display::Node& marker) {
+    const render::Rect box = marker.stageBounds();
+    const display::Node* shownScene = level()->gameMc().sceneNode();
+    std::optional<Point> found;
+    const auto look = [&](const auto& self, const display::Node& node) -> void {
+      for (std::size_t i = 0; i < node.childCount() && !found; ++i) {
+        const display::Node& child = *node.childAt(i);
+        if (child.name().starts_with("object") && Driver::shown(child) &&
+            !box.intersect(child.stageBounds()).empty()) {
+          found = driver_.aim(child);
+        }
+        if (!found) self(self, child);
+      }
+    };
+    if (shownScene != nullptr && box.width > 0 && box.height > 0) look(look, *shownScene);
+    return found.value_or(centreOf(marker));
+  }
+
   // Does what the shown hint says; returns what it pointed at.
   std::string followHint(framework::hints::LevelHints& hints, const std::string& before) {
     const framework::hints::DisplayHintView& view = hints.view();
@@ -727,7 +748,7 @@ class Run {
     // input is tapped in its middle, on what it marks.
     const std::string name = target.name();
     const bool touched = dirty_;
-    tap(driver_.aim(target).value_or(centreOf(target)), "hinted: " + name);
+    tap(driver_.aim(target).value_or(underMarker(target)), "hinted: " + name);
     // Opening a cover leaves the puzzle under it as it was laid out, so its
     // card can still be followed in this visit.
     if (name == framework::puzzles::kCoverElement) dirty_ = touched;
