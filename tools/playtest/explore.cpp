@@ -59,12 +59,15 @@ constexpr std::int64_t kHintShowsMs = framework::hints::HintButton::kCoinFlightM
 // A cover's opening before the puzzle under it takes input.
 constexpr std::int64_t kCoverOpensMs = 700;
 constexpr std::int64_t kTokenArrivesMs = framework::content::TokenSlide::kDurationMs + 100;
+// A solving press waits at most this long for locked input to be let go.
+constexpr std::int64_t kLockedSolveWaitMs = 3000;
 
 // Element names of the level's interface that the runs press.
 constexpr const char* kPlayButton = "play_btn";
 constexpr const char* kTitlePlayButton = "play_mc";
 constexpr const char* kShellResumeButton = "continu";
 constexpr const char* kShellStayButton = "enter_inside";
+// The close button of the shell's hint, glitter and walkthrough panels.
 constexpr const char* kHintPanelClose = "btnClose";
 // How many hints' price the explorer earns when its purse runs short.
 constexpr std::int64_t kHintsEarned = 50;
@@ -492,6 +495,12 @@ class Run {
     const display::NodeRef shownClip = clip.ref();
     int presses = 0;
     for (const auto& input : inputs) {
+      // A board that clears between its rounds locks input meanwhile.
+      for (std::int64_t waited = 0;
+           level() != nullptr && level()->inputLocked() && waited < kLockedSolveWaitMs;
+           waited += kSliceMs) {
+        wait(kSliceMs);
+      }
       const display::Node* live = shownClip.get();
       if (live == nullptr) return;
       const display::Node* element = framework::clips::findElement(*live, input.element);
@@ -654,6 +663,12 @@ class Run {
         earnHintPrice();
         wait(kSliceMs);
         if (waited > kStuckLockMs * 2) throw Broke{"the out-of-coins popup stays up"};
+        continue;
+      }
+      // The HUD's glitter jar and walkthrough hang their panels over the level.
+      shell::LevelHelp& help = driver_.game().shell().help();
+      if (help.glitterShown() || help.walkthroughShown()) {
+        if (!tapNamed(kHintPanelClose)) throw Broke{"the glitter or walkthrough panel stays up"};
         continue;
       }
       // A hint asked for with too few coins brings up the shell's hint panel.
