@@ -632,6 +632,12 @@ class Run {
       const std::string before = scene();
       framework::hints::LevelHints* hints = driver_.game().levelHints();
       if (hints == nullptr) throw Broke{"the level has no hints"};
+      // A view the level gives no hint list (nothing to do there) is left, as
+      // a player would.
+      if (!level()->rules().hints.contains(before)) {
+        if (!leave()) throw Broke{"no way out of " + before + ", which has no hints"};
+        continue;
+      }
       if (!tapNamed(kHintButton)) throw Broke{"the hint button cannot be pressed in " + before};
       wait(kHintShowsMs);
       const std::string what = followHint(*hints, before);
