@@ -671,10 +671,15 @@ class Run {
         if (waited > kStuckLockMs * 2) throw Broke{"the out-of-coins popup stays up"};
         continue;
       }
-      // The HUD's glitter jar and walkthrough hang their panels over the level.
+      // The HUD's glitter jar, walkthrough and coins hang their panels over
+      // the level; a reward popup or an advertisement on the store ends first.
       shell::LevelHelp& help = driver_.game().shell().help();
-      if (help.glitterShown() || help.walkthroughShown()) {
-        if (!tapNamed(kHintPanelClose)) throw Broke{"the glitter or walkthrough panel stays up"};
+      const bool storeUp = driver_.game().shell().store().shown() &&
+                           !driver_.game().shell().store().rewardPopup().shown();
+      if (help.glitterShown() || help.walkthroughShown() || storeUp) {
+        if (tapNamed(kHintPanelClose)) continue;
+        wait(kSliceMs);
+        if (waited > kStuckLockMs * 2) throw Broke{"a panel of the shell stays over the level"};
         continue;
       }
       // A hint asked for with too few coins brings up the shell's hint panel.
