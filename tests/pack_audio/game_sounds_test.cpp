@@ -47,6 +47,7 @@ INSTANTIATE_TEST_SUITE_P(
         GameSound{"itemcollect.yaml", 0.2, 1.5}, GameSound{"fit.yaml", 0.1, 1.0},
         GameSound{"logo.abc", 2.5, 3.5}, GameSound{"congrats.abc", 5.0, 8.0},
         GameSound{"title.abc", 45.0, 90.0}, GameSound{"level1.abc", 60.0, 120.0},
+        GameSound{"level2.abc", 60.0, 120.0}, GameSound{"level3.abc", 60.0, 120.0},
         GameSound{"click_button.yaml", 0.05, 0.3}, GameSound{"click_soft.yaml", 0.05, 0.3},
         GameSound{"coin_land.yaml", 0.2, 0.5}, GameSound{"coins_collect.yaml", 0.2, 0.5},
         GameSound{"coins_fly.yaml", 0.2, 0.5}, GameSound{"wheel_spin.yaml", 2.0, 5.0},
