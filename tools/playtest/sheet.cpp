@@ -24,9 +24,6 @@ constexpr std::int64_t kPlayStartMs = 500;
 constexpr std::array<std::string_view, 3> kNotScenes = {"start", "game", "end"};
 constexpr const char* kOpenSuffix = "-open";
 constexpr const char* kCardSuffix = "-card";
-// Shared hint runs may include others; deeper than this is a loop.
-constexpr int kMostRunNesting = 8;
-
 // Shows every clip below `node` at its last step: a picture with states in
 // its last state, an animation group at its end. Step scripts are dropped
 // first, so that the rules behind a step neither run nor change the scene
@@ -45,33 +42,23 @@ void openEverything(display::Node& node) {
 }
 
 // The views each hint card shows over, by view: the card's list's own view,
-// or the one its rule moves to first, as the hint button would. Shared runs
-// count for every list that includes them.
+// or the one its rule moves to first, as the hint button would. The rules of
+// shared runs stand in every list that includes them.
 using CardsByView = std::map<std::string, std::vector<int>, std::less<>>;
 
-void collectCards(const framework::rules::LevelRules& rules, const framework::rules::HintList& list,
-                  const std::string& view, int depth, CardsByView& cards) {
+CardsByView cardsByView(const framework::rules::LevelRules& rules) {
   using framework::rules::Hint;
-  for (const framework::rules::HintRule& rule : list) {
-    if (!rule.include.empty()) {
-      const auto shared = rules.hintRuns.find(rule.include);
-      if (shared != rules.hintRuns.end() && depth < kMostRunNesting) {
-        collectCards(rules, shared->second, view, depth + 1, cards);
+  CardsByView cards;
+  for (const auto& [view, list] : rules.hints) {
+    for (const framework::rules::HintRule& rule : list) {
+      if (rule.hint.kind != Hint::Kind::Card) continue;
+      const std::string& shownIn = rule.hint.move == Hint::Move::Go ? rule.hint.moveTo : view;
+      std::vector<int>& numbers = cards[shownIn];
+      if (std::find(numbers.begin(), numbers.end(), rule.hint.number) == numbers.end()) {
+        numbers.push_back(rule.hint.number);
       }
-      continue;
-    }
-    if (rule.hint.kind != Hint::Kind::Card) continue;
-    const std::string& shownIn = rule.hint.move == Hint::Move::Go ? rule.hint.moveTo : view;
-    std::vector<int>& numbers = cards[shownIn];
-    if (std::find(numbers.begin(), numbers.end(), rule.hint.number) == numbers.end()) {
-      numbers.push_back(rule.hint.number);
     }
   }
-}
-
-CardsByView cardsByView(const framework::rules::LevelRules& rules) {
-  CardsByView cards;
-  for (const auto& [view, list] : rules.hints) collectCards(rules, list, view, 0, cards);
   for (auto& [view, numbers] : cards) std::sort(numbers.begin(), numbers.end());
   return cards;
 }

@@ -25,6 +25,9 @@ void HintButton::press() {
   if (!chosen) return;
   const Hint hint = chosen->hint;
   if (hint.marked) navigationMark_ = true;
+  // Chosen is enough: a later hint goes back to this room even when this
+  // one is not paid for.
+  if (hint.kind == Hint::Kind::Scene) backFrame_ = hint.scene;
   // The change of view comes before the charge, so it stands even when the
   // hint is then not paid for.
   changeView(hint);
@@ -67,6 +70,14 @@ void HintButton::changeView(const Hint& hint) {
     case Hint::Move::Close:
       view_.restoreInspected();
       view_.closeInspect();
+      return;
+    case Hint::Move::Back:
+      view_.restoreInspected();
+      if (backFrame_.empty()) {
+        view_.closeInspect();
+      } else if (level_.sceneLabel() != backFrame_) {
+        view_.showScene(backFrame_);
+      }
       return;
   }
 }

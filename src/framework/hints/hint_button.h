@@ -39,6 +39,9 @@ class HintButton {
 
   bool busy() const { return coinFlight_.pending() || handFlight_.pending(); }
   bool navigationMark() const { return navigationMark_; }
+  // The room of the last scene hint chosen since the level was loaded, paid
+  // for or not; a Back move goes there. Empty before the first.
+  const std::string& backFrame() const { return backFrame_; }
 
  private:
   void changeView(const rules::Hint& hint);
@@ -52,6 +55,7 @@ class HintButton {
   time::Scheduler& scheduler_;
   HintSettings settings_;
   bool navigationMark_ = false;
+  std::string backFrame_;
   // Answers of the shell that arrive after the button is gone find this
   // expired; a newer request makes older answers stale.
   std::shared_ptr<int> request_ = std::make_shared<int>(0);

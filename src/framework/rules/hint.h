@@ -13,7 +13,9 @@ namespace pelverine::framework::rules {
 // What a fired hint rule shows.
 struct Hint {
   enum class Kind { Scene, Card, Item, Nav, Leave };
-  enum class Move { None, Go, Close };  // a change of view made first
+  // A change of view made first. Back leaves for the room of the last scene
+  // hint chosen, or, before any, for the scene an inspect view was opened from.
+  enum class Move { None, Go, Close, Back };
 
   Kind kind = Kind::Leave;
   std::string scene;        // Scene: the room to show; Go: where to go first
@@ -27,14 +29,20 @@ struct Hint {
 };
 
 // One entry of a hint list: a rule, or the inclusion of a shared run.
+// Loading replaces every inclusion by copies of the rules it stands for, so
+// the lists and runs of loaded rules hold rules only.
 struct HintRule {
   Condition condition;
   Hint hint;
   std::string include;  // non-empty: this entry stands for the named run
-  // An inclusion may take only rules first..last of the run (counted from 1;
-  // 0 and 0 take all of it) and only while its guard holds.
+  // An inclusion may take only rules first..last of the run (counted from 1
+  // over the run's rules, a run it includes counting as its own rules; 0 and
+  // 0 take all of it), leave out some of them, give some item hints the Back
+  // move, and hold only while its guard holds.
   int firstRule = 0;
   int lastRule = 0;
+  std::vector<int> without;
+  std::vector<int> back;
   std::optional<Condition> includeIf;
   int line = 0;
   std::string file;

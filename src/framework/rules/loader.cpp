@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <charconv>
 #include <functional>
+#include <map>
 #include <optional>
 #include <set>
 #include <tuple>
@@ -416,39 +417,115 @@ void checkRuns(const LevelRules& rules, std::vector<RuleError>& errors) {
   }
 }
 
-// `include NAME` must name a shared run; shared runs must not include
-// themselves.
-void checkIncludes(const LevelRules& rules, std::vector<RuleError>& errors) {
-  std::function<void(const HintList&, std::vector<std::string>&)> walk;
-  walk = [&](const HintList& list, std::vector<std::string>& stack) {
+// Replaces every `include` by the rules it stands for, so that a loaded list
+// or run holds rules only and a rule number counts the rules of a run with
+// those of the runs it includes in place. Reports inclusions of a missing
+// run, of a run that includes itself, and numbers of rules a run lacks.
+class IncludeExpander {
+ public:
+  IncludeExpander(LevelRules& rules, std::vector<RuleError>& errors)
+      : rules_(rules), errors_(errors) {}
+
+  void run() {
+    for (auto& [scene, list] : rules_.hints) list = expand(list);
+    for (const auto& [name, list] : rules_.hintRuns) expandedRun(name);
+    // A run that includes itself is left as far as it could be expanded.
+    for (auto& [name, list] : rules_.hintRuns) {
+      if (const auto found = done_.find(name); found != done_.end()) list = found->second;
+    }
+  }
+
+ private:
+  // The run's rules, expanded once; null for a run that is missing or is
+  // being expanded (an inclusion of itself).
+  const HintList* expandedRun(const std::string& name) {
+    if (const auto found = done_.find(name); found != done_.end()) return &found->second;
+    const auto source = rules_.hintRuns.find(name);
+    if (source == rules_.hintRuns.end() || open_.contains(name)) return nullptr;
+    open_.insert(name);
+    HintList expanded = expand(source->second);
+    open_.erase(name);
+    return &done_.emplace(name, std::move(expanded)).first->second;
+  }
+
+  HintList expand(const HintList& list) {
+    HintList out;
     for (const HintRule& rule : list) {
-      if (rule.include.empty()) continue;
-      const auto found = rules.hintRuns.find(rule.include);
-      if (found == rules.hintRuns.end()) {
-        errors.push_back({rule.file, rule.line, "no shared run named '" + rule.include + "'"});
-      } else if (std::find(stack.begin(), stack.end(), rule.include) != stack.end()) {
-        errors.push_back(
-            {rule.file, rule.line, "shared run '" + rule.include + "' includes itself"});
-      } else if (rule.lastRule > static_cast<int>(found->second.size())) {
-        errors.push_back({rule.file, rule.line,
-                          "shared run '" + rule.include + "' has only " +
-                              std::to_string(found->second.size()) + " rules"});
-      } else {
-        stack.push_back(rule.include);
-        walk(found->second, stack);
-        stack.pop_back();
+      if (rule.include.empty()) {
+        out.push_back(rule);
+        continue;
+      }
+      const bool known = rules_.hintRuns.contains(rule.include);
+      const HintList* run = expandedRun(rule.include);
+      if (run == nullptr) {
+        fail(rule, known ? "shared run '" + rule.include + "' includes itself"
+                         : "no shared run named '" + rule.include + "'");
+        continue;
+      }
+      include(rule, *run, out);
+    }
+    return out;
+  }
+
+  void include(const HintRule& rule, const HintList& run, HintList& out) {
+    const int size = static_cast<int>(run.size());
+    const int first = rule.firstRule > 0 ? rule.firstRule : 1;
+    const int last = rule.firstRule > 0 ? rule.lastRule : size;
+    if (last > size) {
+      return fail(rule,
+                  "shared run '" + rule.include + "' has only " + std::to_string(size) + " rules");
+    }
+    const auto taken = [&](int number) { return number >= first && number <= last; };
+    for (const std::vector<int>* numbers : {&rule.without, &rule.back}) {
+      for (int number : *numbers) {
+        if (!taken(number)) {
+          fail(rule, "rule " + std::to_string(number) + " of shared run '" + rule.include +
+                         "' is not among the rules taken");
+        }
       }
     }
-  };
-  for (const auto& [scene, list] : rules.hints) {
-    std::vector<std::string> stack;
-    walk(list, stack);
+    for (int number : rule.back) {
+      if (!taken(number)) continue;
+      const Hint& hint = run[static_cast<std::size_t>(number - 1)].hint;
+      if (hint.kind != Hint::Kind::Item || hint.move != Hint::Move::None) {
+        fail(rule, "rule " + std::to_string(number) + " of shared run '" + rule.include +
+                       "' is not an item hint given in its own view, to go back first");
+      }
+    }
+    const auto listed = [](const std::vector<int>& numbers, int number) {
+      return std::find(numbers.begin(), numbers.end(), number) != numbers.end();
+    };
+    for (int number = first; number <= last; ++number) {
+      if (listed(rule.without, number)) continue;
+      HintRule copy = run[static_cast<std::size_t>(number - 1)];
+      if (listed(rule.back, number) && copy.hint.kind == Hint::Kind::Item &&
+          copy.hint.move == Hint::Move::None) {
+        copy.hint.move = Hint::Move::Back;
+      }
+      if (rule.includeIf) copy.condition = guarded(*rule.includeIf, std::move(copy.condition));
+      out.push_back(std::move(copy));
+    }
   }
-  for (const auto& [name, list] : rules.hintRuns) {
-    std::vector<std::string> stack{name};
-    walk(list, stack);
+
+  // `guard and condition`; `else` under a guard is the guard alone.
+  static Condition guarded(const Condition& guard, Condition condition) {
+    if (condition.kind == Condition::Kind::Always) return guard;
+    Condition both;
+    both.kind = Condition::Kind::And;
+    both.line = condition.line;
+    both.parts = {guard, std::move(condition)};
+    return both;
   }
-}
+
+  void fail(const HintRule& rule, std::string message) {
+    errors_.push_back({rule.file, rule.line, std::move(message)});
+  }
+
+  LevelRules& rules_;
+  std::vector<RuleError>& errors_;
+  std::map<std::string, HintList, std::less<>> done_;
+  std::set<std::string, std::less<>> open_;
+};
 
 }  // namespace
 
@@ -469,7 +546,7 @@ LoadResult loadRules(const std::vector<RuleSource>& sources) {
   }
   checkConditionCycles(result.rules, result.errors);
   checkRuns(result.rules, result.errors);
-  checkIncludes(result.rules, result.errors);
+  IncludeExpander(result.rules, result.errors).run();
   // Dedupe: a run reached from several hooks reports its own fault once.
   sortErrors(result.errors);
   result.errors.erase(std::unique(result.errors.begin(), result.errors.end(),

@@ -1,6 +1,5 @@
 #include "framework/rules/runner.h"
 
-#include <algorithm>
 #include <span>
 
 namespace pelverine::framework::rules {
@@ -192,24 +191,8 @@ int RuleRunner::release(int icon) {
   return applied;
 }
 
-const HintRule* RuleRunner::firstHint(std::span<const HintRule> list, int depth) const {
+const HintRule* RuleRunner::firstHint(std::span<const HintRule> list) const {
   for (const HintRule& rule : list) {
-    if (!rule.include.empty()) {
-      const auto shared = rules_.hintRuns.find(rule.include);
-      if (shared == rules_.hintRuns.end() || depth >= kMaxNesting) continue;
-      if (rule.includeIf && !holds(*rule.includeIf)) continue;
-      const HintList& run = shared->second;
-      if (rule.firstRule == 0) {
-        if (const HintRule* fired = firstHint(run, depth + 1)) return fired;
-        continue;
-      }
-      // Only rules first..last of the run, as far as the run reaches.
-      const std::size_t first = std::min(static_cast<std::size_t>(rule.firstRule - 1), run.size());
-      const std::size_t last = std::min(static_cast<std::size_t>(rule.lastRule), run.size());
-      const std::span<const HintRule> part(run.data() + first, last - first);
-      if (const HintRule* fired = firstHint(part, depth + 1)) return fired;
-      continue;
-    }
     if (!holds(rule.condition)) continue;
     if (rule.hint.kind == Hint::Kind::Item && !host_.slotOf(rule.hint.number)) continue;
     return &rule;
@@ -220,7 +203,7 @@ const HintRule* RuleRunner::firstHint(std::span<const HintRule> list, int depth)
 std::optional<ChosenHint> RuleRunner::chooseHint() const {
   const auto list = rules_.hints.find(host_.sceneLabel());
   if (list == rules_.hints.end()) return std::nullopt;
-  const HintRule* fired = firstHint(list->second, 0);
+  const HintRule* fired = firstHint(list->second);
   if (fired == nullptr) return std::nullopt;
   return ChosenHint{fired->hint, fired->line};
 }

@@ -44,8 +44,8 @@ class RuleRunner {
   // hook. Returns how many rules applied.
   int release(int icon);
 
-  // The first hint of the shown scene's list whose condition holds, shared
-  // runs followed in place. An item hint for an icon not held is passed
+  // The first hint of the shown scene's list whose condition holds (loading
+  // has put the rules of its shared runs in place). An item hint for an icon not held is passed
   // over, so a hint never points at an empty slot. None when the scene has
   // no list or no rule holds.
   std::optional<ChosenHint> chooseHint() const;
@@ -58,7 +58,7 @@ class RuleRunner {
  private:
   bool holdsNamed(std::string_view name) const;
   void runOne(const Action& action, TimerOwner owner);
-  const HintRule* firstHint(std::span<const HintRule> list, int depth) const;
+  const HintRule* firstHint(std::span<const HintRule> list) const;
 
   const LevelRules& rules_;
   RuleHost& host_;

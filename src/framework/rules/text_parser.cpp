@@ -310,8 +310,12 @@ std::pair<std::string, int> sceneMarker(const std::string& word) {
 Hint readHint(Cursor& cursor) {
   Hint hint;
   if (cursor.accept("go")) {
-    hint.move = Hint::Move::Go;
-    hint.moveTo = cursor.name("a scene label after 'go'");
+    if (cursor.accept("back")) {
+      hint.move = Hint::Move::Back;
+    } else {
+      hint.move = Hint::Move::Go;
+      hint.moveTo = cursor.name("a scene label after 'go'");
+    }
     cursor.expect(",");
   } else if (cursor.accept("close")) {
     hint.move = Hint::Move::Close;
@@ -395,9 +399,10 @@ HintRule TextParser::hintRule(std::string_view text, int line) const {
   rule.line = line;
   rule.condition.line = line;
   if (cursor.accept("include")) {
-    // include NAME [FIRST[-LAST]] [if COND]
+    // include NAME [FIRST[-LAST]] [without N, ...] [back N, ...] [if COND]
     rule.include = cursor.name("the name of a shared run after 'include'");
-    if (!cursor.atEnd() && !cursor.peekIs("if")) {
+    if (!cursor.atEnd() && !cursor.peekIs("if") && !cursor.peekIs("without") &&
+        !cursor.peekIs("back")) {
       rule.firstRule = cursor.number("a rule number of the shared run");
       rule.lastRule = cursor.accept("-") ? cursor.number("the last rule number") : rule.firstRule;
       if (rule.firstRule < 1 || rule.lastRule < rule.firstRule) {
@@ -405,6 +410,16 @@ HintRule TextParser::hintRule(std::string_view text, int line) const {
             "a range of rules runs from a first rule, counted from 1, to a later one");
       }
     }
+    const auto ruleNumbers = [&](std::string_view word) {
+      std::vector<int> numbers;
+      do {
+        numbers.push_back(cursor.number("a rule number after '" + std::string(word) + "'"));
+        if (numbers.back() < 1) throw SyntaxError("rules are counted from 1");
+      } while (cursor.accept(","));
+      return numbers;
+    };
+    if (cursor.accept("without")) rule.without = ruleNumbers("without");
+    if (cursor.accept("back")) rule.back = ruleNumbers("back");
     if (cursor.accept("if")) rule.includeIf = readCondition(cursor, named_, line);
     cursor.expectEnd();
     return rule;

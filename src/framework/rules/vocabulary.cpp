@@ -1,7 +1,6 @@
 #include "framework/rules/vocabulary.h"
 
 #include <algorithm>
-#include <span>
 
 namespace pelverine::framework::rules {
 
@@ -45,7 +44,7 @@ class Checker {
         missing(list.front().file, list.front().line - 1, "scene", scene);
       }
       hintList(list);
-      viewMarkers(scene, list, 0);
+      viewMarkers(scene, list);
     }
     for (const auto& [name, list] : rules_.hintRuns) hintList(list);
     for (const DragPath& path : rules_.paths) dragPath(path);
@@ -290,10 +289,6 @@ class Checker {
 
   void hintList(const HintList& list) {
     for (const HintRule& rule : list) {
-      if (!rule.include.empty()) {
-        if (rule.includeIf) condition(*rule.includeIf, rule.file, true);
-        continue;
-      }
       condition(rule.condition, rule.file, true);
       const Hint& hint = rule.hint;
       if (hint.move == Hint::Move::Go) sceneRef(hint.moveTo, rule.file, rule.line);
@@ -318,29 +313,13 @@ class Checker {
   }
 
   // Navigation and leave hints glow an element of the view they show in:
-  // the list's scene, or the scene the hint goes to first. Shared runs are
-  // followed into every list that includes them.
-  void viewMarkers(const std::string& scene, std::span<const HintRule> list, int depth) {
-    constexpr int kMaxIncludeDepth = 16;  // loading refuses runs that include themselves
-    if (depth > kMaxIncludeDepth) return;
+  // the list's scene, or the scene the hint goes to first. The rules of
+  // shared runs stand in every list that includes them.
+  void viewMarkers(const std::string& scene, const HintList& list) {
     for (const HintRule& rule : list) {
-      if (!rule.include.empty()) {
-        const auto shared = rules_.hintRuns.find(rule.include);
-        if (shared == rules_.hintRuns.end()) continue;
-        // A range of rules asks only those rules' markers of the view.
-        const HintList& run = shared->second;
-        std::span<const HintRule> part(run);
-        if (rule.firstRule > 0) {
-          const std::size_t first =
-              std::min(static_cast<std::size_t>(rule.firstRule - 1), run.size());
-          const std::size_t last = std::min(static_cast<std::size_t>(rule.lastRule), run.size());
-          part = part.subspan(first, last - first);
-        }
-        viewMarkers(scene, part, depth + 1);
-        continue;
-      }
       const Hint& hint = rule.hint;
-      if (hint.move == Hint::Move::Close) continue;  // the view under the inspect view
+      // Close and Back leave for a view known only while playing.
+      if (hint.move == Hint::Move::Close || hint.move == Hint::Move::Back) continue;
       const std::string& view = hint.move == Hint::Move::Go ? hint.moveTo : scene;
       if (!vocabulary_.scenes.contains(view)) continue;  // reported as a missing scene
       if (hint.kind == Hint::Kind::Nav) {

@@ -26,6 +26,8 @@ hints:
     - else leave
   iner3:
     - else nav 7
+  iner4:
+    - holds 5 -> go back, item 5
   zoom1:
     - holds 5 -> item 5
   zoom2:
@@ -181,14 +183,39 @@ TEST_F(HintButtonTest, ItemHintDrawsTheScenesPathAndResetsTheHandAfterItsFlight)
   EXPECT_EQ(log, (Log{"hide", "item 5 path 12 end"}));
 }
 
-TEST_F(HintButtonTest, LeaveIsFreeAndScenesWithoutAListGiveNothing) {
+TEST_F(HintButtonTest, LeaveIsFreeAndScenesWithoutAListOrARuleThatHoldsGiveNothing) {
   host.flags = {"obj_taken1", "obj_taken2", "obj_taken3"};
   button().press();
   EXPECT_EQ(log, (Log{"hide", "leave"}));
-  log.clear();
-  host.scene = "zoom29";
+  for (const char* scene : {"zoom29", "zoom1"}) {  // no list; a list without `else`
+    log.clear();
+    host.scene = scene;
+    button().press();
+    EXPECT_EQ(log, (Log{"hide"})) << scene;
+  }
+}
+
+TEST_F(HintButtonTest, GoingBackLeavesForTheLastSceneHintsRoomOrElseClosesTheInspectView) {
+  host.slots = {{5, 2}};
+  owned = {"11605"};
+  // Before any scene hint: back to where the inspect view was opened from.
+  host.scene = "iner4";
+  view.closeTo = "zoom2";
   button().press();
-  EXPECT_EQ(log, (Log{"hide"}));
+  EXPECT_EQ(log, (Log{"hide", "restore", "close", "item 5"}));
+  EXPECT_EQ(host.scene, "zoom2");
+
+  // A scene hint chosen but not paid for still sets the room to go back to.
+  host.scene = "main1";
+  button().press();
+  ASSERT_TRUE(answer);
+  answer(false);
+  EXPECT_EQ(button().backFrame(), "main1");
+  host.scene = "iner4";
+  log.clear();
+  button().press();
+  EXPECT_EQ(log, (Log{"hide", "restore", "scene main1", "item 5 path 11"}));
+  EXPECT_EQ(host.scene, "main1");
 }
 
 TEST_F(HintButtonTest, NavigationInAnInspectViewRestoresTheInspectedSlot) {

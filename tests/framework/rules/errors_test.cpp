@@ -69,6 +69,16 @@ TEST(RuleErrors, EachBadRuleNamesItsLineAndReason) {
       {"runs:\n  loop:\n    - run loop\n", "rules.yaml:3: run 'loop' runs itself"},
       {"hints:\n  main1:\n    - include held\n", "rules.yaml:3: no shared run named 'held'"},
       {"shared:\n  a:\n    - include a\n", "rules.yaml:3: shared run 'a' includes itself"},
+      {"shared:\n  a:\n    - include b\n  b:\n    - include a\n",
+       "rules.yaml:5: shared run 'a' includes itself"},
+      {"shared:\n  a: [t1 -> card 1, t2 -> card 2]\nhints:\n  main1:\n    - include a 2 without "
+       "1\n",
+       "rules.yaml:5: rule 1 of shared run 'a' is not among the rules taken"},
+      {"shared:\n  a: [t1 -> card 1]\nhints:\n  main1:\n    - include a back 1\n",
+       "rules.yaml:5: rule 1 of shared run 'a' is not an item hint given in its own view, to go "
+       "back first"},
+      {"hints:\n  main1:\n    - include a without\n",
+       "rules.yaml:3: expected a rule number after 'without' at the end"},
       {"drops:\n  - drop 1 in main1 sets h1: lock\n", "rules.yaml:2: expected 'on', found 'sets'"},
       {"drops:\n  - drop 1 in main1 first of: lock\n",
        "rules.yaml:2: 'first of' is followed by a list of alternatives"},

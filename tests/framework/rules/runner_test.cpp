@@ -327,6 +327,61 @@ hints:
             std::string::npos);
 }
 
+TEST_F(RunnerTest, LoadingPutsNestedRunsInPlaceAndCountsTheirRules) {
+  load(R"(shared:
+  bones:
+    - not t32 -> scene main1/1
+    - not h11 and t32 -> go main3, item 20
+  book:
+    - not t8 -> scene main4/30
+    - not t10 and t8 -> item 8
+  road:
+    - not o5 -> scene main1/3
+    - include bones if h1
+    - include book
+    - not o24 and t7 -> item 7
+hints:
+  zoom1:
+    - include road without 1
+  iner1:
+    - include road 2-5 back 5
+  iner2:
+    - include road 4-6 back 5, 6
+)");
+  // Each rule as its hint's kind, number and move, and its condition's shape.
+  const auto shape = [&](const std::string& scene) {
+    std::vector<std::string> out;
+    for (const HintRule& rule : rules.hints.at(scene)) {
+      EXPECT_TRUE(rule.include.empty());
+      const Hint& hint = rule.hint;
+      std::string text = hint.kind == Hint::Kind::Scene ? "scene " + std::to_string(hint.number)
+                                                        : "item " + std::to_string(hint.number);
+      if (hint.move == Hint::Move::Go) text = "go " + hint.moveTo + ", " + text;
+      if (hint.move == Hint::Move::Back) text = "back, " + text;
+      if (rule.condition.kind == Condition::Kind::And &&
+          rule.condition.parts.front().kind == Condition::Kind::Flag &&
+          rule.condition.parts.front().name == "obj_hit1") {
+        text += " if h1";
+      }
+      out.push_back(text);
+    }
+    return out;
+  };
+  EXPECT_EQ(rules.hintRuns.at("road").size(), 6u);
+  EXPECT_EQ(shape("zoom1"),
+            (Log{"scene 1 if h1", "go main3, item 20 if h1", "scene 30", "item 8", "item 7"}));
+  EXPECT_EQ(shape("iner1"),
+            (Log{"scene 1 if h1", "go main3, item 20 if h1", "scene 30", "back, item 8"}));
+  EXPECT_EQ(shape("iner2"), (Log{"scene 30", "back, item 8", "back, item 7"}));
+
+  // The guard holds the included rules back; the rest of the run is tried.
+  host.scene = "zoom1";
+  const RuleRunner runner(rules, host);
+  EXPECT_EQ(runner.chooseHint()->hint, hintOf(Hint::Kind::Scene, 30, "main4"));
+  host.flags.insert("obj_hit1");
+  EXPECT_EQ(runner.chooseHint()->hint, hintOf(Hint::Kind::Scene, 1, "main1"));
+}
+
 TEST_F(RunnerTest, AKeptItemIsRemovedByTheDropThatCompletesItsUses) {
   load(R"(drops:
   - drop 4 in iner4 on zm24 gate zm24 sets h24 keeps:
