@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "framework/puzzles/dial_lock.h"
+#include "framework/puzzles/path_grid_puzzle.h"
 #include "framework/puzzles/pattern_rounds_board.h"
 #include "framework/puzzles/press_sequence_lock.h"
 #include "framework/puzzles/token_swap_puzzle.h"
@@ -56,6 +57,10 @@ std::vector<ElementStep> elementSteps(const puzzles::PuzzleDefinition& definitio
     for (int cell = 1; cell <= cells; ++cell) {
       steps.push_back({tokenCellElement(cell), tokens->look(cell)});
     }
+  } else if (const auto* grid = dynamic_cast<const puzzles::PathGridPuzzle*>(&puzzle)) {
+    for (int cell = 1; cell <= grid->cells(); ++cell) {
+      steps.push_back({tokenCellElement(cell), grid->look(cell)});
+    }
   }
   return steps;
 }
@@ -74,6 +79,11 @@ std::vector<ElementGlow> elementGlows(const puzzles::Puzzle& puzzle) {
     const auto cells = static_cast<int>(tokens->layout().size());
     for (int cell = 1; cell <= cells; ++cell) {
       glows.push_back({tokenCellElement(cell), tokens->selected() == cell});
+    }
+  } else if (const auto* grid = dynamic_cast<const puzzles::PathGridPuzzle*>(&puzzle)) {
+    // Every cell of a path being drawn or joined glows until the board clears.
+    for (int cell = 1; cell <= grid->cells(); ++cell) {
+      glows.push_back({tokenCellElement(cell), grid->glows(cell)});
     }
   }
   return glows;
@@ -118,6 +128,11 @@ std::vector<ElementStep> highestElementSteps(const puzzles::PuzzleDefinition& de
       steps.push_back({tokenCellElement(cell),
                        params.swaps ? params.tokens : std::max(params.tokens, params.emptyLook)});
     }
+  } else if (const auto* grid = dynamic_cast<const puzzles::PathGridDefinition*>(&definition)) {
+    const puzzles::PathGridParams& params = grid->params();
+    for (int cell = 1; cell <= params.cells(); ++cell) {
+      steps.push_back({tokenCellElement(cell), static_cast<int>(params.paths.size()) + 1});
+    }
   }
   return steps;
 }
@@ -153,6 +168,8 @@ std::vector<std::string> lookElements(const puzzles::PuzzleDefinition& definitio
     for (const puzzles::PatternRound& round : pattern->params().rounds) add(round.lamp);
   } else if (const auto* tokens = dynamic_cast<const puzzles::TokenSwapDefinition*>(&definition)) {
     for (int cell = 1; cell <= tokens->params().board.cells(); ++cell) add(tokenCellElement(cell));
+  } else if (const auto* grid = dynamic_cast<const puzzles::PathGridDefinition*>(&definition)) {
+    for (int cell = 1; cell <= grid->params().cells(); ++cell) add(tokenCellElement(cell));
   }
   return names;
 }

@@ -11,6 +11,7 @@
 #include "framework/content/puzzle_clip.h"
 #include "framework/content/puzzle_look.h"
 #include "framework/puzzles/dial_lock.h"
+#include "framework/puzzles/path_grid_puzzle.h"
 #include "framework/puzzles/pattern_rounds_board.h"
 #include "framework/puzzles/press_sequence_lock.h"
 #include "framework/puzzles/token_board.h"
@@ -267,6 +268,19 @@ std::optional<SetLock> setRounds(display::Clip& clip, const puzzles::PatternRoun
   return set;
 }
 
+// A path grid with the solution's paths drawn in their colours.
+std::optional<SetLock> setPaths(display::Clip& clip, const puzzles::PathGridDefinition& grid) {
+  SetLock set;
+  const std::vector<int> looks = grid.solution();
+  for (std::size_t cell = 0; cell < looks.size(); ++cell) {
+    display::Clip* part =
+        showStep(clip, content::tokenCellElement(static_cast<int>(cell) + 1), looks[cell]);
+    if (part == nullptr) return std::nullopt;
+    set.parts = unite(set.parts, part->stageBounds());
+  }
+  return set;
+}
+
 // The cut: the parts with their margin, grown to the area's shape and kept on the stage.
 render::Rect cutAround(render::Rect parts, const CardArea& area) {
   parts = {parts.x - kCutMargin, parts.y - kCutMargin, parts.width + 2 * kCutMargin,
@@ -413,6 +427,8 @@ std::unique_ptr<display::Node> lockPicture(const display::ClipLibrary& library,
     set = setPresses(clip, presses->params());
   } else if (const auto* rounds = dynamic_cast<const puzzles::PatternRoundsDefinition*>(&puzzle)) {
     set = setRounds(clip, rounds->params());
+  } else if (const auto* paths = dynamic_cast<const puzzles::PathGridDefinition*>(&puzzle)) {
+    set = setPaths(clip, *paths);
   }
   if (!set || !set->parts) return nullptr;
   view->setInputEnabled(false);

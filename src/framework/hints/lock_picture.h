@@ -21,7 +21,8 @@ namespace pelverine::framework::hints {
 // - a press lock's buttons with a badge of k pips under the button of press
 //   k, a button's badges in a row (up to nine presses);
 // - a pattern board: a badge of k pips on each cell of round k, at that
-//   round's corner of the cell, and under round k's lamp.
+//   round's corner of the cell, and under round k's lamp;
+// - a path grid with the solution's paths drawn in their colours.
 // Null for other kinds, and when the scene holds no clip of the puzzle or the
 // clip lacks one of the lock's elements.
 std::unique_ptr<display::Node> lockPicture(const display::ClipLibrary& library,

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "framework/puzzles/dial_lock.h"
+#include "framework/puzzles/path_grid_puzzle.h"
 #include "framework/puzzles/pattern_rounds_board.h"
 #include "framework/puzzles/press_sequence_lock.h"
 #include "framework/puzzles/token_swap_puzzle.h"
@@ -67,6 +68,7 @@ PuzzleRegistry standardPuzzleKinds() {
   registry.add("OrderedPressPad", &PressSequenceDefinition::orderedFromYaml);
   registry.add("PatternRoundsBoard", &PatternRoundsDefinition::fromYaml);
   registry.add("TokenSwapPuzzle", &TokenSwapDefinition::fromYaml);
+  registry.add("PathGridPuzzle", &PathGridDefinition::fromYaml);
   return registry;
 }
 

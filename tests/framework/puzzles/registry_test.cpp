@@ -10,9 +10,9 @@ namespace {
 
 TEST(PuzzleRegistry, DispatchesOnKindAndNamesWhatItCannotLoad) {
   const PuzzleRegistry registry = standardPuzzleKinds();
-  EXPECT_EQ(registry.kinds(),
-            (std::vector<std::string>{"DialLock", "OrderedPressPad", "PatternRoundsBoard",
-                                      "PressSequenceLock", "TokenSwapPuzzle"}));
+  EXPECT_EQ(registry.kinds(), (std::vector<std::string>{"DialLock", "OrderedPressPad",
+                                                        "PathGridPuzzle", "PatternRoundsBoard",
+                                                        "PressSequenceLock", "TokenSwapPuzzle"}));
 
   const auto lock = loadPuzzle(
       "kind: DialLock\nflag: 6\nform: buttoned\nsteps: 8\ndials: 5\ntarget: [2, 5]\n"
@@ -29,7 +29,7 @@ TEST(PuzzleRegistry, DispatchesOnKindAndNamesWhatItCannotLoad) {
   const std::vector<Case> cases = {
       {"kind: SlidingPicture\nflag: 1\n",
        "puzzles.yaml:1: unknown puzzle kind 'SlidingPicture'; known kinds: DialLock, "
-       "OrderedPressPad, PatternRoundsBoard, PressSequenceLock, TokenSwapPuzzle"},
+       "OrderedPressPad, PathGridPuzzle, PatternRoundsBoard, PressSequenceLock, TokenSwapPuzzle"},
       {"flag: 1\n", "puzzles.yaml:1: missing 'kind'"},
       {"- DialLock\n", "puzzles.yaml:1: a puzzle must be a map of fields"},
       {"kind: DialLock\nflag: 1\nform: direct\nsteps: 3\ndials: 3\ntarget: [2]\n"
