@@ -17,7 +17,7 @@ constexpr std::string_view kButtonedDialPrefix = "m";
 std::optional<DialLockParams> DialLockParams::fromYaml(YamlFields& fields) {
   const std::size_t faultsBefore = fields.errors().size();
   std::set<std::string, std::less<>> known = frameFields();
-  known.insert({"form", "dials", "target", "precondition"});
+  known.insert({"form", "dials", "target", "precondition", "flagsAt"});
   fields.rejectUnknown(known);
 
   DialLockParams params;
@@ -69,6 +69,23 @@ std::optional<DialLockParams> DialLockParams::fromYaml(YamlFields& fields) {
                    "returns to: the lock cannot be solved");
     }
   }
+  // flagsAt: [{dial: D, step: S, flag: FLAG}]
+  if (fields.has("flagsAt")) {
+    const YAML::Node list = fields.node("flagsAt");
+    if (!list.IsSequence()) fields.fault(list, "'flagsAt' is a list of {dial, step, flag}");
+    for (const YAML::Node& node : list) {
+      YamlFields entry(node, fields.file(), fields.errors());
+      if (!entry.isMap()) continue;
+      entry.rejectUnknown({"dial", "step", "flag"});
+      const auto dial = entry.integer("dial", 1, static_cast<int>(std::max<std::size_t>(count, 1)));
+      const int steps = dial && params.dialSteps.size() == count
+                            ? params.dialSteps[static_cast<std::size_t>(*dial - 1)]
+                            : kMaxDialSteps;
+      const auto step = entry.integer("step", 1, steps);
+      const auto flag = entry.text("flag");
+      if (dial && step && flag) params.flagsAt.push_back({*dial, *step, *flag});
+    }
+  }
   if (fields.errors().size() != faultsBefore) return std::nullopt;
   return params;
 }
@@ -96,6 +113,11 @@ Response DialLock::play(const PointerInput& pointer, const Data& data) {
 
   const auto index = static_cast<std::size_t>(dial - 1);
   dials_[index] = std::min(dials_[index] + 1, params_.dialSteps[index]);
+  for (const DialLockParams::FlagAtStep& mark : params_.flagsAt) {
+    if (dialStep(mark.dial) == mark.step && !data.flag(mark.flag)) {
+      response.setFlags.push_back(mark.flag);
+    }
+  }
 
   const bool combination = dials_ == params_.target;
   const bool ready = std::all_of(params_.precondition.begin(), params_.precondition.end(),
@@ -126,6 +148,12 @@ std::vector<PointerInput> DialLockDefinition::solvingInputs() const {
     }
   }
   return inputs;
+}
+
+std::vector<std::string> DialLockDefinition::writes() const {
+  std::vector<std::string> flags = PuzzleDefinition::writes();
+  for (const DialLockParams::FlagAtStep& mark : params_.flagsAt) flags.push_back(mark.flag);
+  return flags;
 }
 
 std::vector<std::string> DialLockDefinition::reads() const {

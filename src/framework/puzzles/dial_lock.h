@@ -23,6 +23,14 @@ struct DialLockParams {
   std::vector<int> dialSteps;  // steps of each dial's art
   std::vector<int> target;     // the combination: one step per dial
   std::vector<std::string> precondition;
+  // Flags a dial writes whenever a tap leaves it on a step: a pair of
+  // switches may each mark that it was once turned on.
+  struct FlagAtStep {
+    int dial = 0;
+    int step = 0;
+    std::string flag;
+  };
+  std::vector<FlagAtStep> flagsAt;
 
   static constexpr Milliseconds kOpeningDelay{200};
 
@@ -60,6 +68,7 @@ class DialLockDefinition : public PuzzleDefinition {
   std::vector<int> solution() const override { return params_.target; }
   std::vector<PointerInput> solvingInputs() const override;
   std::vector<std::string> reads() const override;
+  std::vector<std::string> writes() const override;
 
  protected:
   std::unique_ptr<Puzzle> make() const override;

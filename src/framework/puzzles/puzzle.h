@@ -192,7 +192,7 @@ class PuzzleDefinition {
   virtual std::vector<PointerInput> solvingInputs() const = 0;
   // Flags the puzzle reads and writes, for the pack checker's references.
   virtual std::vector<std::string> reads() const;
-  std::vector<std::string> writes() const;
+  virtual std::vector<std::string> writes() const;
 
  protected:
   virtual std::unique_ptr<Puzzle> make() const = 0;

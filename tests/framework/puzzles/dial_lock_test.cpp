@@ -209,11 +209,55 @@ TEST(DialLock, DataFaultsNameLineAndProblem) {
        "puzzles.yaml:7: a puzzle has a cover or sockets, not both"},
       {"kind: DialLock\nflag: many\nform: direct\nsteps: 3\ndials: 3\ntarget: [2]\n",
        "puzzles.yaml:2: 'flag' must be a whole number"},
+      {"kind: DialLock\nflag: 1\nform: direct\nsteps: 3\ndials: 2\ntarget: [2]\n"
+       "flagsAt: [{dial: 1, step: 3, flag: open1}]\n",
+       "puzzles.yaml:7: 'step' is 3, outside 1 to 2"},
   };
   for (const Case& c : cases) {
     EXPECT_NE(loadFaults(c.yaml).find(c.expected), std::string::npos)
         << "expected: " << c.expected << "\ngot: " << loadFaults(c.yaml);
   }
+}
+
+TEST(DialLock, ASwitchPairMarksEachSwitchTurnedOnAndOpensWithBoth) {
+  const auto definition = loadPuzzle(R"(
+kind: DialLock
+flag: 6
+form: direct
+steps: 2
+dials: 2
+target: [2, 2]
+flagsAt:
+  - {dial: 1, step: 2, flag: puzzlesolved6a}
+  - {dial: 2, step: 2, flag: puzzlesolved6b}
+)");
+  ASSERT_NE(definition, nullptr);
+  EXPECT_EQ(definition->writes(),
+            (std::vector<std::string>{"puzzlesolved6", "puzzlesolved6a", "puzzlesolved6b"}));
+  DataLayout layout = puzzleLayout();
+  layout.extraFlags = {"puzzlesolved6a", "puzzlesolved6b"};
+  Data data(layout);
+
+  // One switch on in a visit marks it; a second tap on it writes nothing more.
+  auto puzzle = definition->create(data);
+  Response response = puzzle->input(tap("s1"), data);
+  EXPECT_EQ(response.setFlags, std::vector<std::string>{"puzzlesolved6a"});
+  EXPECT_FALSE(response.success);
+  data.setFlag("puzzlesolved6a");
+  EXPECT_TRUE(puzzle->input(tap("s1"), data).setFlags.empty());
+
+  // The next visit starts with both off, the mark kept: both must be on at once.
+  puzzle = definition->create(data);
+  EXPECT_EQ(asDial(*puzzle).dialStep(1), 1);
+  response = puzzle->input(tap("s2"), data);
+  EXPECT_EQ(response.setFlags, std::vector<std::string>{"puzzlesolved6b"});
+  EXPECT_FALSE(response.success);
+  data.setFlag("puzzlesolved6b");
+  response = puzzle->input(tap("s1"), data);
+  EXPECT_TRUE(response.setFlags.empty());
+  ASSERT_TRUE(response.success);
+  EXPECT_TRUE(response.success->lockInput);
+  EXPECT_EQ(response.success->openingStep, 2) << "the final step is shown without an opening";
 }
 
 }  // namespace
