@@ -43,8 +43,9 @@ struct Condition {
 };
 
 // Expands the flag shorthands: t7, h7, p7, o7 and c7 name obj_taken7,
-// obj_hit7, puzzlesolved7, open7 and Clue7_saw. Any other name is returned as
-// written.
+// obj_hit7, puzzlesolved7, open7 and Clue7_saw; a number may carry one letter,
+// so p6a and c11a name puzzlesolved6a and Clue11a_saw. Any other name is
+// returned as written.
 std::string expandFlagName(const std::string& name);
 
 }  // namespace pelverine::framework::rules

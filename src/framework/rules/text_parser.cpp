@@ -1,5 +1,6 @@
 #include "framework/rules/text_parser.h"
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <charconv>
@@ -347,7 +348,11 @@ Hint readHint(Cursor& cursor) {
 }  // namespace
 
 std::string expandFlagName(const std::string& name) {
-  if (name.size() < 2 || !toInt(std::string_view(name).substr(1))) return name;
+  // A number, or a number and one letter for a flag of the level's own that
+  // stands beside a family's member (p6a, c11a).
+  std::string_view digits = std::string_view(name).substr(std::min<std::size_t>(1, name.size()));
+  if (digits.size() > 1 && digits.back() >= 'a' && digits.back() <= 'z') digits.remove_suffix(1);
+  if (digits.empty() || !toInt(digits)) return name;
   const std::string number = name.substr(1);
   switch (name.front()) {
     case 't':

@@ -106,7 +106,9 @@ TEST_F(ConditionTest, ShorthandExpandsOnlyLetterAndNumber) {
   EXPECT_EQ(expandFlagName("p3"), "puzzlesolved3");
   EXPECT_EQ(expandFlagName("o15"), "open15");
   EXPECT_EQ(expandFlagName("c35"), "Clue35_saw");
-  for (const char* kept : {"task1", "t", "x7", "t7a", "open15"})
+  EXPECT_EQ(expandFlagName("p6a"), "puzzlesolved6a");
+  EXPECT_EQ(expandFlagName("c11a"), "Clue11a_saw");
+  for (const char* kept : {"task1", "t", "x7", "t7ab", "ta", "open15"})
     EXPECT_EQ(expandFlagName(kept), kept);
 }
 
