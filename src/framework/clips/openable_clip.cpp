@@ -1,4 +1,4 @@
-// The openable kind, plain and re-locking.
+// The openable kind: plain, re-locking, in two stages, remembered or not.
 #include "framework/clips/openable_clip.h"
 
 #include "framework/clips/sounds.h"
@@ -12,11 +12,12 @@ constexpr int kFirstClosingStep = 3;
 }  // namespace
 
 OpenableClip::Params OpenableClip::Params::fromJson(const ParamReader& params) {
-  params.allowOnly(
-      {"flag", "finalStep", "object", "hideHints", "locksInput", "relock", "second", "hotspot"});
+  params.allowOnly({"flag", "finalStep", "object", "hideHints", "locksInput", "relock", "second",
+                    "hotspot", "remembered", "sockets"});
   Params result;
   result.flag = params.flag("flag");
   params.setsFlag(result.flag);
+  result.remembered = params.boolean("remembered", true);
   result.finalStep = params.finalStep();
   result.object = params.optionalCollectable("object");
   result.hideHints = params.boolean("hideHints", false);
@@ -25,12 +26,21 @@ OpenableClip::Params OpenableClip::Params::fromJson(const ParamReader& params) {
   if (const auto relock = params.object("relock")) {
     relock->allowOnly({"lockFlag", "closingStep", "openedFlag", "dropEntryStep", "hotspot"});
     Relock form;
-    form.lockFlag = relock->flag("lockFlag");
+    form.lockFlag = relock->optionalFlag("lockFlag");
     form.closingStep = relock->step("closingStep", kFirstClosingStep);
     if (form.closingStep >= result.finalStep) {
       relock->fail("closingStep", "must come before the final step");
     }
-    form.openedFlag = relock->flag("openedFlag");
+    for (const ParamReader& socket : params.objects("sockets")) {
+      socket.allowOnly({"element", "flag"});
+      result.sockets.push_back(Socket{socket.element("element"), socket.flag("flag")});
+    }
+    form.openedFlag = relock->optionalFlag("openedFlag");
+    if (!form.openedFlag && result.sockets.empty()) {
+      relock->fail("openedFlag",
+                   "is missing: a re-locking openable opens by a drop's flag or "
+                   "by its sockets");
+    }
     form.dropEntryStep = relock->step("dropEntryStep", form.closingStep + 1);
     if (form.dropEntryStep > result.finalStep) {
       relock->fail("dropEntryStep", "must not come after the final step");
@@ -38,11 +48,18 @@ OpenableClip::Params OpenableClip::Params::fromJson(const ParamReader& params) {
     form.hotspot = HiddenElement::fromJson(*relock, "hotspot");
     result.relock = std::move(form);
   }
+  if (params.has("sockets") && !result.relock) {
+    params.fail("sockets", "only a re-locking openable has sockets");
+  }
   if (const auto second = params.object("second")) {
-    if (result.relock) second->fail("", "an openable re-locks or opens in two stages, not both");
     second->allowOnly({"step", "flag"});
     Stage stage{second->step("step", 2), second->flag("flag")};
     if (stage.step >= result.finalStep) second->fail("step", "must come before the final step");
+    if (result.relock && stage.step < result.relock->dropEntryStep) {
+      second->fail("step",
+                   "a re-locking openable's drop plays to its second stage, which must "
+                   "not come before the drop's entry step");
+    }
     second->setsFlag(stage.flag);
     result.second = std::move(stage);
   }
@@ -57,7 +74,8 @@ void OpenableClip::attach() {
   onStep(1, [this] { atStart(); });
   if (params_.relock) {
     onStep(2, [this] {
-      if (flag(params_.relock->lockFlag)) clip().gotoAndStop(params_.finalStep);
+      const auto& lock = params_.relock->lockFlag;
+      if (lock && flag(*lock)) clip().gotoAndStop(params_.finalStep);
     });
     onStep(params_.relock->closingStep, [this] {
       unlockInput();
@@ -73,10 +91,36 @@ void OpenableClip::atStart() {
   // What it holds is out of reach until it stands open.
   reachable(params_.object, false);
   if (display::Node* mc = element(kPressElement)) onPress(*mc, [this] { press(); });
-  const std::string& open = params_.relock ? params_.relock->openedFlag : params_.flag;
-  if (!flag(open)) return;
+  const bool open = params_.relock ? droppedOpen() : params_.remembered && flag(params_.flag);
+  if (!open) return;
   // The first stage's step goes on to the end itself when the second flag is set.
   clip().gotoAndStop(params_.second ? params_.second->step : params_.finalStep);
+}
+
+bool OpenableClip::droppedOpen() {
+  const bool filled = restSockets();
+  const auto& opened = params_.relock->openedFlag;
+  return filled && (!opened || flag(*opened));
+}
+
+bool OpenableClip::restSockets() {
+  bool all = true;
+  for (const Socket& socket : params_.sockets) {
+    display::Clip* shown = clipElement(socket.element);
+    if (shown == nullptr) continue;
+    // A socket rests at step 1 until its drop plays it, and stops at its end.
+    if (!shown->hasStepScript(1)) {
+      shown->setStepScript(1, [](display::Clip& each) { each.stop(); });
+      shown->setStepScript(shown->totalSteps(), [](display::Clip& each) { each.stop(); });
+      if (shown->currentStep() == 1) shown->stop();
+    }
+    if (flag(socket.flag)) {
+      if (!shown->isPlaying()) shown->gotoAndStop(shown->totalSteps());
+    } else {
+      all = false;
+    }
+  }
+  return all;
 }
 
 void OpenableClip::press() {
@@ -95,7 +139,9 @@ void OpenableClip::press() {
 void OpenableClip::atSecondStage() {
   clip().stop();
   unlockInput();
-  if (flag(params_.second->flag)) clip().gotoAndStop(params_.finalStep);
+  // The second stage's press may fall on an element the art draws anew there.
+  if (display::Node* mc = element(kPressElement)) onPress(*mc, [this] { press(); });
+  if (params_.remembered && flag(params_.second->flag)) clip().gotoAndStop(params_.finalStep);
 }
 
 void OpenableClip::atEnd() {

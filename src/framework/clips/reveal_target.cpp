@@ -12,8 +12,8 @@ constexpr const char* kPressElement = "mc";
 }  // namespace
 
 RevealTarget::Params RevealTarget::Params::fromJson(const ParamReader& params) {
-  params.allowOnly(
-      {"trigger", "sockets", "needs", "finalStep", "object", "hotspot", "passing", "take"});
+  params.allowOnly({"trigger", "sockets", "needs", "filledStep", "finalStep", "object", "hotspot",
+                    "passing", "take"});
   Params result;
   result.trigger = params.optionalFlag("trigger");
   for (const ParamReader& socket : params.objects("sockets")) {
@@ -35,6 +35,10 @@ RevealTarget::Params RevealTarget::Params::fromJson(const ParamReader& params) {
     params.fail("needs", "only a socket group needs further flags");
   }
   result.finalStep = params.finalStep();
+  result.filledStep = params.optionalStep("filledStep", 2);
+  if (result.filledStep && (result.needs.empty() || *result.filledStep >= result.finalStep)) {
+    params.fail("filledStep", "is where a socket group with needs waits, before its final step");
+  }
   result.object = params.optionalCollectable("object");
   result.hotspot = HiddenElement::fromJson(params, "hotspot");
   const int lastMiddleStep = result.finalStep - 1;
@@ -83,7 +87,12 @@ void RevealTarget::atStart() {
   if (!params_.sockets.empty()) {
     const bool needsMet = std::all_of(params_.needs.begin(), params_.needs.end(),
                                       [this](const std::string& name) { return flag(name); });
-    if (restSockets() && needsMet) clip().gotoAndStop(params_.finalStep);
+    if (!restSockets()) return;
+    if (needsMet) {
+      clip().gotoAndStop(params_.finalStep);
+    } else if (params_.filledStep) {
+      clip().gotoAndStop(*params_.filledStep);
+    }
     return;
   }
   if (params_.take && flag(params_.take->flag)) {

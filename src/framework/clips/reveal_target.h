@@ -18,7 +18,8 @@ namespace pelverine::framework::clips {
 // step 2, or show a scene), and may stop at a take step where one press on
 // `mc` takes an item and plays on to the end. A socket may hold a
 // collectable of its own, reachable once the socket is filled and hidden once
-// taken; a group may need further flags before it stands finished on entry.
+// taken; a group may need further flags before it stands finished on entry,
+// and rest meanwhile at a step of its own once every socket is filled.
 class RevealTarget final : public ContentClip {
  public:
   struct Socket {
@@ -40,6 +41,7 @@ class RevealTarget final : public ContentClip {
     std::optional<std::string> trigger;
     std::vector<Socket> sockets;
     std::vector<std::string> needs;  // a group also needs these to stand finished
+    std::optional<int> filledStep;   // where a filled group waits for its needs
     int finalStep = 0;
     std::optional<int> object;
     std::optional<HiddenElement> hotspot;
