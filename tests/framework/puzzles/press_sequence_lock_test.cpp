@@ -161,6 +161,42 @@ TEST(OrderedPressPad, APreconditionOnEveryTapHoldsBackEveryEntry) {
   EXPECT_EQ(success->openingDelay, Milliseconds{200});
 }
 
+TEST(PressSequenceLock, ASocketedKeypadWaitsForEverySocketAndUsesUpItsClue) {
+  const auto definition = loadPuzzle(R"(
+kind: PressSequenceLock
+flag: 14
+steps: 3
+sockets: [obj_hit6, obj_hit7, obj_hit8, obj_hit9]
+buttons: 4
+sequence: [2, 4, 1, 1, 3, 2, 4]
+precondition: [obj_taken29]
+counter: true
+items: [19]
+)");
+  ASSERT_NE(definition, nullptr);
+  Data data(puzzleLayout());
+  for (const char* flag : {"obj_hit6", "obj_hit7", "obj_hit8"}) data.setFlag(flag);
+  auto puzzle = definition->create(data);
+  EXPECT_EQ(puzzle->step(), 1) << "three Buttons placed: no keypad";
+  EXPECT_FALSE(puzzle->input(tap("s2"), data).reached);
+
+  // The fourth Button shows the keypad; before the clue is taken the first
+  // entry always starts over.
+  data.setFlag("obj_hit9");
+  ASSERT_TRUE(puzzle->begin(data));
+  EXPECT_EQ(puzzle->step(), 2);
+  const std::vector<std::string> keys{"s2", "s4", "s1", "s1", "s3", "s2", "s4"};
+  std::vector<PointerInput> entries;
+  for (const std::string& key : keys) entries.push_back(tap(key));
+  EXPECT_FALSE(feed(*puzzle, entries, data));
+  data.setFlag("obj_taken29");
+  const std::optional<Success> success = feed(*puzzle, entries, data);
+  ASSERT_TRUE(success);
+  EXPECT_EQ(success->removeItems, std::vector<int>{19});
+  EXPECT_TRUE(success->lockInput);
+  EXPECT_EQ(success->openingStep, 3);
+}
+
 TEST(PressSequenceLock, DataFaultsNameLineAndProblem) {
   EXPECT_NE(loadFaults("kind: PressSequenceLock\nflag: 3\nsteps: 7\nbuttons: 2\n"
                        "sequence: [1, 3]\n")

@@ -183,6 +183,35 @@ TEST_F(RunnerTest, DropsApplyByIconSceneFlagGateAndTouch) {
   EXPECT_EQ(runner.release(3), 1);
 }
 
+TEST_F(RunnerTest, ADropOnTheWholeTargetFillsTheSocketItsGateNames) {
+  load(R"(runs:
+  opened:
+    - if scene is main3 and h11 and h12: play zm11 from 27
+drops:
+  - drop 20 in main3 on zm11 gate zm11/s1 sets h11: [play zm11/s1 from 2, after 100: run opened]
+  - drop 21 in main3 on zm11 gate zm11/s2 sets h12: [play zm11/s2 from 2, after 100: run opened]
+)");
+  RuleRunner runner(rules, host);
+  host.scene = "main3";
+  host.clips = {{"zm11", 1}, {"zm11/s1", 1}, {"zm11/s2", 1}};
+  host.touched = {"zm11"};  // the drop hits the panel, not its socket
+  EXPECT_EQ(runner.release(20), 1);
+  EXPECT_EQ(log, (Log{"sound fit", "set obj_hit11", "drop used", "play zm11/s1 2"}));
+  advance(100);
+  EXPECT_EQ(log.size(), 4u) << "one socket of two opens nothing";
+
+  // The last socket's follow-up acts only while its room is shown.
+  log.clear();
+  EXPECT_EQ(runner.release(21), 1);
+  host.changeScene("main1");
+  advance(100);
+  EXPECT_EQ(log, (Log{"sound fit", "set obj_hit12", "drop used", "play zm11/s2 2"}));
+  host.scene = "main3";
+  log.clear();
+  runner.run(rules.runs.at("opened").actions);
+  EXPECT_EQ(log, Log{"play zm11 27"});
+}
+
 TEST_F(RunnerTest, ALaterRuleOfOneReleaseNeedsAUnitStillHeld) {
   load(R"(drops:
   - drop 14 in main1 on zm1 gate zm1 sets h1: play zm1 from 2
