@@ -57,8 +57,16 @@ constexpr const char* kPack = R"({
       {"name": "s2", "symbol": "knob", "keys": [{"step": 1, "x": 900, "y": 200}]},
       {"name": "ss1", "symbol": "knob", "keys": [{"step": 1, "x": 800, "y": 400}]},
       {"name": "ss2", "symbol": "knob", "keys": [{"step": 1, "x": 900, "y": 400}]}]},
+    "room/Grid": {"steps": 2, "children": [
+      {"name": "a1", "symbol": "cell", "keys": [{"step": 1, "x": 100, "y": 100}]},
+      {"name": "a2", "symbol": "cell", "keys": [{"step": 1, "x": 200, "y": 100}]},
+      {"name": "a3", "symbol": "cell", "keys": [{"step": 1, "x": 300, "y": 100}]},
+      {"name": "a4", "symbol": "cell", "keys": [{"step": 1, "x": 100, "y": 200}]},
+      {"name": "a5", "symbol": "cell", "keys": [{"step": 1, "x": 200, "y": 200}]},
+      {"name": "a6", "symbol": "cell", "keys": [{"step": 1, "x": 300, "y": 200}]}]},
     "room": {"children": [
       {"name": "backdrop", "sprite": "room/backdrop"},
+      {"name": "Grid", "symbol": "room/Grid", "kind": "PuzzleClip"},
       {"name": "Pad", "symbol": "room/Pad", "kind": "PuzzleClip"},
       {"name": "Plate", "symbol": "room/Plate", "kind": "PuzzleClip"},
       {"name": "Knocks", "symbol": "room/Knocks", "kind": "PuzzleClip"},
@@ -121,6 +129,13 @@ Path:
   steps: 2
   buttons: 3
   sequence: [3, 1, 2, 3, 1, 2, 3, 1, 2, 3]
+Grid:
+  kind: PathGridPuzzle
+  flag: 10
+  steps: 2
+  columns: 3
+  rows: 2
+  paths: [[1, 2, 3]]
 Studs:
   kind: PatternRoundsBoard
   flag: 9
@@ -306,6 +321,19 @@ TEST_F(LockPictureTest, EachRoundsCellsAndLampCarryItsBadgeAtItsOwnCorner) {
   }
   EXPECT_EQ(cellPips, (std::vector<int>{1, 1, 2}));
   EXPECT_TRUE(marks(*picture, "ring").empty());
+}
+
+TEST_F(LockPictureTest, APathGridShowsItsSolutionsPathsInTheirColours) {
+  auto picture = lockPicture(library, "room", "Grid", *table.at("Grid"));
+  ASSERT_NE(picture, nullptr);
+  display::Node* grid = picture->child("view")->child("room/Grid");
+  ASSERT_NE(grid, nullptr);
+  for (int cell = 1; cell <= 6; ++cell) {
+    auto* shown = dynamic_cast<display::Clip*>(grid->child("a" + std::to_string(cell)));
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->currentStep(), cell <= 3 ? 2 : 1) << cell;
+  }
+  EXPECT_EQ(picture->child("marks")->childCount(), 0u);
 }
 
 }  // namespace
