@@ -1,91 +1,16 @@
 // Level 1's hint lists, read from the level's own file: the hint each scene
 // gives in a range of states.
 
-#include <gtest/gtest.h>
-
-#include <fstream>
-#include <sstream>
-
-#include "fake_host.h"
-#include "framework/rules/loader.h"
-#include "framework/rules/runner.h"
+#include "level_hints_fixture.h"
 
 namespace pelverine::framework::rules {
 namespace {
 
-// "t1 c7 p5" -> obj_taken1 Clue7_saw puzzlesolved5.
-std::set<std::string, std::less<>> flagsOf(const std::string& shorthand) {
-  const std::map<char, std::pair<std::string, std::string>> names = {{'t', {"obj_taken", ""}},
-                                                                     {'h', {"obj_hit", ""}},
-                                                                     {'p', {"puzzlesolved", ""}},
-                                                                     {'o', {"open", ""}},
-                                                                     {'c', {"Clue", "_saw"}}};
-  std::set<std::string, std::less<>> flags;
-  std::istringstream words(shorthand);
-  for (std::string word; words >> word;) {
-    const auto& [prefix, suffix] = names.at(word[0]);
-    flags.insert(prefix + word.substr(1) + suffix);
-  }
-  return flags;
-}
+using testing_support::flagsOf;
 
-std::string describe(const Hint& hint, std::optional<int> path) {
-  std::string text;
-  if (hint.move == Hint::Move::Go) text = "go " + hint.moveTo + ", ";
-  if (hint.move == Hint::Move::Close) text = "close, ";
-  switch (hint.kind) {
-    case Hint::Kind::Scene:
-      text += "scene " + hint.scene + "/" + std::to_string(hint.number);
-      break;
-    case Hint::Kind::Card:
-      text += "card " + std::to_string(hint.number);
-      break;
-    case Hint::Kind::Item:
-      text += "item " + std::to_string(hint.number);
-      if (path) text += " path " + std::to_string(*path);
-      break;
-    case Hint::Kind::Nav:
-      text += "nav " + std::to_string(hint.number);
-      break;
-    case Hint::Kind::Leave:
-      text += "leave";
-      break;
-  }
-  return text + (hint.marked ? " marked" : "");
-}
-
-class Level01Hints : public ::testing::Test {
+class Level01Hints : public testing_support::LevelHints {
  protected:
-  void SetUp() override {
-    const std::string path = std::string(PELVERINE_LEVELS_DIR) + "/level01/hints.yaml";
-    std::ifstream file(path);
-    ASSERT_TRUE(file) << path;
-    std::ostringstream text;
-    text << file.rdbuf();
-    LoadResult loaded = loadRules({{"level01/hints.yaml", text.str()}});
-    for (const RuleError& error : loaded.errors) ADD_FAILURE() << error.text();
-    rules = std::move(loaded.rules);
-  }
-  // The hint the scene gives, with the drag path it draws where it would be
-  // presented: after a "go", in the scene it goes to.
-  std::string hintIn(const std::string& scene) {
-    host.scene = scene;
-    RuleRunner runner(rules, host);
-    const auto chosen = runner.chooseHint();
-    if (!chosen) return "none";
-    std::optional<int> path;
-    if (chosen->hint.kind == Hint::Kind::Item) {
-      if (chosen->hint.move == Hint::Move::Go) host.scene = chosen->hint.moveTo;
-      path = runner.dragPath(chosen->hint.number);
-    }
-    return describe(chosen->hint, path);
-  }
-
-  time::ManualClock clock;
-  time::Scheduler scheduler{clock};
-  std::vector<std::string> log;
-  testing::FakeHost host{scheduler, log};
-  LevelRules rules;
+  void SetUp() override { load("level01"); }
 };
 
 TEST_F(Level01Hints, ListsEveryScenesRulesAndTheDragPaths) {
