@@ -120,11 +120,13 @@ TEST_F(PackToolTest, AStatesPictureKeepsTheSpritesPartsOutsideItsStates) {
 }
 
 TEST_F(PackToolTest, StatesThatShowNothingTakeNoTapsAndDrawnStatesTakeTheSharedHit) {
-  // A hidden collectable: empty and all but invisible states, then the drawn
-  // one; and a bare tap area, invisible over the backdrop art it stands for.
+  // A hidden collectable: a state that draws nothing at all, clear and all
+  // but invisible states, then the drawn one; and a bare tap area, invisible
+  // over the backdrop art it stands for.
   write("s/room.svg",
         scene(R"(<rect kit:sprite="pad" x="1200" y="300" width="200" height="200" fill-opacity="0"/>
 <g kit:sprite="key" kit:hit="600 300 300 300">
+<g kit:state="gone"/>
 <g kit:state="hidden"><rect x="749" y="449" width="2" height="2" fill="#000" fill-opacity="0"/></g>
 <g kit:state="faint"><rect x="700" y="400" width="150" height="150" fill="#fff" opacity="0.004"/></g>
 <g kit:state="shown"><rect x="700" y="400" width="150" height="150" fill="#fff"/></g></g>)"));
@@ -138,6 +140,7 @@ TEST_F(PackToolTest, StatesThatShowNothingTakeNoTapsAndDrawnStatesTakeTheSharedH
   };
   PackPictures pictures = packed();
   const nlohmann::json none = {0, 0, 0, 0};
+  EXPECT_EQ(pictures.sprites.at("room/key@gone").at("hit"), none);
   EXPECT_EQ(pictures.sprites.at("room/key@hidden").at("hit"), none);
   EXPECT_EQ(pictures.sprites.at("room/key@faint").at("hit"), none);
   const nlohmann::json& shown = pictures.sprites.at("room/key@shown").at("hit");
@@ -239,6 +242,8 @@ TEST_F(PackToolTest, ErrorsNameFileLineAndElement) {
        "<kit:clip name=\"p\" kit:group=\"g\"><kit:key target=\"a\" step=\"1\"/></kit:clip>\n"
        "<kit:clip name=\"q\" kit:group=\"h\"><kit:key target=\"a\" step=\"1\"/></kit:clip>",
        4, "kit:clip", "one group has one name"},
+      {"<g kit:sprite=\"ghost\" kit:tap=\"no\"><g kit:state=\"a\"/><g kit:state=\"b\"/></g>", 2,
+       "g", "draws nothing"},
   };
   Kit kit(dir_ / "kit");
   BakeCache cache(dir_ / "cache");

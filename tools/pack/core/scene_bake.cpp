@@ -225,17 +225,29 @@ std::vector<MeasuredSprite> measureSprites(const Scene& scene, std::vector<Sourc
     // A state's picture also draws the sprite's parts outside its states, so
     // it is laid out over the whole sprite and then cut to what it shows.
     const auto whole = s.states.empty() ? std::nullopt : layout.inkBox(s.id);
+    if (!whole && !s.states.empty()) fail("draws nothing in any state");
     for (const std::string& id : ids) {
       auto box = layout.inkBox(id);
       auto shapes = layout.drawnBox(id);
       if (!box || !shapes) {
-        fail("draws nothing");
+        // A state may draw nothing (a collectable before its clip shows it):
+        // its picture shows what lies outside the states, or nothing, over
+        // the whole sprite, and takes no taps.
+        if (whole) {
+          m.pictureBoxes.push_back(*whole);
+          continue;
+        }
+        if (s.states.empty()) fail("draws nothing");
         box = shapes = Rect{};
       }
       m.pictureBoxes.push_back(whole ? unite(*whole, *box) : *box);
       m.box = first ? *box : unite(m.box, *box);
       drawn = first ? *shapes : unite(drawn, *shapes);
       first = false;
+    }
+    if (first && whole) {  // every state empty: only the parts outside them draw
+      m.box = *whole;
+      drawn = layout.drawnBox(s.id).value_or(*whole);
     }
     const Rect& b = drawn;
     if (b.x < -kFrameTolerance || b.y < -kFrameTolerance ||
