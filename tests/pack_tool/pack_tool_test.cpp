@@ -477,7 +477,7 @@ TEST_F(PackToolTest, CutOutSpritesLaidOverTheBackdropMatchTheWholeScene) {
 // framed to their own reach; both must agree with librsvg drawing the
 // document in one pass: under rotated and scaled groups, inside a group
 // with opacity, between unfiltered shapes that overlap them, and at the
-// edge of the view.
+// edge of the view. A stroked line is measured by its stroke, also turned.
 TEST(FilteredShapes, MeasureToTheirReachAndDrawAsInOnePass) {
   std::string materials = kTexturedMaterials;
   const std::string filter = materials.substr(
@@ -491,7 +491,9 @@ TEST(FilteredShapes, MeasureToTheirReachAndDrawAsInOnePass) {
   <rect id="turned" x="-40" y="-30" width="120" height="70" fill="#70a050" filter="url(#stone)"/></g></g>
 <circle cx="330" cy="230" r="30" fill="#e0e0e0"/>
 <ellipse id="soft" cx="800" cy="400" rx="60" ry="20" fill="#000" filter="url(#blur)"/>
-<rect x="1000" y="500" width="200" height="200" fill="#c04040" filter="url(#stone)"/></svg>)svg";
+<rect x="1000" y="500" width="200" height="200" fill="#c04040" filter="url(#stone)"/>
+<g transform="rotate(-75 700 400)"><g stroke="#2a2e34" stroke-width="9" filter="url(#stone)">
+  <path id="spoke" d="M700 400L758 400"/></g></g></svg>)svg";
 
   const SvgLayout layout(svg);
   auto plain = layout.inkBox("plain");
@@ -503,6 +505,18 @@ TEST(FilteredShapes, MeasureToTheirReachAndDrawAsInOnePass) {
   ASSERT_TRUE(soft && softShape);
   EXPECT_NEAR(softShape->w, 120, 1);
   EXPECT_NEAR(soft->w, 240, 2) << "a blur reaches half its box further each way";
+  // A stroked line turned with its group, from (700 400) up to (715 344):
+  // measured round it, with the stroke's margin, not out to the origin.
+  auto spoke = layout.drawnBox("spoke");
+  ASSERT_TRUE(spoke);
+  EXPECT_LE(spoke->x, 695);
+  EXPECT_LE(spoke->y, 343);
+  EXPECT_GE(spoke->x + spoke->w, 720);
+  EXPECT_GE(spoke->y + spoke->h, 401);
+  EXPECT_GT(spoke->x, 660);
+  EXPECT_GT(spoke->y, 320);
+  EXPECT_LT(spoke->x + spoke->w, 760);
+  EXPECT_LT(spoke->y + spoke->h, 420);
 
   const render::Image direct = rasteriseDirect(svg, 480, 270);
   const render::Image framed = rasterise(svg, 480, 270, 3);

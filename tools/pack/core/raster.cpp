@@ -3,8 +3,12 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdlib>
 #include <sstream>
 #include <stdexcept>
+#include <vector>
 
 #include "pack/core/filter_lift.h"
 #include "platform/render/cairo_image.h"
@@ -54,6 +58,168 @@ Rect viewBoxOf(pugi::xml_node root) {
   return r;
 }
 
+// Text without the blanks around it.
+std::string_view trimmed(std::string_view text) {
+  const auto first = text.find_first_not_of(" \t\r\n");
+  if (first == std::string_view::npos) return {};
+  return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
+}
+
+// The value an element's own `style` or presentation attribute gives
+// `property`, if either does; the style wins.
+std::optional<std::string_view> ownValue(pugi::xml_node node, std::string_view property) {
+  std::optional<std::string_view> found;
+  std::string_view style = node.attribute("style").value();
+  while (!style.empty()) {
+    const auto end = style.find(';');
+    const std::string_view declaration = style.substr(0, end);
+    style = end == std::string_view::npos ? std::string_view{} : style.substr(end + 1);
+    const auto colon = declaration.find(':');
+    if (colon == std::string_view::npos) continue;
+    if (trimmed(declaration.substr(0, colon)) == property) {
+      found = trimmed(declaration.substr(colon + 1));
+    }
+  }
+  if (found) return found;
+  for (const pugi::xml_attribute attribute : node.attributes()) {
+    if (attribute.name() == property) return std::string_view(attribute.value());
+  }
+  return std::nullopt;
+}
+
+// The value `property` takes on `node`, inherited through its ancestors.
+std::optional<std::string_view> inheritedValue(pugi::xml_node node, std::string_view property) {
+  for (pugi::xml_node at = node; at && at.type() == pugi::node_element; at = at.parent()) {
+    if (auto value = ownValue(at, property); value && *value != "inherit") return value;
+  }
+  return std::nullopt;
+}
+
+// A number of SVG path or point data at `at`, moving past it and the
+// separators before it; none at a command letter or the end.
+std::optional<double> nextNumber(std::string_view text, std::size_t& at) {
+  while (at < text.size() &&
+         (text[at] == ',' || std::isspace(static_cast<unsigned char>(text[at])))) {
+    ++at;
+  }
+  if (at >= text.size()) return std::nullopt;
+  const char* begin = text.data() + at;
+  char* end = nullptr;
+  const double value = std::strtod(begin, &end);
+  if (end == begin) return std::nullopt;
+  at += static_cast<std::size_t>(end - begin);
+  return value;
+}
+
+struct PathPoint {
+  double x = 0, y = 0;
+};
+
+// The subpaths of path data made of straight lines only (M, L, H, V, Z in
+// either case); none when it has curves, arcs or cannot be read.
+std::optional<std::vector<std::vector<PathPoint>>> straightSubpaths(std::string_view d) {
+  std::vector<std::vector<PathPoint>> subpaths;
+  PathPoint now, start;
+  char command = 0;
+  std::size_t at = 0;
+  while (true) {
+    while (at < d.size() && (d[at] == ',' || std::isspace(static_cast<unsigned char>(d[at])))) ++at;
+    if (at >= d.size()) break;
+    if (std::isalpha(static_cast<unsigned char>(d[at]))) {
+      command = d[at++];
+      if (command == 'Z' || command == 'z') {
+        now = start;
+        continue;
+      }
+    }
+    const bool relative = std::islower(static_cast<unsigned char>(command)) != 0;
+    const char upper = static_cast<char>(std::toupper(static_cast<unsigned char>(command)));
+    const PathPoint from = relative ? now : PathPoint{};
+    if (upper == 'M' || upper == 'L') {
+      const auto x = nextNumber(d, at);
+      const auto y = x ? nextNumber(d, at) : std::nullopt;
+      if (!y) return std::nullopt;
+      now = {from.x + *x, from.y + *y};
+      if (upper == 'M') {
+        start = now;
+        subpaths.emplace_back();
+        command = relative ? 'l' : 'L';  // further pairs draw lines
+      }
+      if (subpaths.empty()) return std::nullopt;
+      subpaths.back().push_back(now);
+    } else if (upper == 'H' || upper == 'V') {
+      const auto v = nextNumber(d, at);
+      if (!v || subpaths.empty()) return std::nullopt;
+      if (upper == 'H') now.x = (relative ? now.x : 0) + *v;
+      if (upper == 'V') now.y = (relative ? now.y : 0) + *v;
+      subpaths.back().push_back(now);
+    } else {
+      return std::nullopt;
+    }
+  }
+  return subpaths;
+}
+
+// Whether points lie on one straight line, enclosing no area.
+bool collinear(const std::vector<PathPoint>& points) {
+  constexpr double kFlat = 1e-6;
+  for (std::size_t i = 2; i < points.size(); ++i) {
+    const double cross = (points[1].x - points[0].x) * (points[i].y - points[0].y) -
+                         (points[1].y - points[0].y) * (points[i].x - points[0].x);
+    if (std::abs(cross) > kFlat) return false;
+  }
+  return true;
+}
+
+// librsvg measures a stroked shape whose lines enclose no area, under a
+// turned or skewed group, as reaching to where its user space's origin
+// lands: a spoke of a turned wheel measured a thousand pixels tall. The
+// measured copy gives such a shape a speck of area in the middle of its
+// longest line, where the stroke covers it anyway.
+void giveStrokedLinesArea(pugi::xml_document& document) {
+  for (pugi::xpath_node found : document.select_nodes("//*")) {
+    pugi::xml_node shape = found.node();
+    const std::string_view name = shape.name();
+    std::string d;
+    if (name == "path") {
+      d = shape.attribute("d").value();
+    } else if (name == "line") {
+      d = fmt::format("M{} {}L{} {}", shape.attribute("x1").as_double(),
+                      shape.attribute("y1").as_double(), shape.attribute("x2").as_double(),
+                      shape.attribute("y2").as_double());
+    } else if (name == "polyline" || name == "polygon") {
+      d = "M";
+      d += shape.attribute("points").value();
+    } else {
+      continue;
+    }
+    const auto stroke = inheritedValue(shape, "stroke");
+    if (!stroke || stroke->empty() || *stroke == "none") continue;
+    const auto subpaths = straightSubpaths(d);
+    if (!subpaths || subpaths->empty() ||
+        !std::all_of(subpaths->begin(), subpaths->end(), collinear)) {
+      continue;
+    }
+    PathPoint middle;
+    double longest = -1;
+    for (const auto& points : *subpaths) {
+      for (std::size_t i = 1; i < points.size(); ++i) {
+        const double length =
+            std::hypot(points[i].x - points[i - 1].x, points[i].y - points[i - 1].y);
+        if (length <= longest) continue;
+        longest = length;
+        middle = {(points[i].x + points[i - 1].x) / 2, (points[i].y + points[i - 1].y) / 2};
+      }
+    }
+    if (longest <= 0) continue;
+    constexpr double kSpeck = 0.05;  // above the rasteriser's finest step
+    shape.set_name("path");
+    if (!shape.attribute("d")) shape.append_attribute("d");
+    shape.attribute("d") =
+        fmt::format("{}M{} {}h{}v{}h{}z", d, middle.x, middle.y, kSpeck, kSpeck, -kSpeck).c_str();
+  }
+}
+
 }  // namespace
 
 render::Image rasteriseDirect(std::string_view svg, int width, int height) {
@@ -78,6 +244,7 @@ SvgLayout::SvgLayout(std::string_view svg) {
   if (!document_.load_buffer(svg.data(), svg.size(), pugi::parse_default | pugi::parse_ws_pcdata))
     throw std::runtime_error("librsvg cannot read the drawing: not well-formed XML");
   regions_ = filterRegions(document_);
+  giveStrokedLinesArea(document_);
   int next = 0;
   for (pugi::xpath_node found : document_.select_nodes("//*[@filter]")) {
     pugi::xml_node n = found.node();
