@@ -26,6 +26,10 @@
 #include "framework/shared_ui/level_flow.h"
 #include "platform/display/clip.h"
 #include "platform/display/stage.h"
+#include "shell/economy/daily_notice.h"
+#include "shell/economy/daily_panel.h"
+#include "shell/economy/reward_popup.h"
+#include "shell/panels/ad_card.h"
 #include "shell/panels/pause_popup.h"
 #include "shell/shell_root.h"
 
@@ -78,6 +82,22 @@ constexpr const char* kMissionsClose = "btclose";
 constexpr std::array<std::string_view, 2> kStoreOpeners = {"earnbtn1", "storebtn"};
 constexpr const char* kNextPage = "downbtn";
 constexpr const char* kPreviousPage = "upbtn";
+// The advertisement stand-in's close plaque, shown once its countdown is out;
+// the daily reward's first coin chest, whose taking shows its close ring, and
+// the close plaque of the store's daily notices.
+constexpr const char* kAdCardClose = "closeBtn";
+constexpr const char* kDailyFirstChest = "c1";
+constexpr const char* kDailyNoticeClose = "btnclose";
+// The claim plaque of the store's video reward, its one way out.
+constexpr const char* kRewardClaim = "clm1";
+// The close buttons of the shell's panels that random play may leave over
+// the title or level select (the spin wheel, settings, store and the like).
+constexpr std::array<std::string_view, 9> kShellPanelCloses = {
+    "btnClose",  "mcClose",   "closeBtn", "closebtn", "close_btn",
+    "btnClose1", "sbtnClose", "btnclose", "cls"};
+// The longest a panel that comes up by itself may take to be put away: an
+// advertisement's countdown and more.
+constexpr std::int64_t kPopUpLimitMs = 120000;
 // The ways out of a close-up and of an inspect view.
 constexpr std::array<const char*, 2> kWaysOut = {"backbtn", "closeBtn1"};
 
@@ -212,6 +232,60 @@ class Run {
     return true;
   }
 
+  // Taps element `name` inside the shown shell panel `panel`, whose name
+  // other panels' elements share; false when it cannot be tapped.
+  bool tapIn(std::string_view panel, std::string_view name) {
+    const display::Node* root = driver_.findShown(panel);
+    if (root == nullptr) return false;
+    const display::Node* node = framework::clips::findElement(*root, name);
+    if (node == nullptr || !Driver::shown(*node)) return false;
+    const auto at = driver_.aim(*node);
+    if (!at) return false;
+    exec(fmt::format("tap {} {}", at->x, at->y), fmt::format("{} {}", panel, name));
+    return true;
+  }
+
+  // The shell's panels that come up by themselves over whatever is shown:
+  // an advertisement's stand-in, which closes once its countdown is out, the
+  // daily reward, whose close ring shows once its coins are taken, the
+  // notices of the store's daily box, and the reward of a video watched in
+  // the store, taken by its claim. They are put away as a player would, the
+  // topmost first.
+  void putAwayPopUps() {
+    for (std::int64_t waited = 0;; waited += kSliceMs) {
+      shell::ShellRoot& shell = driver_.game().shell();
+      shell::DailyPanel* daily = shell.daily();
+      const bool ad = shell.adCardShown();
+      const bool gift = daily != nullptr && daily->shown();
+      const bool notice =
+          daily != nullptr && (daily->drpopup().shown() || daily->drpopup1().shown());
+      const bool reward = shell.store().rewardPopup().shown();
+      if (!ad && !gift && !notice && !reward) return;
+      if (waited > kPopUpLimitMs) {
+        throw Broke{ad       ? "the advertisement's stand-in cannot be closed"
+                    : gift   ? "the daily reward cannot be closed"
+                    : notice ? "the daily box's notice cannot be closed"
+                             : "the store's video reward cannot be claimed"};
+      }
+      if (ad) {
+        if (!tapIn(shell::kAdCardName, kAdCardClose)) wait(kSliceMs);
+      } else if (gift) {
+        if (!tapIn(shell::kDailyName, kHintPanelClose) &&
+            !tapIn(shell::kDailyName, kDailyFirstChest)) {
+          wait(kSliceMs);
+        }
+      } else if (notice) {
+        if (!tapIn(shell::kWaitNoticeName, kDailyNoticeClose) &&
+            !tapIn(shell::kRichNoticeName, kDailyNoticeClose)) {
+          wait(kSliceMs);
+        }
+      } else if (!shell.store().rewardPopup().waiting() ||
+                 !tapIn(shell::kRewardPopupName, kRewardClaim)) {
+        wait(kSliceMs);  // the claimed reward flies to the counter, then hides
+      }
+    }
+  }
+
   // ---- the game's state ----
 
   framework::LevelRoot* level() { return driver_.game().level(); }
@@ -240,6 +314,10 @@ class Run {
   void intoPlay() {
     for (std::int64_t waited = 0; !inPlay(); waited += kSliceMs) {
       if (waited > kOpenLimitMs) throw Broke{"the level's play did not start"};
+      // The title's entry may open the daily reward over it, and the game
+      // page's an advertisement.
+      putAwayPopUps();
+      if (inPlay()) break;
       auto* shown = flow();
       const std::string screen = driver_.game().shell().screen();
       if (level() == nullptr && screen == shell::kLangLabel) {
@@ -247,10 +325,13 @@ class Run {
         if (!tapNamed("Titlecontinue"))
           throw Broke{"the language screen's confirm cannot be tapped"};
       } else if (level() == nullptr && screen == shell::kTitleLabel) {
-        // The shell's road into the level: the title's Play, then the level.
-        if (!tapNamed(kTitlePlayButton)) throw Broke{"the title's Play cannot be tapped"};
+        // The shell's road into the level: the title's Play, then the level,
+        // once any panel random play opened over the title is put away.
+        if (!tapNamed(kTitlePlayButton) && !putAwayShellPanel()) {
+          throw Broke{"the title's Play cannot be tapped"};
+        }
       } else if (level() == nullptr && screen == shell::kSelectLabel) {
-        if (!tapNamed("L" + std::to_string(level_))) {
+        if (!tapNamed("L" + std::to_string(level_)) && !putAwayShellPanel()) {
           throw Broke{fmt::format("level {} cannot be chosen on level select", level_)};
         }
       } else if (shown != nullptr && shown->menuShown()) {
@@ -264,6 +345,14 @@ class Run {
       }
     }
     if (rebase_) rebase();
+  }
+
+  // Puts away the topmost panel of the shell's screens: the exit panel by
+  // staying, any other by its close button; false when none can be.
+  bool putAwayShellPanel() {
+    if (driver_.game().shell().exitPanelShown() && tapNamed(kShellStayButton)) return true;
+    return std::ranges::any_of(kShellPanelCloses,
+                               [this](std::string_view name) { return tapNamed(name); });
   }
 
   void restarted() {
@@ -610,7 +699,9 @@ class Run {
         if (chance(0.3)) return exec("restart", "killed while away");
         exec("resume");
         // Coming back alone keeps the game paused behind the resume popup,
-        // which may lie under an exit panel the random play opened.
+        // which may lie under an advertisement that opened meanwhile or an
+        // exit panel the random play opened.
+        putAwayPopUps();
         if (driver_.game().shell().exitPanelShown()) tapNamed(kShellStayButton);
         if (!tapNamed(kShellResumeButton)) throw Broke{"the resume popup cannot be pressed"};
         return;
@@ -657,6 +748,7 @@ class Run {
     for (std::int64_t waited = 0;; waited += kSliceMs) {
       if (complete()) return;
       if (!inPlay()) intoPlay();
+      putAwayPopUps();
       const shell::ShellRoot& shell = driver_.game().shell();
       // The shell's panels: whichever lies on top is put away first.
       if (shell.exitPanelShown() && tapNamed(kShellStayButton)) continue;
@@ -672,10 +764,9 @@ class Run {
         continue;
       }
       // The HUD's glitter jar, walkthrough and coins hang their panels over
-      // the level; a reward popup or an advertisement on the store ends first.
+      // the level.
       shell::LevelHelp& help = driver_.game().shell().help();
-      const bool storeUp = driver_.game().shell().store().shown() &&
-                           !driver_.game().shell().store().rewardPopup().shown();
+      const bool storeUp = driver_.game().shell().store().shown();
       if (help.glitterShown() || help.walkthroughShown() || storeUp) {
         if (tapNamed(kHintPanelClose)) continue;
         wait(kSliceMs);
