@@ -153,6 +153,11 @@ int exploreLevel(playtest::Driver& driver, const std::filesystem::path& saves,
   settings.level = run.level;
   settings.runs = run.runs;
   settings.seed = seed;
+  // A long pass tells how far it has come, on standard error.
+  constexpr int kRunsBetweenNotes = 100;
+  settings.finished = [](int number) {
+    if (number % kRunsBetweenNotes == 0) std::fprintf(stderr, "%d runs done\n", number);
+  };
   const auto failure = playtest::explore(driver, saves, settings);
   if (!failure) {
     std::printf("%d runs of level %d from seed %llu: no fault found\n", run.runs, run.level,
