@@ -52,9 +52,11 @@ struct HintArt {
   static constexpr const char* kTrail = "trail";
   // The marks a lock cut from its close-up carries: a ring round each set
   // part, and a token board's moves as arrows (shaft and head) beside badges
-  // of pips (dots) that count them.
+  // of pips (dots) that count them; an arrow that bends lays the shaft's
+  // gold core over its joins.
   static constexpr const char* kRing = "ring";
   static constexpr const char* kShaft = "shaft";
+  static constexpr const char* kCore = "core";
   static constexpr const char* kHead = "head";
   static constexpr const char* kBadge = "badge";
   static constexpr const char* kDot = "dot";

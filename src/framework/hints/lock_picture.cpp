@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -45,8 +46,10 @@ constexpr double kRingGrowth = 1.1;
 constexpr double kRingPadding = 8;
 constexpr double kLeastRing = 34;
 constexpr double kMostRing = 96;
-// The diameter of the ring piece's gold band as drawn, in stage units.
+// The diameter of the ring piece's gold band as drawn, in stage units, and
+// how far its dark rim reaches past the band.
 constexpr double kRingSize = 69;
+constexpr double kRingRim = 4;
 // Two edges of a part's box closer than this are one edge (scene units).
 constexpr double kSameEdge = 1.5;
 // Move arrows run from cell middle to cell middle, cut short at both ends
@@ -58,6 +61,24 @@ constexpr double kHeadLength = 24;
 constexpr double kArrowStart = 0.16;  // of the way from a cell middle
 constexpr double kArrowShift = 17;
 constexpr double kDotPitch = 8;
+// An ordered pad's arrow that would run over a button it does not join goes
+// round the buttons instead: out of its ring, along a lane beside them and
+// into the next ring. The first lane lies this far beyond the buttons, the
+// next ones a pitch further out (less where the card has no room for it);
+// the legs stand off a ring's middle by a base and a step per lane (less
+// where the ring is too small for it), the outer lanes' legs nearest the
+// middle, so that nested detours never cross (card units; the farthest leg
+// as a share of the ring's radius). Up to kMostSidedDetours detours are
+// sided by trying every way.
+constexpr double kShaftHalf = 6;
+constexpr double kCoreHalf = 10.0 / 3;
+constexpr double kLaneGap = 34;
+constexpr double kLanePitch = 28;
+constexpr double kLeastLanePitch = 14;
+constexpr double kLegBase = 8;
+constexpr double kLegStep = 16;
+constexpr double kMostLegOff = 0.85;
+constexpr std::size_t kMostSidedDetours = 12;
 // Badges that stand beside a part (a press's place in its sequence, a cell's
 // rounds) lie this far apart (card units).
 constexpr double kBadgePitch = 40;
@@ -112,6 +133,10 @@ struct SetLock {
   std::vector<Mark> rings;
   std::vector<std::pair<Point, Point>> moves;  // token moves, cell middle to cell middle
   bool countMoves = true;                      // each move's arrow carries a badge with its number
+  // An ordered pad's buttons, each as the mark of its ring, and the order
+  // they are pressed in (indices into them): arrows join them in turn.
+  std::vector<Mark> buttons;
+  std::vector<std::size_t> order;
   // Badges of pips beside a part (scene point), each shifted by whole badge
   // pitches (card units) from it.
   struct Badge {
@@ -185,21 +210,19 @@ std::optional<SetLock> setPad(display::Clip& clip, const puzzles::PressSequenceD
   const puzzles::PressSequenceParams& params = pad.params();
   SetLock set;
   set.countMoves = false;
-  std::vector<render::Rect> boxes;
   for (int button = 1; button <= params.buttons; ++button) {
     const std::string name = puzzles::numberedElement("s", button);
     if (params.lights) showStep(clip, name, 1);
     const display::Node* part = clip.child(name);
     if (part == nullptr) return std::nullopt;
-    boxes.push_back(part->stageBounds());
-    set.parts = unite(set.parts, boxes.back());
+    const render::Rect box = part->stageBounds();
+    set.buttons.push_back({middleOf(box), std::max(box.width, box.height)});
+    set.parts = unite(set.parts, box);
   }
-  std::optional<Point> previous;
   for (const int button : params.sequence) {
-    const render::Rect& box = boxes.at(static_cast<std::size_t>(button - 1));
-    set.rings.push_back({middleOf(box), std::max(box.width, box.height)});
-    if (previous) set.moves.push_back({*previous, middleOf(box)});
-    previous = middleOf(box);
+    const auto index = static_cast<std::size_t>(button - 1);
+    set.rings.push_back(set.buttons.at(index));
+    set.order.push_back(index);
   }
   return set;
 }
@@ -378,6 +401,263 @@ void drawMove(const display::ClipLibrary& library, display::Node& marks, int num
             {from.x + dx / 2 + sx * kArrowShift, from.y + dy / 2 + sy * kArrowShift});
 }
 
+// A ring's breadth on the card for a mark of `size` scene units drawn at `scale`.
+double ringBreadth(double size, double scale) {
+  return std::clamp(size * scale * kRingGrowth + kRingPadding, kLeastRing, kMostRing);
+}
+
+double dot(Point a, Point b) { return a.x * b.x + a.y * b.y; }
+
+// How far `point` lies from the segment from `a` to `b`.
+double distanceToSegment(Point point, Point a, Point b) {
+  const Point way{b.x - a.x, b.y - a.y};
+  const double length2 = dot(way, way);
+  double along = 0;
+  if (length2 > 0) along = std::clamp(dot({point.x - a.x, point.y - a.y}, way) / length2, 0.0, 1.0);
+  return std::hypot(point.x - a.x - way.x * along, point.y - a.y - way.y * along);
+}
+
+// A bar of `piece` (natural length `natural`) from `from` to `to`, run on
+// `before` past its start and `after` past its end.
+void addBar(const display::ClipLibrary& library, display::Node& marks, const char* piece,
+            double natural, Point from, Point to, double before, double after) {
+  const double length = std::hypot(to.x - from.x, to.y - from.y);
+  if (length <= 0) return;
+  const double ux = (to.x - from.x) / length;
+  const double uy = (to.y - from.y) / length;
+  if (display::Sprite* bar =
+          addPiece(library, marks, piece, from.x - ux * before, from.y - uy * before)) {
+    bar->setScaleX((length + before + after) / natural);
+    bar->setRotation(std::atan2(uy, ux) * 180 / kPi);
+  }
+}
+
+// An arrow along the corners of `path` (card units), its head at the last.
+void drawBentArrow(const display::ClipLibrary& library, display::Node& marks,
+                   std::vector<Point> path) {
+  if (path.size() < 2) return;
+  Point& end = path.back();
+  const Point& last = path[path.size() - 2];
+  const double length = std::hypot(end.x - last.x, end.y - last.y);
+  if (length <= 0) return;
+  const Point way{(end.x - last.x) / length, (end.y - last.y) / length};
+  const Point tip = end;
+  end = {tip.x - way.x * std::min(kHeadLength, length),
+         tip.y - way.y * std::min(kHeadLength, length)};
+  // The dark rims first, each run on over its joins, then the gold over the
+  // joins, so the band turns its corners unbroken.
+  const auto bars = [&](const char* piece, double half) {
+    for (std::size_t i = 0; i + 1 < path.size(); ++i) {
+      addBar(library, marks, piece, kShaftLength, path[i], path[i + 1], i > 0 ? half : 0,
+             i + 2 < path.size() ? half : 0);
+    }
+  };
+  bars(HintArt::kShaft, kShaftHalf);
+  if (path.size() > 2) bars(HintArt::kCore, kCoreHalf);
+  if (display::Sprite* head = addPiece(library, marks, HintArt::kHead, end.x, end.y)) {
+    head->setRotation(std::atan2(way.y, way.x) * 180 / kPi);
+  }
+}
+
+// A button of a pad on the card: its middle and the radius of its ring.
+struct Button {
+  Point at;
+  double radius = 0;
+};
+
+// An arrow that goes round: which move, the stretch it spans along the
+// buttons' row, the side it keeps to and its lane there (1 nearest).
+struct Detour {
+  std::size_t move = 0;
+  double low = 0;
+  double high = 0;
+  int side = 1;
+  int lane = 1;
+};
+
+constexpr double kSameSpot = 1e-6;
+
+// Lanes for the detours as sided: on each side, from the shortest stretch
+// up, each detour takes the lane past every one it overlaps; returns the
+// count of lanes on the + and the - side.
+std::pair<int, int> layLanes(std::vector<Detour>& detours) {
+  std::vector<std::size_t> byStretch(detours.size());
+  for (std::size_t i = 0; i < detours.size(); ++i) byStretch[i] = i;
+  std::stable_sort(byStretch.begin(), byStretch.end(), [&](std::size_t a, std::size_t b) {
+    return detours[a].high - detours[a].low < detours[b].high - detours[b].low;
+  });
+  std::pair<int, int> lanes{0, 0};
+  for (std::size_t placed = 0; placed < byStretch.size(); ++placed) {
+    Detour& detour = detours[byStretch[placed]];
+    detour.lane = 1;
+    for (std::size_t before = 0; before < placed; ++before) {
+      const Detour& other = detours[byStretch[before]];
+      if (other.side != detour.side) continue;
+      if (std::min(other.high, detour.high) - std::max(other.low, detour.low) > kSameSpot) {
+        detour.lane = std::max(detour.lane, other.lane + 1);
+      }
+    }
+    int& count = detour.side > 0 ? lanes.first : lanes.second;
+    count = std::max(count, detour.lane);
+  }
+  return lanes;
+}
+
+// Two detours on one side whose stretches interleave must cross.
+int crossings(const std::vector<Detour>& detours) {
+  int count = 0;
+  for (std::size_t a = 0; a < detours.size(); ++a) {
+    for (std::size_t b = a + 1; b < detours.size(); ++b) {
+      if (detours[a].side != detours[b].side) continue;
+      const Detour& first = detours[a].low < detours[b].low ? detours[a] : detours[b];
+      const Detour& second = detours[a].low < detours[b].low ? detours[b] : detours[a];
+      if (second.low > first.low + kSameSpot && second.low < first.high - kSameSpot &&
+          second.high > first.high + kSameSpot) {
+        ++count;
+      }
+    }
+  }
+  return count;
+}
+
+// Sides the detours so that as few cross as can be, then with the fewest
+// lanes; past kMostSidedDetours they take turns.
+void sideDetours(std::vector<Detour>& detours) {
+  if (detours.size() > kMostSidedDetours) {
+    for (std::size_t i = 0; i < detours.size(); ++i) detours[i].side = i % 2 == 0 ? 1 : -1;
+    layLanes(detours);
+    return;
+  }
+  std::optional<std::pair<int, int>> best;
+  std::uint32_t bestSides = 0;
+  for (std::uint32_t sides = 0; sides < (1U << detours.size()); ++sides) {
+    for (std::size_t i = 0; i < detours.size(); ++i) {
+      detours[i].side = (sides >> i & 1U) != 0 ? -1 : 1;
+    }
+    const auto [plus, minus] = layLanes(detours);
+    const std::pair<int, int> cost{crossings(detours), plus + minus};
+    if (!best || cost < *best) {
+      best = cost;
+      bestSides = sides;
+    }
+  }
+  for (std::size_t i = 0; i < detours.size(); ++i) {
+    detours[i].side = (bestSides >> i & 1U) != 0 ? -1 : 1;
+  }
+  layLanes(detours);
+}
+
+// The arrows of an ordered pad on the card: straight from ring to ring where
+// that runs over no other button, else round the buttons in lanes inside
+// `window`.
+void drawPadArrows(const display::ClipLibrary& library, display::Node& marks,
+                   const std::vector<Button>& buttons, const std::vector<std::size_t>& order,
+                   const CardArea& window) {
+  const auto blocked = [&](std::size_t from, std::size_t to) {
+    for (std::size_t other = 0; other < buttons.size(); ++other) {
+      if (other == from || other == to) continue;
+      if (distanceToSegment(buttons[other].at, buttons[from].at, buttons[to].at) <
+          buttons[other].radius + kShaftHalf) {
+        return true;
+      }
+    }
+    return false;
+  };
+  std::vector<std::size_t> routed;
+  for (std::size_t move = 0; move + 1 < order.size(); ++move) {
+    if (blocked(order[move], order[move + 1])) {
+      routed.push_back(move);
+    } else {
+      const Point from = buttons[order[move]].at;
+      drawMove(library, marks, 0, from, buttons[order[move + 1]].at);
+    }
+  }
+  if (routed.empty()) return;
+
+  // The row runs along the first detour's way, left to right (or downwards);
+  // its sides are the two ways across it.
+  const Point first = buttons[order[routed.front()]].at;
+  const Point second = buttons[order[routed.front() + 1]].at;
+  const double span = std::hypot(second.x - first.x, second.y - first.y);
+  if (span <= 0) return;
+  Point along{(second.x - first.x) / span, (second.y - first.y) / span};
+  if (along.x < -kSameSpot || (std::abs(along.x) <= kSameSpot && along.y < 0)) {
+    along = {-along.x, -along.y};
+  }
+  const Point across{-along.y, along.x};
+
+  std::vector<Detour> detours;
+  for (const std::size_t move : routed) {
+    const double from = dot(buttons[order[move]].at, along);
+    const double to = dot(buttons[order[move + 1]].at, along);
+    detours.push_back({move, std::min(from, to), std::max(from, to)});
+  }
+  sideDetours(detours);
+
+  // How far beyond the buttons each side reaches, and how much of the
+  // window lies past that; the side with more lanes takes the roomier.
+  const auto reach = [&](int side) {
+    double most = -1e300;
+    for (const Button& button : buttons) {
+      most = std::max(most, side * dot(button.at, across) + button.radius);
+    }
+    return most;
+  };
+  const auto room = [&](int side) {
+    double most = -1e300;
+    for (const Point corner :
+         {Point{window.left, window.top}, Point{window.left + window.width, window.top},
+          Point{window.left, window.top + window.height},
+          Point{window.left + window.width, window.top + window.height}}) {
+      most = std::max(most, side * dot(corner, across));
+    }
+    return most - reach(side);
+  };
+  auto lanes = [&] {
+    std::pair<int, int> count{0, 0};
+    for (const Detour& detour : detours) {
+      int& side = detour.side > 0 ? count.first : count.second;
+      side = std::max(side, detour.lane);
+    }
+    return count;
+  }();
+  if ((lanes.first > lanes.second) != (room(1) >= room(-1)) && lanes.first != lanes.second) {
+    for (Detour& detour : detours) detour.side = -detour.side;
+    std::swap(lanes.first, lanes.second);
+  }
+  const auto pitch = [&](int side) {
+    const int count = side > 0 ? lanes.first : lanes.second;
+    if (count < 2) return kLanePitch;
+    return std::clamp((room(side) - kLaneGap - kShaftHalf) / (count - 1), kLeastLanePitch,
+                      kLanePitch);
+  };
+
+  for (const Detour& detour : detours) {
+    const int count = detour.side > 0 ? lanes.first : lanes.second;
+    const double lane = reach(detour.side) + kLaneGap + (detour.lane - 1) * pitch(detour.side);
+    const auto point = [&](double a, double b) {
+      return Point{along.x * a + across.x * b, along.y * a + across.y * b};
+    };
+    // A leg at each end: on the side of the ring facing the other end.
+    const auto leg = [&](std::size_t button, std::size_t other) {
+      const Button& ring = buttons[button];
+      const double here = dot(ring.at, along);
+      const double toward = dot(buttons[other].at, along) >= here ? 1 : -1;
+      const double step =
+          count < 2 ? 0 : std::min(kLegStep, (ring.radius * kMostLegOff - kLegBase) / (count - 1));
+      const double off = (kLegBase + (count - detour.lane) * step) * toward;
+      const double rise = std::sqrt(ring.radius * ring.radius - off * off);
+      return std::pair{point(here + off, dot(ring.at, across) + detour.side * rise),
+                       point(here + off, detour.side * lane)};
+    };
+    const std::size_t from = order[detour.move];
+    const std::size_t to = order[detour.move + 1];
+    const auto [start, out] = leg(from, to);
+    const auto [end, in] = leg(to, from);
+    drawBentArrow(library, marks, {start, out, in, end});
+  }
+}
+
 }  // namespace
 
 std::unique_ptr<display::Node> lockPicture(const display::ClipLibrary& library,
@@ -457,9 +737,15 @@ std::unique_ptr<display::Node> lockPicture(const display::ClipLibrary& library,
   auto& marks = picture->emplaceChild<display::Node>(kMarksName);
   for (const Mark& ring : set->rings) {
     const Point middle = onCard(ring.at);
-    const double size =
-        std::clamp(ring.size * scale * kRingGrowth + kRingPadding, kLeastRing, kMostRing);
+    const double size = ringBreadth(ring.size, scale);
     addPiece(library, marks, HintArt::kRing, middle.x, middle.y, size / kRingSize);
+  }
+  if (!set->order.empty()) {
+    std::vector<Button> buttons;
+    for (const Mark& button : set->buttons) {
+      buttons.push_back({onCard(button.at), ringBreadth(button.size, scale) / 2 + kRingRim});
+    }
+    drawPadArrows(library, marks, buttons, set->order, area);
   }
   int number = 0;
   for (const auto& [from, to] : set->moves) {

@@ -17,7 +17,9 @@ namespace pelverine::framework::hints {
 // - a dial lock's dials stand at their target steps, each ringed;
 // - a token board stands at its start, with the moves of its shortest
 //   solution as arrows, each beside a badge of 1 to N pips in order;
-// - an ordered pad's buttons of the order ringed and joined by arrows;
+// - an ordered pad's buttons of the order ringed and joined by arrows, an
+//   arrow that would run over another button going round the row in a lane
+//   of its own;
 // - a press lock's buttons with a badge of k pips under the button of press
 //   k, a button's badges in a row (up to nine presses);
 // - a pattern board: a badge of k pips on each cell of round k, at that

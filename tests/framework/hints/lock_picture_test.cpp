@@ -21,6 +21,7 @@ constexpr const char* kPack = R"({
     "room/backdrop": {"file": "b.webp", "ox": 0, "oy": 0, "width": 1280, "height": 720},
     "ui_hints/ring": {"file": "r.webp", "ox": -40, "oy": -40, "width": 80, "height": 80},
     "ui_hints/shaft": {"file": "s.webp", "ox": 0, "oy": -6, "width": 60, "height": 12},
+    "ui_hints/core": {"file": "c.webp", "ox": 0, "oy": -3, "width": 60, "height": 6},
     "ui_hints/head": {"file": "h.webp", "ox": 0, "oy": -12, "width": 24, "height": 24},
     "ui_hints/badge": {"file": "g.webp", "ox": -18, "oy": -18, "width": 36, "height": 36},
     "ui_hints/dot": {"file": "d.webp", "ox": -3, "oy": -3, "width": 6, "height": 6}
@@ -44,6 +45,12 @@ constexpr const char* kPack = R"({
       {"name": "s1", "rect": [700, 500, 60, 60]},
       {"name": "s2", "rect": [800, 500, 60, 60]},
       {"name": "s3", "rect": [900, 500, 60, 60]}]},
+    "room/Row": {"steps": 2, "children": [
+      {"name": "s3", "rect": [300, 500, 60, 60]},
+      {"name": "s5", "rect": [400, 500, 60, 60]},
+      {"name": "s1", "rect": [500, 500, 60, 60]},
+      {"name": "s4", "rect": [600, 500, 60, 60]},
+      {"name": "s2", "rect": [700, 500, 60, 60]}]},
     "room/Plate": {"steps": 2, "children": [
       {"name": "a1", "symbol": "cell", "keys": [{"step": 1, "x": 400, "y": 600}]},
       {"name": "a2", "symbol": "cell", "keys": [{"step": 1, "x": 500, "y": 600}]}]},
@@ -68,6 +75,7 @@ constexpr const char* kPack = R"({
       {"name": "backdrop", "sprite": "room/backdrop"},
       {"name": "Grid", "symbol": "room/Grid", "kind": "PuzzleClip"},
       {"name": "Pad", "symbol": "room/Pad", "kind": "PuzzleClip"},
+      {"name": "Row", "symbol": "room/Row", "kind": "PuzzleClip"},
       {"name": "Plate", "symbol": "room/Plate", "kind": "PuzzleClip"},
       {"name": "Knocks", "symbol": "room/Knocks", "kind": "PuzzleClip"},
       {"name": "Path", "symbol": "room/Knocks", "kind": "PuzzleClip"},
@@ -101,6 +109,12 @@ Pad:
   steps: 2
   buttons: 3
   order: 2
+Row:
+  kind: OrderedPressPad
+  flag: 6
+  steps: 2
+  buttons: 5
+  order: 5
 Plate:
   kind: TokenSwapPuzzle
   form: swap
@@ -241,11 +255,73 @@ TEST_F(LockPictureTest, AnOrderedPadRingsItsButtonsInOrderAndASwapBoardShowsItsS
   ASSERT_EQ(heads.size(), 1u);
   EXPECT_GT(heads[0]->x(), rings[0]->x()) << "the arrow points from 1 to 2";
   EXPECT_TRUE(marks(*pad, HintArt::kBadge).empty()) << "the chain tells the order";
+  EXPECT_TRUE(marks(*pad, HintArt::kCore).empty()) << "a straight arrow has no joins";
 
   auto plate = lockPicture(library, "room", "Plate", *table.at("Plate"));
   ASSERT_NE(plate, nullptr);
   EXPECT_EQ(marks(*plate, HintArt::kHead).size(), 1u);
   EXPECT_EQ(marks(*plate, HintArt::kBadge).size(), 1u);
+}
+
+// A bar of an arrow (a shaft piece) as the box it covers, with the arrow it belongs to.
+struct Bar {
+  int arrow = 0;
+  double left = 0, top = 0, right = 0, bottom = 0;
+};
+
+TEST_F(LockPictureTest, AnOrderedPadsArrowsGoRoundTheButtonsOfARowInLanesThatNeverMeet) {
+  // Buttons 3, 5, 1, 4, 2 from the left: every arrow of 1-2-3-4-5 would run
+  // along the row over another button.
+  auto picture = lockPicture(library, "room", "Row", *table.at("Row"));
+  ASSERT_NE(picture, nullptr);
+  const auto rings = marks(*picture, HintArt::kRing);
+  ASSERT_EQ(rings.size(), 5u);
+  const double row = rings[0]->y();
+  const double radius = rings[0]->scaleX() * 69 / 2;
+
+  std::vector<Bar> bars;
+  std::vector<display::Node*> heads;
+  display::Node* all = picture->child("marks");
+  for (std::size_t i = 0; i < all->childCount(); ++i) {
+    display::Node* piece = all->childAt(i);
+    if (piece->name() == HintArt::kHead) heads.push_back(piece);
+    if (piece->name() != HintArt::kShaft) continue;
+    const double angle = piece->rotation() * 3.14159265358979 / 180;
+    const double length = piece->scaleX() * 60;
+    const double endX = piece->x() + std::cos(angle) * length;
+    const double endY = piece->y() + std::sin(angle) * length;
+    // The bars run along the row or across it; a bar is 12 broad.
+    const double acrossX = std::abs(endY - piece->y()) > std::abs(endX - piece->x()) ? 6 : 0;
+    const double acrossY = 6 - acrossX;
+    bars.push_back({static_cast<int>(heads.size()), std::min(piece->x(), endX) - acrossX,
+                    std::min(piece->y(), endY) - acrossY, std::max(piece->x(), endX) + acrossX,
+                    std::max(piece->y(), endY) + acrossY});
+  }
+  ASSERT_EQ(heads.size(), 4u);
+  EXPECT_EQ(bars.size(), 12u) << "each arrow out of its ring, along a lane, and in";
+  EXPECT_EQ(marks(*picture, HintArt::kCore).size(), 12u) << "gold over every join";
+  for (std::size_t arrow = 0; arrow < heads.size(); ++arrow) {
+    // Each arrow ends pointing across the row into the ring of the next button.
+    const display::Node* next = rings[arrow + 1];
+    EXPECT_NEAR(std::abs(heads[arrow]->rotation()), 90, 0.5);
+    EXPECT_LT(std::abs(heads[arrow]->x() - next->x()), radius);
+    EXPECT_GT(std::abs(heads[arrow]->y() - row), radius * 0.5);
+  }
+  for (const Bar& bar : bars) {
+    // A lane (a bar along the row) lies clear of every ring.
+    if (bar.right - bar.left > bar.bottom - bar.top) {
+      EXPECT_GT(std::min(std::abs(bar.top - row), std::abs(bar.bottom - row)), radius);
+    }
+    for (const Bar& other : bars) {
+      if (other.arrow == bar.arrow) continue;
+      EXPECT_FALSE(bar.left < other.right && other.left < bar.right && bar.top < other.bottom &&
+                   other.top < bar.bottom)
+          << "arrows " << bar.arrow << " and " << other.arrow << " meet";
+    }
+  }
+  for (const Bar& bar : bars) {
+    EXPECT_TRUE(onParchment(bar.left, bar.top) && onParchment(bar.right, bar.bottom));
+  }
 }
 
 TEST_F(LockPictureTest, NoPictureWithoutTheLockInTheScene) {
