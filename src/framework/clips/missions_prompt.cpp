@@ -58,8 +58,11 @@ void MissionsPrompt::writeText(display::Node& button) {
   if (element(kText) != nullptr) return;
   const std::string words = host().text(params_.text);
   if (words.empty()) return;
-  // The button's box, in the clip's own units.
-  const render::Rect box = button.stageBounds();
+  // The button's box, in the clip's own units: its tap area where it has one,
+  // which the art draws round the tag itself, else its picture, which also
+  // takes in the reach of the tag's shadow.
+  render::Rect box = button.stageBounds();
+  if (const auto hit = button.ownHitRect()) box = hit->transformed(button.stageTransform());
   const auto topLeft = clip().stageToLocal(box.x, box.y);
   const auto bottomRight = clip().stageToLocal(box.x + box.width, box.y + box.height);
   if (!topLeft || !bottomRight) return;
