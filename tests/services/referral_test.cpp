@@ -182,6 +182,11 @@ TEST_F(Database, AFileThatIsNoDatabaseIsLeftAsItIsAndChangesNothing) {
   }
   EXPECT_FALSE(add(*other, "PLVRa", kReferralBonus)) << "a value that is no number is kept";
   EXPECT_FALSE(add(*inviter, "PLVRa/../PLVRb", -1)) << "a path outside the nodes";
+  {
+    std::ofstream out(file());
+    out << R"({"referrals": {"PLVRa": {"Coin": -9223372036854775808}}})";
+  }
+  EXPECT_FALSE(add(*inviter, "PLVRa", -1)) << "a node below 0, which no rule writes";
 }
 
 TEST_F(Database, ChangesUnderTheLockNeverOverwriteEachOther) {

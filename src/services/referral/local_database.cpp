@@ -187,8 +187,10 @@ bool LocalDatabase::addNow(const std::string& path, std::int64_t delta) const {
       current = node->get<std::int64_t>();
     }
     if (owner == client_) {
-      // The owner only takes off what it claims.
-      if (delta >= 0 || current + delta < 0) return false;
+      // The owner only takes off what it claims. A node below 0 was not
+      // written by these rules; checking it first also keeps the sum below
+      // from overflowing on a hostile file.
+      if (delta >= 0 || current < 0 || current + delta < 0) return false;
     } else {
       // Another client adds the bonus, once in all.
       if (delta != options_.bonus || current > kMaxCoins - delta) return false;
