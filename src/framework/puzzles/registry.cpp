@@ -52,7 +52,15 @@ PuzzlesBySymbol loadPuzzleFile(const PuzzleRegistry& registry, const std::string
   for (const auto& entry : document) {
     const std::string symbol = entry.first.as<std::string>("");
     const std::size_t faultsBefore = errors.size();
-    std::unique_ptr<PuzzleDefinition> puzzle = registry.load(entry.second, file, errors);
+    std::unique_ptr<PuzzleDefinition> puzzle;
+    try {
+      puzzle = registry.load(entry.second, file, errors);
+    } catch (const YAML::Exception& error) {
+      // A reader that asked the document for something it does not hold: the
+      // puzzle is refused with the place yaml-cpp names, or the puzzle's own.
+      const int line = error.mark.line >= 0 ? error.mark.line : entry.second.Mark().line;
+      errors.push_back({file, line + 1, error.msg});
+    }
     for (std::size_t i = faultsBefore; i < errors.size(); ++i) {
       errors[i].message = fmt::format("{}: {}", symbol, errors[i].message);
     }

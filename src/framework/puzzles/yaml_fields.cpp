@@ -32,7 +32,10 @@ bool YamlFields::has(std::string_view key) const {
 
 YAML::Node YamlFields::node(std::string_view key) const {
   if (!isMap_) return YAML::Node{};
-  return node_[std::string{key}];
+  // A missing key of a const map comes back as a node that throws when asked
+  // its type; a plain null node reads the same everywhere and throws nothing.
+  const YAML::Node value = node_[std::string{key}];
+  return value.IsDefined() ? value : YAML::Node{};
 }
 
 std::optional<int> YamlFields::readInteger(const YAML::Node& value, std::string_view key, int min,
