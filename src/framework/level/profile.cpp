@@ -220,24 +220,10 @@ int LevelProfile::iconOfObject(int object) const {
   return object;
 }
 
-ProfileResult readProfile(const std::string& text, const std::string& file) {
-  Reader reader(file);
-  ProfileResult result;
-  LevelProfile& profile = result.profile;
-  YAML::Node root;
-  try {
-    root = YAML::Load(text);
-  } catch (const YAML::Exception& error) {
-    reader.fault(error.mark.line + 1, error.msg);
-    result.errors = reader.take();
-    return result;
-  }
-  if (!root.IsMap()) {
-    reader.fault(1, "a level profile is a map of keys");
-    result.errors = reader.take();
-    return result;
-  }
+namespace {
 
+// Everything below the document's root, once the root is a map.
+void readDocument(Reader& reader, const YAML::Node& root, LevelProfile& profile) {
   profile.number = reader.count(root, "number", kMaxSceneCount);
   if (const YAML::Node scenes = root["scenes"]; scenes && scenes.IsMap()) {
     profile.rooms = reader.count(scenes, "rooms", kMaxSceneCount);
@@ -377,6 +363,34 @@ ProfileResult readProfile(const std::string& text, const std::string& file) {
   }
   readInventory(reader, root, profile, labelSet, checkFlag);
   readSwitches(reader, root, profile, checkFlag);
+}
+}  // namespace
+
+ProfileResult readProfile(const std::string& text, const std::string& file) {
+  Reader reader(file);
+  ProfileResult result;
+  LevelProfile& profile = result.profile;
+  YAML::Node root;
+  try {
+    root = YAML::Load(text);
+  } catch (const YAML::Exception& error) {
+    reader.fault(error.mark.line + 1, error.msg);
+    result.errors = reader.take();
+    return result;
+  }
+  if (!root.IsMap()) {
+    reader.fault(1, "a level profile is a map of keys");
+    result.errors = reader.take();
+    return result;
+  }
+
+  try {
+    readDocument(reader, root, profile);
+  } catch (const YAML::Exception& error) {
+    // A node of another shape than the reader asked it for, such as a key
+    // that is a list: the profile is refused at the place yaml-cpp names.
+    reader.fault(error.mark.line + 1, error.msg);
+  }
   result.errors = reader.take();
   return result;
 }

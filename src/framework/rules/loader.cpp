@@ -47,7 +47,11 @@ class FileReader {
     if (root.IsNull()) return;
     if (!root.IsMap()) return fail(lineOf(root), "a rule file is a map of sections");
     for (const auto& entry : root) {
-      const std::string section = entry.first.as<std::string>();
+      if (!entry.first.IsScalar()) {
+        fail(lineOf(entry.first), "a section is named by a word");
+        continue;
+      }
+      const std::string section = entry.first.Scalar();
       const YAML::Node& body = entry.second;
       if (section == "conditions")
         readConditions(body);
@@ -337,8 +341,11 @@ NameSet conditionNames(const std::vector<std::pair<std::string, YAML::Node>>& ro
   for (const auto& [file, root] : roots) {
     if (!root.IsMap()) continue;
     for (const auto& section : root) {
-      if (section.first.as<std::string>() != "conditions" || !section.second.IsMap()) continue;
-      for (const auto& entry : section.second) names.insert(entry.first.as<std::string>());
+      // Keys that are no words are reported by the file's reader.
+      if (section.first.as<std::string>("") != "conditions" || !section.second.IsMap()) continue;
+      for (const auto& entry : section.second) {
+        if (entry.first.IsScalar()) names.insert(entry.first.Scalar());
+      }
     }
   }
   return names;
@@ -542,7 +549,13 @@ LoadResult loadRules(const std::vector<RuleSource>& sources) {
   const NameSet named = conditionNames(roots);
   const TextParser parser(named);
   for (const auto& [file, root] : roots) {
-    FileReader(file, parser, result.rules, result.errors).read(root);
+    try {
+      FileReader(file, parser, result.rules, result.errors).read(root);
+    } catch (const YAML::Exception& error) {
+      // A node of another shape than a section's reader asked it for: the
+      // rest of that file is refused at the place yaml-cpp names.
+      result.errors.push_back({file, error.mark.line + 1, error.msg});
+    }
   }
   checkConditionCycles(result.rules, result.errors);
   checkRuns(result.rules, result.errors);
