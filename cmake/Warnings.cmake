@@ -11,6 +11,13 @@ if(PELVERINE_SANITIZE)
   target_compile_options(pelverine_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer)
   target_link_options(pelverine_options INTERFACE -fsanitize=address,undefined)
 endif()
+if(PELVERINE_FUZZ)
+  # Every target gets libFuzzer's coverage hooks and both sanitizers; only the
+  # fuzzers themselves link libFuzzer's main (tests/fuzz/CMakeLists.txt).
+  target_compile_options(pelverine_options INTERFACE
+    -fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
+  target_link_options(pelverine_options INTERFACE -fsanitize=address,undefined)
+endif()
 target_include_directories(pelverine_options INTERFACE ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR}/tools)
 
 # Adds every direct subdirectory of DIR that has a CMakeLists.txt, so that

@@ -2,7 +2,9 @@
 # Installs the Debian packages that building, baking and testing need.
 # Prints which ones are missing and installs only those (with sudo when not root).
 # With --dev it also installs what developers use to measure and look at the
-# game: screenshots of a real window and CPU figures.
+# game: screenshots of a real window and CPU figures. With --fuzz it also
+# installs clang 16 with its libFuzzer and sanitizer runtimes, for the fuzz
+# preset (docs/fuzzing.md); clang 14 cannot compile the C++ library's ranges.
 set -euo pipefail
 
 packages=(
@@ -17,9 +19,10 @@ packages=(
   fonts-noto-core fonts-noto-cjk fonts-noto-ui-core fonts-noto-color-emoji
   xvfb xauth
 )
-if [ "${1:-}" = "--dev" ]; then
-  packages+=(x11-apps netpbm xdotool valgrind)
-fi
+case "${1:-}" in
+  --dev) packages+=(x11-apps netpbm xdotool valgrind) ;;
+  --fuzz) packages+=(clang-16 libclang-rt-16-dev llvm-16) ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do

@@ -31,6 +31,15 @@ StatsServer::StatsServer(http::HttpClient* http, StatsConfig config)
 
 StatsServer::~StatsServer() = default;
 
+std::optional<std::string> StatsServer::countryIn(std::string_view body) {
+  const auto answer = nlohmann::json::parse(body, nullptr, false);
+  if (answer.is_discarded()) return std::nullopt;
+  // JSON that is not an object has no "country" key either.
+  const auto country = answer.is_object() ? answer.find("country") : answer.end();
+  if (country == answer.end()) return kUnknownCountry;
+  return country->is_string() ? country->get<std::string>() : country->dump();
+}
+
 void StatsServer::track(http::RequestHandle handle) {
   std::erase_if(running_, [](const http::RequestHandle& old) { return !old.pending(); });
   running_.push_back(std::move(handle));
@@ -42,15 +51,7 @@ void StatsServer::findCountry() {
   http::Callbacks callbacks;
   callbacks.onComplete = [this](const http::Response& response) {
     if (!response.ok()) return;
-    const auto answer = nlohmann::json::parse(response.body, nullptr, false);
-    if (answer.is_discarded()) return;
-    // JSON that is not an object has no "country" key either.
-    const auto country = answer.is_object() ? answer.find("country") : answer.end();
-    if (country == answer.end()) {
-      country_Name_ = kUnknownCountry;
-    } else {
-      country_Name_ = country->is_string() ? country->get<std::string>() : country->dump();
-    }
+    if (auto country = countryIn(response.body)) country_Name_ = std::move(*country);
   };
   track(http_->get(config_.countryLookup, reportOptions(), std::move(callbacks)));
 }

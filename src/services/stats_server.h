@@ -6,6 +6,7 @@
 // answer, a failure is dropped, and nothing is retried or queued.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -33,6 +34,11 @@ class StatsServer {
   // The country before the lookup answers, and when its answer lacks one.
   static constexpr const char* kNoCountry = "Null";
   static constexpr const char* kUnknownCountry = "undefined";
+
+  // The country that a lookup's answer names: its "country" text (any
+  // other value as JSON text), kUnknownCountry when it has none, and
+  // nothing when the body is no JSON at all.
+  static std::optional<std::string> countryIn(std::string_view body);
 
   // `http` may be null: nothing is sent then.
   StatsServer(http::HttpClient* http, StatsConfig config);
