@@ -112,4 +112,23 @@ void ContentClip::hideWhen(std::string_view name, std::string_view flagName) {
   if (display::Node* node = element(name)) node->setVisible(false);
 }
 
+bool ContentClip::restSockets(const std::vector<SocketFlag>& sockets, bool letDropsFinish) {
+  bool all = true;
+  for (const SocketFlag& socket : sockets) {
+    display::Clip* shown = clipElement(socket.element);
+    if (shown == nullptr) continue;
+    if (!shown->hasStepScript(1)) {
+      shown->setStepScript(1, [](display::Clip& each) { each.stop(); });
+      shown->setStepScript(shown->totalSteps(), [](display::Clip& each) { each.stop(); });
+      if (shown->currentStep() == 1) shown->stop();
+    }
+    if (flag(socket.flag)) {
+      if (!letDropsFinish || !shown->isPlaying()) shown->gotoAndStop(shown->totalSteps());
+    } else {
+      all = false;
+    }
+  }
+  return all;
+}
+
 }  // namespace pelverine::framework::clips

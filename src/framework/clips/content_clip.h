@@ -53,6 +53,14 @@ class ContentClip {
   // Turns taps on a room button inside the clip on or off: a way on that is
   // drawn inside a gate or a door opens with the clip's last step.
   void setRoomButtonOpen(const std::optional<std::string>& name, bool open) const;
+  // Rests each socket clip at step 1 until its drop plays it and stops it at
+  // its end; a socket whose flag is set shows its end (one still playing its
+  // drop is left to finish when `letDropsFinish`). True when every flag is set.
+  struct SocketFlag {
+    std::string_view element;
+    std::string_view flag;
+  };
+  bool restSockets(const std::vector<SocketFlag>& sockets, bool letDropsFinish);
   // A clip of the same scene, found from the nearest ancestor that holds it.
   display::Clip* sceneClip(std::string_view name) const;
 

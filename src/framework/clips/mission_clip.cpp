@@ -62,23 +62,9 @@ void MissionClip::attach() {
 }
 
 bool MissionClip::restSockets() {
-  bool all = true;
-  for (const Socket& socket : params_.sockets) {
-    display::Clip* shown = clipElement(socket.element);
-    if (shown == nullptr) continue;
-    // A socket rests at step 1 and stops at its end.
-    if (!shown->hasStepScript(1)) {
-      shown->setStepScript(1, [](display::Clip& each) { each.stop(); });
-      shown->setStepScript(shown->totalSteps(), [](display::Clip& each) { each.stop(); });
-      if (shown->currentStep() == 1) shown->stop();
-    }
-    if (flag(socket.flag)) {
-      shown->gotoAndStop(shown->totalSteps());
-    } else {
-      all = false;
-    }
-  }
-  return all;
+  std::vector<SocketFlag> sockets;
+  for (const Socket& socket : params_.sockets) sockets.push_back({socket.element, socket.flag});
+  return ContentClip::restSockets(sockets, /*letDropsFinish=*/false);
 }
 
 bool MissionClip::idles() const {

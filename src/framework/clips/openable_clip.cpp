@@ -104,23 +104,9 @@ bool OpenableClip::droppedOpen() {
 }
 
 bool OpenableClip::restSockets() {
-  bool all = true;
-  for (const Socket& socket : params_.sockets) {
-    display::Clip* shown = clipElement(socket.element);
-    if (shown == nullptr) continue;
-    // A socket rests at step 1 until its drop plays it, and stops at its end.
-    if (!shown->hasStepScript(1)) {
-      shown->setStepScript(1, [](display::Clip& each) { each.stop(); });
-      shown->setStepScript(shown->totalSteps(), [](display::Clip& each) { each.stop(); });
-      if (shown->currentStep() == 1) shown->stop();
-    }
-    if (flag(socket.flag)) {
-      if (!shown->isPlaying()) shown->gotoAndStop(shown->totalSteps());
-    } else {
-      all = false;
-    }
-  }
-  return all;
+  std::vector<SocketFlag> sockets;
+  for (const Socket& socket : params_.sockets) sockets.push_back({socket.element, socket.flag});
+  return ContentClip::restSockets(sockets, /*letDropsFinish=*/true);
 }
 
 void OpenableClip::press() {
