@@ -293,8 +293,11 @@ void DisplayHintView::breathe(std::size_t index, bool swell) {
 }
 
 display::Node& DisplayHintView::overlay() {
+  // The topmost holder of the level under the stage: cards and markers stand
+  // over the whole game page, and under what the stage shows over the page
+  // (the shell's panels, such as the popup that greets a returning player).
   display::Node* top = &controller_.clip();
-  while (top->parent() != nullptr) top = top->parent();
+  while (top->parent() != nullptr && top->parent()->parent() != nullptr) top = top->parent();
   return *top;
 }
 

@@ -99,7 +99,7 @@ class DisplayHintView final : public HintView {
   void glow(display::Node& node, const char* halo);
   // Takes the card off the stage; false when none was shown.
   bool removeCard();
-  // Where the hint art goes: over everything else on the stage.
+  // Where the hint art goes: over the whole game page, under the shell's panels.
   display::Node& overlay();
   display::Node* addArt(const char* sprite, double x, double y);
   // The centre of the element the item is dropped on in the shown scene.
