@@ -264,6 +264,47 @@ TEST_F(PackToolTest, ErrorsNameFileLineAndElement) {
   }
 }
 
+// The game draws a clip group where its first sprite stands, so a box's front
+// written between its lid and its drum would cover the drum: the check names
+// the drum, unless the front joins the group or overlaps nothing of it. A
+// navigation marker draws nothing and may stand anywhere.
+TEST_F(PackToolTest, ASpriteTheGameWouldDrawInAnotherOrderIsNamed) {
+  const std::string lid =
+      R"(<rect x="100" y="100" width="400" height="100" fill="#333" kit:sprite="lid" kit:tap="no"/>)";
+  const std::string front =
+      R"(<rect x="100" y="200" width="400" height="300" fill="#555" kit:sprite="front" kit:tap="no"/>)";
+  const std::string marker =
+      R"(<rect x="100" y="200" width="400" height="300" fill-opacity="0" kit:sprite="hint2" kit:tap="no"/>)";
+  const std::string drum =
+      R"(<rect x="200" y="300" width="100" height="100" fill="#eee" kit:sprite="m1" kit:tap="no"/>)";
+  const std::string far =
+      R"(<rect x="900" y="300" width="100" height="100" fill="#eee" kit:sprite="m1" kit:tap="no"/>)";
+  auto clip = [](const std::string& extra) {
+    return R"(<kit:clip name="box" steps="2"><kit:key target="lid" step="1"/><kit:key target="m1" step="1"/>)" +
+           extra + "</kit:clip>";
+  };
+  Kit kit(dir_ / "kit");
+  BakeCache cache(dir_ / "cache");
+  SceneBaker baker(kit, cache, {});
+  write("s/box.svg", scene(lid + "\n" + front + "\n" + drum + "\n" + clip("")));
+  try {
+    baker.outline(dir_ / "s/box.svg", "box");
+    ADD_FAILURE() << "the drum drawn under the front was accepted";
+  } catch (const SourceErrors& e) {
+    ASSERT_EQ(e.errors().size(), 1u);
+    EXPECT_EQ(e.errors().front().line, 4);
+    EXPECT_NE(e.errors().front().message().find("'m1' is written over 'front'"), std::string::npos)
+        << e.errors().front().message();
+  }
+  for (const std::string& body :
+       {lid + "\n" + front + "\n" + drum + "\n" + clip(R"(<kit:key target="front" step="1"/>)"),
+        lid + "\n" + marker + "\n" + drum + "\n" + clip(""),
+        lid + "\n" + front + "\n" + far + "\n" + clip("")}) {
+    write("s/box.svg", scene(body));
+    EXPECT_NO_THROW(baker.outline(dir_ / "s/box.svg", "box")) << body;
+  }
+}
+
 // Clips sharing a sprite (door through "open" and "slam") form one group with
 // a segment per clip; a clip on other sprites is a group of its own that plays
 // at the same time; unanimated sprites stay on the scene. The result must load

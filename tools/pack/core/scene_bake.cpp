@@ -9,6 +9,7 @@
 #include <regex>
 #include <span>
 
+#include "pack/core/clip_groups.h"
 #include "pack/core/digest.h"
 #include "pack/core/files.h"
 #include "pack/core/kit.h"
@@ -206,6 +207,62 @@ BakedScene bakedSceneFromJson(const nlohmann::json& j) {
   return scene;
 }
 
+namespace {
+
+// Navigation markers are boxes that draw nothing the player sees.
+bool isMarker(const std::string& sprite) {
+  static const std::regex kMarker("hint[0-9]+");
+  return std::regex_match(sprite, kMarker);
+}
+
+bool overlap(const Rect& a, const Rect& b) {
+  constexpr double kMinOverlap = 8;  // scene pixels; soft edges that touch are not a fault
+  const double w = std::min(a.x + a.w, b.x + b.w) - std::max(a.x, b.x);
+  const double h = std::min(a.y + a.h, b.y + b.h) - std::max(a.y, b.y);
+  return w > kMinOverlap && h > kMinOverlap;
+}
+
+// The game draws a clip group where its first sprite stands in the file, so
+// a sprite written between a group's sprites ends up over all of them, and a
+// group that starts later ends up over sprites written after its start.
+// Where two sprites that overlap change places so, the game would not show
+// what the file draws.
+void checkDrawingOrder(const Scene& scene, const std::vector<MeasuredSprite>& measured,
+                       std::vector<SourceError>& errors) {
+  std::vector<std::string> names;
+  for (const SceneSprite& s : scene.sprites) names.push_back(s.name);
+  std::vector<std::size_t> placedAt(names.size());
+  std::vector<const ClipGroup*> groupOf(names.size(), nullptr);
+  const std::vector<ClipGroup> groups = groupClips(names, scene.clips);
+  for (std::size_t i = 0; i < names.size(); ++i) placedAt[i] = i;
+  for (const ClipGroup& g : groups) {
+    for (std::size_t s : g.sprites) {
+      placedAt[s] = g.sprites.front();
+      groupOf[s] = &g;
+    }
+  }
+  for (std::size_t upper = 0; upper < measured.size(); ++upper) {
+    for (std::size_t lower = 0; lower < upper; ++lower) {
+      // `upper` is written after `lower`; the game draws it under when it is placed first.
+      if (placedAt[upper] >= placedAt[lower]) continue;
+      if (isMarker(names[upper]) || isMarker(names[lower])) continue;
+      if (!overlap(measured[upper].drawn, measured[lower].drawn)) continue;
+      const SceneSprite& s = scene.sprites[upper];
+      const ClipGroup& g = *groupOf[upper];
+      errors.push_back({scene.file, s.line, s.element,
+                        fmt::format("sprite '{}' is written over '{}', but the game draws it "
+                                    "under: its group '{}' is drawn where its first sprite '{}' "
+                                    "stands; animate '{}' in one of the group's clips too, or "
+                                    "write '{}' before '{}'",
+                                    s.name, names[lower], g.name, names[g.sprites.front()],
+                                    names[lower], names[lower], names[g.sprites.front()])});
+      break;
+    }
+  }
+}
+
+}  // namespace
+
 std::vector<MeasuredSprite> measureSprites(const Scene& scene, std::vector<SourceError>& errors) {
   std::vector<MeasuredSprite> measured;
   if (scene.sprites.empty()) return measured;
@@ -249,6 +306,7 @@ std::vector<MeasuredSprite> measureSprites(const Scene& scene, std::vector<Sourc
       m.box = *whole;
       drawn = layout.drawnBox(s.id).value_or(*whole);
     }
+    m.drawn = drawn;
     const Rect& b = drawn;
     if (b.x < -kFrameTolerance || b.y < -kFrameTolerance ||
         b.x + b.w > kFrameWidth + kFrameTolerance || b.y + b.h > kFrameHeight + kFrameTolerance) {
@@ -267,6 +325,7 @@ std::vector<MeasuredSprite> measureSprites(const Scene& scene, std::vector<Sourc
     }
     measured.push_back(std::move(m));
   }
+  checkDrawingOrder(scene, measured, errors);
   return measured;
 }
 

@@ -63,6 +63,7 @@ BakedScene bakedSceneFromJson(const nlohmann::json& json);
 struct MeasuredSprite {
   const SceneSprite* source = nullptr;
   Rect box;                        // union of its pictures, filter reach included, scene pixels
+  Rect drawn;                      // union of its shapes alone, filters not included
   std::vector<Rect> pictureBoxes;  // one per state (or one)
   Point pivot;
   Rect hit;
