@@ -764,11 +764,11 @@ class Run {
         continue;
       }
       // The HUD's glitter jar, walkthrough and coins hang their panels over
-      // the level.
+      // the level; the store's own popups (an invitation) lie over it and go first.
       shell::LevelHelp& help = driver_.game().shell().help();
       const bool storeUp = driver_.game().shell().store().shown();
       if (help.glitterShown() || help.walkthroughShown() || storeUp) {
-        if (tapNamed(kHintPanelClose)) continue;
+        if (putAwayShellPanel()) continue;
         wait(kSliceMs);
         if (waited > kStuckLockMs * 2) throw Broke{"a panel of the shell stays over the level"};
         continue;
