@@ -33,15 +33,8 @@ TEST_F(Level01Hints, ListsEveryScenesRulesAndTheDragPaths) {
 }
 
 TEST_F(Level01Hints, EachSceneGivesItsHintInEachState) {
-  struct Case {
-    const char* scene;
-    const char* flags;
-    std::map<int, int> slots;  // icon -> slot
-    std::map<std::string, int, std::less<>> clips;
-    const char* hint;
-  };
   const std::string rooms12 = "c1 c7 c15 t1 t2 t4 t5 t27 t28 t7 t6 h5 h11";
-  const Case cases[] = {
+  const testing_support::HintCase cases[] = {
       {"main1", "", {}, {}, "scene main1/1"},
       {"main1", "c1", {}, {}, "scene main1/7"},
       {"main1", "c1 h1", {}, {}, "scene main1/30"},
@@ -77,12 +70,7 @@ TEST_F(Level01Hints, EachSceneGivesItsHintInEachState) {
       {"iner13", "c1 t27 t28 t2 h13 h45", {}, {}, "leave"},
       {"zoom29", "", {}, {}, "none"},
   };
-  for (const Case& c : cases) {
-    host.flags = flagsOf(c.flags);
-    host.slots = c.slots;
-    host.clips = c.clips;
-    EXPECT_EQ(hintIn(c.scene), c.hint) << c.scene << " with " << c.flags;
-  }
+  expectHints(cases);
 }
 
 // A puzzle that removes an item it used may do so before the item was ever

@@ -38,14 +38,7 @@ TEST_F(Level03Hints, SizesOfTheListsAndTheRuns) {
 }
 
 TEST_F(Level03Hints, EachSceneGivesItsHintInEachState) {
-  struct Case {
-    const char* scene;
-    const char* flags;
-    std::map<int, int> slots;  // icon -> slot
-    std::map<std::string, int, std::less<>> clips;
-    const char* hint;
-  };
-  const Case cases[] = {
+  const testing_support::HintCase cases[] = {
       // The lantern's switches turned on in two visits: the list leads to
       // the switch still off in this visit instead of sending the player to
       // the clock, whose list sends them back.
@@ -57,12 +50,7 @@ TEST_F(Level03Hints, EachSceneGivesItsHintInEachState) {
       // plate is passed over for the painting's cloth.
       {"main1", "t32 t33 p4", {}, {}, "scene main1/4"},
   };
-  for (const Case& c : cases) {
-    host.flags = flagsOf(c.flags);
-    host.slots = c.slots;
-    host.clips = c.clips;
-    EXPECT_EQ(hintIn(c.scene), c.hint) << c.scene << " with " << c.flags;
-  }
+  expectHints(cases);
 }
 
 }  // namespace

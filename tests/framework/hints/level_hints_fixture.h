@@ -61,8 +61,29 @@ inline std::string describe(const Hint& hint, std::optional<int> path) {
   return text + (hint.marked ? " marked" : "");
 }
 
+// One row of a level's hint table: in SCENE with FLAGS (shorthand), the
+// items in SLOTS and the clips at the steps CLIPS, the hint given.
+struct HintCase {
+  const char* scene;
+  const char* flags;
+  std::map<int, int> slots;  // icon -> slot
+  std::map<std::string, int, std::less<>> clips;
+  const char* hint;
+};
+
 class LevelHints : public ::testing::Test {
  protected:
+  // Checks every row of `cases` in turn.
+  template <std::size_t N>
+  void expectHints(const HintCase (&cases)[N]) {
+    for (const HintCase& c : cases) {
+      host.flags = flagsOf(c.flags);
+      host.slots = c.slots;
+      host.clips = c.clips;
+      EXPECT_EQ(hintIn(c.scene), c.hint) << c.scene << " with " << c.flags;
+    }
+  }
+
   // Loads LEVEL/hints.yaml from the source tree, failing on any rule error.
   void load(const std::string& level) {
     const std::string path = std::string(PELVERINE_LEVELS_DIR) + "/" + level + "/hints.yaml";
