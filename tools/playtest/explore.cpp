@@ -700,10 +700,13 @@ class Run {
         exec("resume");
         // Coming back alone keeps the game paused behind the resume popup,
         // which may lie under an advertisement that opened meanwhile or an
-        // exit panel the random play opened.
+        // exit panel the random play opened. An advertisement's close
+        // resumes the game itself and takes the popup away.
         putAwayPopUps();
         if (driver_.game().shell().exitPanelShown()) tapNamed(kShellStayButton);
-        if (!tapNamed(kShellResumeButton)) throw Broke{"the resume popup cannot be pressed"};
+        if (driver_.game().shell().resumePopupShown() && !tapNamed(kShellResumeButton)) {
+          throw Broke{"the resume popup cannot be pressed"};
+        }
         return;
       case kRestart:
         return exec("restart", "killed");
