@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "host/coin_amount.h"
+#include "host/record/coin_amount.h"
 
 namespace pelverine::economy {
 namespace {

@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "host/main_storage.h"
+#include "host/record/main_storage.h"
 
 namespace pelverine::economy {
 

@@ -8,7 +8,7 @@
 #include <functional>
 
 #include "economy/balances.h"
-#include "host/main_storage.h"
+#include "host/record/main_storage.h"
 #include "platform/time/scheduler.h"
 #include "platform/time/wall_clock.h"
 #include "services/analytics/analytics.h"

@@ -1,6 +1,6 @@
 #include "economy/glitter.h"
 
-#include "host/level_lists.h"
+#include "host/record/level_lists.h"
 
 namespace pelverine::economy {
 

@@ -7,7 +7,7 @@
 #include <functional>
 
 #include "economy/balances.h"
-#include "host/main_storage.h"
+#include "host/record/main_storage.h"
 
 namespace pelverine::economy {
 

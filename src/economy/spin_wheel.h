@@ -10,7 +10,7 @@
 
 #include "economy/balances.h"
 #include "economy/spin_stop_bag.h"
-#include "host/main_storage.h"
+#include "host/record/main_storage.h"
 #include "platform/time/scheduler.h"
 #include "platform/time/wall_clock.h"
 

@@ -11,7 +11,7 @@
 
 #include "economy/balances.h"
 #include "economy/store_visit.h"
-#include "host/main_storage.h"
+#include "host/record/main_storage.h"
 
 namespace pelverine::economy {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <limits>
 
-#include "host/level_lists.h"
+#include "host/record/level_lists.h"
 
 namespace pelverine::host {
 

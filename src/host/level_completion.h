@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "host/main_storage.h"
+#include "host/record/main_storage.h"
 
 namespace pelverine::host {
 

@@ -1,6 +1,6 @@
 #include "host/level_grid.h"
 
-#include "host/level_lists.h"
+#include "host/record/level_lists.h"
 
 namespace pelverine::host {
 
@@ -33,8 +33,6 @@ bool previousShown(int page) { return page != 1; }
 bool nextShown(int page) { return page != kLastBrowsedPage; }
 
 bool noticeShown(int page) { return page == kLastBrowsedPage || page == kEndPage; }
-
-bool builtIn(int level) { return level >= 1 && level <= kBuiltInLevels; }
 
 LevelButtonLook lookOf(const MainFields& fields, int level, bool available) {
   LevelButtonLook look;

@@ -5,15 +5,14 @@
 #include <optional>
 #include <vector>
 
-#include "host/main_fields.h"
+#include "host/record/main_fields.h"
 #include "platform/storage/value.h"
 
 namespace pelverine::host {
 
 inline constexpr int kLevelsPerPage = 15;
-// Pages 1 to 7 hold levels 1 to 100; the end page holds none.
+// Pages 1 to 7 hold levels 1 to 100; the end page, kEndPage, holds none.
 inline constexpr int kLastLevelPage = 7;
-inline constexpr int kEndPage = 15;
 // The paging buttons move among pages 1 to this; higher pages show only
 // when the current level lies on them.
 inline constexpr int kLastBrowsedPage = 4;
@@ -31,9 +30,6 @@ bool nextShown(int page);
 // Whether the page shows the notices in place of the header: the last page
 // the arrows reach and the end page.
 bool noticeShown(int page);
-
-// Whether the level ships inside the game.
-bool builtIn(int level);
 
 // The step of a level button's state clip: completed wins over entered.
 enum class LevelSlotState { NotEntered = 1, Entered = 2, Completed = 3 };

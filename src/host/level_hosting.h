@@ -8,8 +8,8 @@
 #include <utility>
 #include <vector>
 
-#include "host/level_ranges.h"
-#include "host/main_storage.h"
+#include "host/record/level_ranges.h"
+#include "host/record/main_storage.h"
 #include "platform/storage/value.h"
 
 namespace pelverine::host {

@@ -6,7 +6,7 @@
 #include <array>
 
 #include "host/level_grid.h"
-#include "host/level_lists.h"
+#include "host/record/level_lists.h"
 
 namespace pelverine::host {
 namespace {

@@ -10,7 +10,7 @@
 
 #include "host/downloads/level_downloads.h"
 #include "host/level_page.h"
-#include "host/main_storage.h"
+#include "host/record/main_storage.h"
 #include "platform/time/scheduler.h"
 
 namespace pelverine::host {

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "framework/hints/level_hints.h"
-#include "framework/level/level_root.h"
+#include "framework/level_root.h"
 #include "framework/shared_ui/level_flow.h"
 #include "host/level_hosting.h"
 #include "platform/content/pack_shelf.h"

@@ -4,8 +4,8 @@
 // links its range into the main record, and a restore from the cloud brings
 // the copies back as the range records and their files.
 
-#include "host/level_ranges.h"
-#include "host/main_storage.h"
+#include "host/record/level_ranges.h"
+#include "host/record/main_storage.h"
 #include "platform/storage/value.h"
 
 namespace pelverine::host {

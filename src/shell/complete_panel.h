@@ -10,13 +10,13 @@
 #include <memory>
 #include <string>
 
-#include "host/main_storage.h"
+#include "host/record/main_storage.h"
 #include "platform/display/node.h"
 #include "platform/links/link_opener.h"
 #include "services/analytics/analytics.h"
 #include "services/review/review_service.h"
 #include "services/share/share_service.h"
-#include "shell/outbound_links.h"
+#include "shell/panels/outbound_links.h"
 #include "shell/panels/panel_parts.h"
 #include "shell/panels/rate_me.h"
 #include "shell/settings/settings.h"

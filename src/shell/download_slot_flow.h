@@ -8,11 +8,11 @@
 
 #include "host/downloads/download_queue.h"
 #include "host/level_grid.h"
-#include "host/main_storage.h"
+#include "host/record/main_storage.h"
 #include "platform/display/node.h"
+#include "shell/kit/screen_kit.h"
 #include "shell/panels/confirm_panel.h"
 #include "shell/panels/offline_panel.h"
-#include "shell/screen_kit.h"
 
 namespace pelverine::shell {
 

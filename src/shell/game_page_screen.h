@@ -9,7 +9,7 @@
 #include "platform/display/node.h"
 #include "platform/display/text_field.h"
 #include "platform/time/scheduler.h"
-#include "shell/screen_kit.h"
+#include "shell/kit/screen_kit.h"
 
 namespace pelverine::shell {
 

@@ -11,14 +11,14 @@
 
 #include "economy/balances.h"
 #include "economy/play_time_charge.h"
-#include "host/main_storage.h"
+#include "host/record/main_storage.h"
 #include "platform/display/node.h"
 #include "platform/time/scheduler.h"
+#include "shell/kit/screen_kit.h"
+#include "shell/kit/shell_sound.h"
 #include "shell/panels/out_of_coins.h"
 #include "shell/panels/pause_popup.h"
 #include "shell/panels/reward_box.h"
-#include "shell/screen_kit.h"
-#include "shell/shell_sound.h"
 
 namespace pelverine::shell {
 

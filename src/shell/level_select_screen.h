@@ -10,12 +10,12 @@
 #include "host/downloads/bulk_downloads.h"
 #include "host/downloads/download_queue.h"
 #include "host/level_grid.h"
-#include "host/main_storage.h"
+#include "host/record/main_storage.h"
 #include "platform/display/clip.h"
 #include "platform/display/node.h"
 #include "shell/download_slot_flow.h"
+#include "shell/kit/screen_kit.h"
 #include "shell/panels/bulk_popup.h"
-#include "shell/screen_kit.h"
 
 namespace pelverine::shell {
 

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string>
 
-#include "host/main_storage.h"
+#include "host/record/main_storage.h"
 #include "services/promotion/new_game_promotion.h"
 
 namespace pelverine::shell {

@@ -3,7 +3,7 @@
 #include <spdlog/spdlog.h>
 
 #include "host/level_grid.h"
-#include "host/level_lists.h"
+#include "host/record/level_lists.h"
 
 namespace pelverine::shell {
 namespace {

@@ -8,7 +8,7 @@
 
 #include "platform/display/clip.h"
 #include "platform/display/node.h"
-#include "shell/screen_kit.h"
+#include "shell/kit/screen_kit.h"
 
 namespace pelverine::shell {
 

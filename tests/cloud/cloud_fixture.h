@@ -16,8 +16,8 @@
 
 #include <gtest/gtest.h>
 
-#include "host/level_ranges.h"
-#include "host/main_storage.h"
+#include "host/record/level_ranges.h"
+#include "host/record/main_storage.h"
 #include "platform/time/clock.h"
 #include "platform/time/scheduler.h"
 #include "services/game_services/cloud_probe.h"

@@ -11,7 +11,7 @@
 #include "economy/balances.h"
 #include "economy/glitter.h"
 #include "economy/walkthrough.h"
-#include "host/level_lists.h"
+#include "host/record/level_lists.h"
 
 namespace pelverine::economy {
 namespace {

@@ -11,7 +11,7 @@
 #include "framework/puzzles/registry.h"
 #include "framework/rules/loader.h"
 #include "host/downloads/version_list.h"
-#include "host/main_restore.h"
+#include "host/record/main_restore.h"
 #include "platform/pack/pack_reader.h"
 #include "platform/storage/record_codec.h"
 #include "platform/time/clock.h"

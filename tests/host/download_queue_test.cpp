@@ -5,7 +5,7 @@
 
 #include "download_fixture.h"
 #include "host/level_grid.h"
-#include "host/level_lists.h"
+#include "host/record/level_lists.h"
 
 namespace pelverine::host::downloads {
 namespace {

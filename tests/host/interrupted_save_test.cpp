@@ -17,8 +17,8 @@
 #include <unistd.h>
 
 #include "../storage/scripted_file_system.h"
-#include "host/level_ranges.h"
-#include "host/main_storage.h"
+#include "host/record/level_ranges.h"
+#include "host/record/main_storage.h"
 
 namespace pelverine::host {
 namespace {

@@ -6,9 +6,9 @@
 #include <gtest/gtest.h>
 
 #include "host/level_hosting.h"
-#include "host/level_ranges.h"
 #include "host/level_ranges_mirrors.h"
-#include "host/main_storage.h"
+#include "host/record/level_ranges.h"
+#include "host/record/main_storage.h"
 
 namespace pelverine::host {
 namespace {

@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "host/completed_levels.h"
 #include "host/level_completion.h"
-#include "host/level_lists.h"
-#include "host/main_restore.h"
-#include "host/main_storage.h"
+#include "host/record/completed_levels.h"
+#include "host/record/level_lists.h"
+#include "host/record/main_restore.h"
+#include "host/record/main_storage.h"
 #include "platform/storage/record_file.h"
 
 namespace pelverine::host {

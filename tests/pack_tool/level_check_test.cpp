@@ -9,7 +9,7 @@
 #include <random>
 #include <sstream>
 
-#include "pack/core/pack_bake.h"
+#include "pack/bake/pack_bake.h"
 
 namespace pelverine::pack {
 namespace {

@@ -7,12 +7,12 @@
 #include <fstream>
 #include <random>
 
+#include "pack/bake/pack_bake.h"
 #include "pack/core/digest.h"
 #include "pack/core/files.h"
 #include "pack/core/generators.h"
 #include "pack/core/image_difference.h"
 #include "pack/core/kit.h"
-#include "pack/core/pack_bake.h"
 #include "pack/core/pack_description.h"
 #include "pack/core/pack_json.h"
 #include "pack/core/preview.h"

@@ -16,8 +16,8 @@
 
 #include "app/data_paths.h"
 #include "economy/balances.h"
-#include "host/level_ranges.h"
-#include "host/main_storage.h"
+#include "host/record/level_ranges.h"
+#include "host/record/main_storage.h"
 #include "playtest/driver.h"
 #include "playtest/script.h"
 #include "playtest/temp_saves.h"

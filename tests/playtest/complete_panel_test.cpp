@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "app/data_paths.h"
-#include "host/main_storage.h"
+#include "host/record/main_storage.h"
 #include "platform/display/clip.h"
 #include "platform/display/text_field.h"
 #include "playtest/driver.h"

@@ -23,7 +23,7 @@
 #include "economy/spin_wheel.h"
 #include "economy/video_rewards.h"
 #include "economy/walkthrough.h"
-#include "host/level_lists.h"
+#include "host/record/level_lists.h"
 #include "platform/display/clip.h"
 #include "platform/display/text_field.h"
 #include "playtest/driver.h"

@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "app/data_paths.h"
-#include "host/main_storage.h"
+#include "host/record/main_storage.h"
 #include "platform/display/text_field.h"
 #include "platform/storage/record_file.h"
 #include "playtest/driver.h"

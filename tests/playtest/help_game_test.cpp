@@ -7,7 +7,7 @@
 
 #include <fstream>
 
-#include "host/level_lists.h"
+#include "host/record/level_lists.h"
 #include "platform/display/node_ref.h"
 #include "playtest/game_fixture.h"
 #include "services/analytics/local_analytics_log.h"

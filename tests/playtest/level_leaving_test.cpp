@@ -6,9 +6,9 @@
 
 #include <string>
 
-#include "host/level_ranges.h"
+#include "host/record/level_ranges.h"
 #include "playtest/game_fixture.h"
-#include "shell/economy/coin_collect_clip.h"
+#include "shell/panels/coin_collect_clip.h"
 #include "shell/panels/out_of_coins.h"
 
 namespace pelverine::playtest {

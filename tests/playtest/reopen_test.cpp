@@ -8,7 +8,7 @@
 #include <sstream>
 
 #include "app/data_paths.h"
-#include "host/level_lists.h"
+#include "host/record/level_lists.h"
 #include "playtest/driver.h"
 #include "playtest/temp_saves.h"
 

@@ -8,7 +8,7 @@
 
 #include "platform/storage/record_file.h"
 #include "playtest/game_fixture.h"
-#include "shell/support_mail.h"
+#include "shell/kit/support_mail.h"
 
 namespace pelverine::playtest {
 namespace {

@@ -6,7 +6,7 @@
 
 #include <sstream>
 
-#include "host/main_storage.h"
+#include "host/record/main_storage.h"
 #include "platform/storage/record_file.h"
 #include "playtest/game_fixture.h"
 

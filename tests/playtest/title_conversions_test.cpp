@@ -11,9 +11,9 @@
 #include "platform/display/text_field.h"
 #include "platform/storage/record_file.h"
 #include "playtest/game_fixture.h"
-#include "shell/economy/coin_collect_clip.h"
 #include "shell/economy/convert_popup.h"
 #include "shell/economy/key_converter_popup.h"
+#include "shell/panels/coin_collect_clip.h"
 
 namespace pelverine::playtest {
 namespace {

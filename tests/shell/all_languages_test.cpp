@@ -11,7 +11,7 @@
 
 #include "app/data_paths.h"
 #include "host/level_grid.h"
-#include "host/main_storage.h"
+#include "host/record/main_storage.h"
 #include "platform/display/text_field.h"
 #include "platform/storage/record_file.h"
 #include "platform/text/language.h"

@@ -1,6 +1,6 @@
 // The coin-collect animation over a small panel: rest, sound, flight and
 // its one completion, the art's faults, and art that outlives its driver.
-#include "shell/economy/coin_collect_clip.h"
+#include "shell/panels/coin_collect_clip.h"
 
 #include <gtest/gtest.h>
 

@@ -16,7 +16,7 @@
 
 #include "app/data_paths.h"
 #include "host/level_grid.h"
-#include "host/main_storage.h"
+#include "host/record/main_storage.h"
 #include "platform/display/text_field.h"
 #include "platform/files/read_file.h"
 #include "platform/i18n/catalogue.h"

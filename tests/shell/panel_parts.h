@@ -4,12 +4,12 @@
 // and the layer the panels go into.
 
 #include "../framework/sound/recording_audio.h"
-#include "host/main_storage.h"
+#include "host/record/main_storage.h"
 #include "platform/display/clip_library.h"
 #include "platform/display/node.h"
 #include "platform/time/clock.h"
 #include "platform/time/scheduler.h"
-#include "shell/screen_kit.h"
+#include "shell/kit/screen_kit.h"
 
 namespace pelverine::shell::testing {
 

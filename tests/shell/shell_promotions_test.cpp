@@ -2,7 +2,7 @@
 // reach the host, a module's save puts them back into the record, and a
 // raised version reaches the record only once its file is in place.
 
-#include "shell/shell_promotions.h"
+#include "shell/promo/shell_promotions.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The shell's effects and musics under the two sound switches, and the
 // lookup by class name.
-#include "shell/shell_sound.h"
+#include "shell/kit/shell_sound.h"
 
 #include <gtest/gtest.h>
 

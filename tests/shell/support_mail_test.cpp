@@ -1,6 +1,6 @@
 // The support mail: its twelve lines, and the "mailto:" request that carries
 // it to the composer with every text percent-encoded.
-#include "shell/support_mail.h"
+#include "shell/kit/support_mail.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/links/link_opener.h"
-#include "shell/studio_links.h"
+#include "shell/kit/studio_links.h"
 
 namespace pelverine::shell {
 namespace {

@@ -14,12 +14,12 @@
 #include <vector>
 
 #include "app/data_paths.h"
-#include "host/level_ranges.h"
-#include "host/main_storage.h"
+#include "host/record/level_ranges.h"
+#include "host/record/main_storage.h"
 #include "playtest/driver.h"
 #include "playtest/script.h"
 #include "playtest/temp_saves.h"
-#include "shell/shell_sound.h"
+#include "shell/kit/shell_sound.h"
 
 namespace pelverine::playtest {
 namespace {

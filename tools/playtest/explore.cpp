@@ -21,7 +21,7 @@
 #include "framework/content/token_slide.h"
 #include "framework/hints/hint_card.h"
 #include "framework/hints/level_hints.h"
-#include "framework/level/level_root.h"
+#include "framework/level_root.h"
 #include "framework/puzzles/puzzle.h"
 #include "framework/shared_ui/level_flow.h"
 #include "platform/display/clip.h"

@@ -10,7 +10,7 @@
 
 #include "host/downloads/download_queue.h"
 #include "host/downloads/level_downloads.h"
-#include "host/main_storage.h"
+#include "host/record/main_storage.h"
 
 namespace pelverine::host::downloads {
 

@@ -4,8 +4,7 @@
 
 #include <algorithm>
 
-#include "host/level_grid.h"
-#include "host/level_lists.h"
+#include "host/record/level_lists.h"
 
 namespace pelverine::host::downloads {
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "host/downloads/level_downloads.h"
-#include "host/main_storage.h"
+#include "host/record/main_storage.h"
 
 namespace pelverine::host::downloads {
 

@@ -6,8 +6,6 @@
 #include <limits>
 #include <string>
 
-#include "host/level_grid.h"
-
 namespace pelverine::host::downloads {
 
 void LevelDownloads::DeleteFile(int level) {

@@ -10,7 +10,7 @@
 
 #include "host/downloads/level_server.h"
 #include "host/downloads/version_list.h"
-#include "host/main_storage.h"
+#include "host/record/main_storage.h"
 
 namespace pelverine::host::downloads {
 

@@ -17,9 +17,9 @@
 #include "platform/display/tweener.h"
 #include "services/game_services/local_game_services.h"
 #include "shell/cloud/cloud_save.h"
-#include "shell/economy/waiting_mark.h"
 #include "shell/panels/overlay.h"
 #include "shell/panels/panel_parts.h"
+#include "shell/panels/waiting_mark.h"
 
 namespace pelverine::shell {
 

@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "host/level_ranges_mirrors.h"
-#include "host/main_restore.h"
+#include "host/record/main_restore.h"
 #include "services/game_services/record_json.h"
 
 namespace pelverine::shell {

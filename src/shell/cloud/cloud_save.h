@@ -14,8 +14,8 @@
 #include <optional>
 #include <string>
 
-#include "host/level_ranges.h"
-#include "host/main_storage.h"
+#include "host/record/level_ranges.h"
+#include "host/record/main_storage.h"
 #include "platform/storage/value.h"
 #include "platform/time/scheduler.h"
 #include "services/game_services/cloud_probe.h"

@@ -9,8 +9,8 @@
 #include <memory>
 #include <string>
 
-#include "host/level_ranges.h"
-#include "host/main_storage.h"
+#include "host/record/level_ranges.h"
+#include "host/record/main_storage.h"
 #include "platform/display/tweener.h"
 #include "services/game_services/cloud_probe.h"
 #include "services/game_services/local_game_services.h"

@@ -10,7 +10,7 @@
 #include <functional>
 #include <string>
 
-#include "host/main_storage.h"
+#include "host/record/main_storage.h"
 #include "platform/time/scheduler.h"
 #include "services/game_services/game_services.h"
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "host/coin_amount.h"
+#include "host/record/coin_amount.h"
 #include "shell/panels/panel_layer.h"
 
 namespace pelverine::shell {

@@ -10,8 +10,8 @@
 #include "platform/display/node.h"
 #include "platform/display/text_field.h"
 #include "platform/time/scheduler.h"
-#include "shell/economy/coin_collect_clip.h"
-#include "shell/screen_kit.h"
+#include "shell/kit/screen_kit.h"
+#include "shell/panels/coin_collect_clip.h"
 
 namespace pelverine::shell {
 

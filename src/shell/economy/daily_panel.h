@@ -17,10 +17,10 @@
 #include "platform/display/text_field.h"
 #include "platform/time/scheduler.h"
 #include "services/analytics/analytics.h"
-#include "shell/economy/coin_collect_clip.h"
 #include "shell/economy/daily_notice.h"
+#include "shell/kit/screen_kit.h"
+#include "shell/panels/coin_collect_clip.h"
 #include "shell/promo/promo_slot.h"
-#include "shell/screen_kit.h"
 
 namespace pelverine::shell {
 

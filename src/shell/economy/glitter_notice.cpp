@@ -1,7 +1,7 @@
 #include "shell/economy/glitter_notice.h"
 
+#include "shell/kit/screen_kit.h"
 #include "shell/panels/panel_layer.h"
-#include "shell/screen_kit.h"
 
 namespace pelverine::shell {
 namespace {

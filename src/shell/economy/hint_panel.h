@@ -11,7 +11,7 @@
 
 #include "economy/balances.h"
 #include "economy/paid_hints.h"
-#include "host/main_storage.h"
+#include "host/record/main_storage.h"
 #include "platform/display/clip.h"
 #include "platform/display/text_field.h"
 #include "shell/panels/overlay.h"

@@ -12,12 +12,12 @@
 #include "economy/balances.h"
 #include "economy/glitter.h"
 #include "economy/walkthrough.h"
-#include "host/main_storage.h"
+#include "host/record/main_storage.h"
 #include "shell/economy/glitter_notice.h"
 #include "shell/economy/glitter_panel.h"
 #include "shell/economy/walkthrough_panel.h"
+#include "shell/kit/shell_sound.h"
 #include "shell/panels/panel_parts.h"
-#include "shell/shell_sound.h"
 
 namespace pelverine::shell {
 

@@ -13,7 +13,7 @@
 #include "platform/display/node.h"
 #include "platform/display/text_field.h"
 #include "platform/time/scheduler.h"
-#include "shell/economy/coin_collect_clip.h"
+#include "shell/panels/coin_collect_clip.h"
 #include "shell/panels/panel_parts.h"
 
 namespace pelverine::shell {

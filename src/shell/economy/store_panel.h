@@ -15,8 +15,8 @@
 #include "platform/display/clip.h"
 #include "platform/display/node.h"
 #include "platform/display/text_field.h"
-#include "shell/economy/waiting_mark.h"
 #include "shell/panels/panel_parts.h"
+#include "shell/panels/waiting_mark.h"
 
 namespace pelverine::shell {
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/display/node.h"
-#include "shell/screen_kit.h"
+#include "shell/kit/screen_kit.h"
 
 namespace pelverine::shell {
 

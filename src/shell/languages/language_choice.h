@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "host/main_storage.h"
+#include "host/record/main_storage.h"
 
 namespace pelverine::shell {
 

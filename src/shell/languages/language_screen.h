@@ -8,9 +8,9 @@
 
 #include "platform/content/pack_shelf.h"
 #include "platform/display/node.h"
+#include "shell/kit/screen_kit.h"
+#include "shell/kit/shell_texts.h"
 #include "shell/languages/language_board.h"
-#include "shell/screen_kit.h"
-#include "shell/shell_texts.h"
 
 namespace pelverine::shell {
 

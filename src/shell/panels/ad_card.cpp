@@ -3,9 +3,9 @@
 #include <string>
 #include <utility>
 
+#include "shell/kit/screen_kit.h"
 #include "shell/panels/panel_layer.h"
 #include "shell/panels/panel_parts.h"
-#include "shell/screen_kit.h"
 
 namespace pelverine::shell {
 namespace {

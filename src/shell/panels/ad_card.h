@@ -12,7 +12,7 @@
 #include "platform/display/node.h"
 #include "platform/display/text_field.h"
 #include "services/ads/local_ads.h"
-#include "shell/shell_texts.h"
+#include "shell/kit/shell_texts.h"
 
 namespace pelverine::shell {
 

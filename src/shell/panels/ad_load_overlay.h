@@ -9,7 +9,7 @@
 #include "platform/display/clip.h"
 #include "platform/display/clip_library.h"
 #include "platform/display/node.h"
-#include "shell/shell_texts.h"
+#include "shell/kit/shell_texts.h"
 
 namespace pelverine::shell {
 

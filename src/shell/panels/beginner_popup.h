@@ -4,7 +4,7 @@
 // played such games before. The answer is kept in the main record; a player
 // who never answers counts as a beginner.
 
-#include "host/main_storage.h"
+#include "host/record/main_storage.h"
 #include "shell/panels/overlay.h"
 #include "shell/panels/panel_parts.h"
 

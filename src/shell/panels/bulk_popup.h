@@ -9,12 +9,12 @@
 #include <functional>
 
 #include "host/downloads/bulk_downloads.h"
-#include "host/main_storage.h"
+#include "host/record/main_storage.h"
 #include "platform/display/clip.h"
 #include "platform/display/node.h"
 #include "platform/display/text_field.h"
+#include "shell/kit/screen_kit.h"
 #include "shell/panels/confirm_panel.h"
-#include "shell/screen_kit.h"
 
 namespace pelverine::shell {
 

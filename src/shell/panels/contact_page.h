@@ -7,9 +7,9 @@
 #include <functional>
 
 #include "platform/display/node.h"
+#include "shell/kit/studio_links.h"
 #include "shell/panels/overlay.h"
 #include "shell/panels/panel_parts.h"
-#include "shell/studio_links.h"
 
 namespace pelverine::shell {
 

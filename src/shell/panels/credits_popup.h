@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/outbound_links.h"
+#include "shell/panels/outbound_links.h"
 #include "shell/panels/overlay.h"
 #include "shell/panels/panel_parts.h"
 

@@ -8,8 +8,8 @@
 
 #include "platform/display/node.h"
 #include "platform/display/text_field.h"
+#include "shell/kit/screen_kit.h"
 #include "shell/promo/promo_slot.h"
-#include "shell/screen_kit.h"
 
 namespace pelverine::shell {
 

@@ -4,10 +4,10 @@
 // networks and a chat link. Each of the three networks, once used, is
 // remembered; when all three are, the popup is no longer offered.
 
-#include "host/main_storage.h"
+#include "host/record/main_storage.h"
+#include "shell/kit/studio_links.h"
 #include "shell/panels/overlay.h"
 #include "shell/panels/panel_parts.h"
-#include "shell/studio_links.h"
 
 namespace pelverine::shell {
 

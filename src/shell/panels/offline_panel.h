@@ -3,7 +3,7 @@
 // parchment over the screen with a snuffed lantern, the words and a close ring.
 
 #include "platform/display/node.h"
-#include "shell/screen_kit.h"
+#include "shell/kit/screen_kit.h"
 
 namespace pelverine::shell {
 

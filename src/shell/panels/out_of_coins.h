@@ -9,7 +9,7 @@
 #include <string>
 
 #include "platform/display/node.h"
-#include "shell/screen_kit.h"
+#include "shell/kit/screen_kit.h"
 
 namespace pelverine::shell {
 

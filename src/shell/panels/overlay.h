@@ -10,8 +10,8 @@
 #include "platform/display/clip_library.h"
 #include "platform/display/node.h"
 #include "platform/display/text_field.h"
+#include "shell/kit/screen_kit.h"
 #include "shell/panels/panel_layer.h"
-#include "shell/screen_kit.h"
 
 namespace pelverine::shell {
 

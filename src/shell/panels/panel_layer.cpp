@@ -2,7 +2,7 @@
 
 #include "platform/display/shape.h"
 #include "platform/display/stage.h"
-#include "shell/screen_kit.h"
+#include "shell/kit/screen_kit.h"
 
 namespace pelverine::shell {
 namespace {

@@ -6,8 +6,8 @@
 #include <functional>
 
 #include "platform/display/node.h"
+#include "shell/kit/screen_kit.h"
 #include "shell/promo/promo_slot.h"
-#include "shell/screen_kit.h"
 
 namespace pelverine::shell {
 

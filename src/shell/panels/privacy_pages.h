@@ -5,9 +5,9 @@
 
 #include "platform/display/text_field.h"
 #include "platform/display/tweener.h"
+#include "shell/kit/studio_links.h"
 #include "shell/panels/overlay.h"
 #include "shell/panels/panel_parts.h"
-#include "shell/studio_links.h"
 
 namespace pelverine::shell {
 

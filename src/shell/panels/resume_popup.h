@@ -6,7 +6,7 @@
 #include <functional>
 
 #include "platform/display/node.h"
-#include "shell/screen_kit.h"
+#include "shell/kit/screen_kit.h"
 
 namespace pelverine::shell {
 

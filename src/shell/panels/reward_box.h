@@ -13,10 +13,10 @@
 
 #include "platform/display/node.h"
 #include "platform/display/text_field.h"
-#include "shell/economy/coin_collect_clip.h"
-#include "shell/economy/waiting_mark.h"
+#include "shell/kit/screen_kit.h"
+#include "shell/panels/coin_collect_clip.h"
+#include "shell/panels/waiting_mark.h"
 #include "shell/promo/promo_slot.h"
-#include "shell/screen_kit.h"
 
 namespace pelverine::shell {
 

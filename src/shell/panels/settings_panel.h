@@ -7,12 +7,12 @@
 #include <functional>
 #include <memory>
 
-#include "host/main_storage.h"
+#include "host/record/main_storage.h"
 #include "platform/display/clip.h"
+#include "shell/kit/studio_links.h"
 #include "shell/panels/contact_page.h"
 #include "shell/panels/overlay.h"
 #include "shell/panels/panel_parts.h"
-#include "shell/studio_links.h"
 
 namespace pelverine::shell {
 

@@ -13,7 +13,7 @@
 #include "platform/display/node_ref.h"
 #include "platform/display/text_field.h"
 #include "platform/render/renderer.h"
-#include "shell/screen_kit.h"
+#include "shell/kit/screen_kit.h"
 
 namespace pelverine::shell {
 

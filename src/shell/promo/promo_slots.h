@@ -11,10 +11,10 @@
 
 #include "platform/links/link_opener.h"
 #include "services/analytics/analytics.h"
+#include "shell/kit/screen_kit.h"
 #include "shell/promo/promo_slot.h"
 #include "shell/promo/promo_viewer.h"
-#include "shell/screen_kit.h"
-#include "shell/shell_promotions.h"
+#include "shell/promo/shell_promotions.h"
 
 namespace pelverine::shell {
 

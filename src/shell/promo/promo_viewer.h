@@ -17,7 +17,7 @@
 #include "platform/display/node_ref.h"
 #include "services/promotion/promo_host.h"
 #include "services/promotion/promo_module.h"
-#include "shell/screen_kit.h"
+#include "shell/kit/screen_kit.h"
 
 namespace pelverine::shell {
 

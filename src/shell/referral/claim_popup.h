@@ -12,7 +12,7 @@
 
 #include "platform/display/text_field.h"
 #include "platform/time/scheduler.h"
-#include "shell/economy/coin_collect_clip.h"
+#include "shell/panels/coin_collect_clip.h"
 #include "shell/panels/overlay.h"
 #include "shell/panels/panel_parts.h"
 

@@ -15,7 +15,7 @@
 #include <type_traits>
 
 #include "economy/balances.h"
-#include "host/main_storage.h"
+#include "host/record/main_storage.h"
 #include "services/analytics/analytics.h"
 #include "services/referral/install_referrer.h"
 #include "services/referral/realtime_database.h"

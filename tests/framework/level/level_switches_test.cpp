@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "framework/level/level_root.h"
+#include "framework/level_root.h"
 #include "platform/display/stage.h"
 #include "platform/time/clock.h"
 

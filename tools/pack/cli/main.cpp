@@ -9,10 +9,10 @@
 #include <iostream>
 #include <thread>
 
+#include "pack/bake/pack_bake.h"
 #include "pack/core/files.h"
 #include "pack/core/image_difference.h"
 #include "pack/core/kit.h"
-#include "pack/core/pack_bake.h"
 #include "pack/core/preview.h"
 #include "pack/core/synthetic_scene.h"
 #include "platform/pack/pack_keys.h"

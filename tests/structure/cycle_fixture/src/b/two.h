@@ -1,0 +1,4 @@
+#pragma once
+// The loop's middle.
+
+#include "c/three.h"

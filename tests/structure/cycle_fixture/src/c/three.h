@@ -1,0 +1,2 @@
+#pragma once
+// The loop's last folder, whose source closes it.
