@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "platform/i18n/utf8.h"
+#include "platform/text/trim.h"
 
 namespace pelverine::i18n {
 
@@ -57,12 +58,9 @@ struct Pending {
   bool started() const { return context || id; }
 };
 
-bool isSpace(char c) { return c == ' ' || c == '\t'; }
-
+// Spaces and tabs at either end, and a carriage return of a CRLF line at its end.
 std::string_view trim(std::string_view s) {
-  while (!s.empty() && isSpace(s.front())) s.remove_prefix(1);
-  while (!s.empty() && (isSpace(s.back()) || s.back() == '\r')) s.remove_suffix(1);
-  return s;
+  return text::trimBack(text::trimFront(s, " \t"), " \t\r");
 }
 
 int digitValue(char c) {

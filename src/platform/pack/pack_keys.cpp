@@ -1,8 +1,8 @@
 #include "platform/pack/pack_keys.h"
 
-#include <cctype>
-
 #include <sodium.h>
+
+#include "platform/text/trim.h"
 
 namespace pelverine::pack {
 namespace {
@@ -11,15 +11,7 @@ static_assert(PublicKey::kBytes == crypto_sign_PUBLICKEYBYTES);
 static_assert(SecretKey::kBytes == crypto_sign_SECRETKEYBYTES);
 static_assert(SecretKey::kSeedBytes == crypto_sign_SEEDBYTES);
 
-std::string_view trim(std::string_view text) {
-  while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front()))) {
-    text.remove_prefix(1);
-  }
-  while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) {
-    text.remove_suffix(1);
-  }
-  return text;
-}
+std::string_view trim(std::string_view text) { return text::trim(text, text::kWhiteSpace); }
 
 // Exactly N bytes of hex digits, or nothing.
 template <std::size_t N>

@@ -12,6 +12,7 @@
 
 #include "pack/core/filter_lift.h"
 #include "platform/render/cairo_image.h"
+#include "platform/text/trim.h"
 
 namespace pelverine::pack {
 
@@ -59,11 +60,7 @@ Rect viewBoxOf(pugi::xml_node root) {
 }
 
 // Text without the blanks around it.
-std::string_view trimmed(std::string_view text) {
-  const auto first = text.find_first_not_of(" \t\r\n");
-  if (first == std::string_view::npos) return {};
-  return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
-}
+std::string_view trimmed(std::string_view text) { return text::trim(text, " \t\r\n"); }
 
 // The value an element's own `style` or presentation attribute gives
 // `property`, if either does; the style wins.
