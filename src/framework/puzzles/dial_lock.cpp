@@ -15,14 +15,9 @@ constexpr std::string_view kButtonedDialPrefix = "m";
 }  // namespace
 
 std::optional<DialLockParams> DialLockParams::fromYaml(YamlFields& fields) {
-  const std::size_t faultsBefore = fields.errors().size();
-  std::set<std::string, std::less<>> known = frameFields();
-  known.insert({"form", "dials", "target", "precondition", "flagsAt"});
-  fields.rejectUnknown(known);
-
-  DialLockParams params;
-  std::optional<Frame> frame = Frame::fromYaml(fields);
-  if (frame) params.frame = *frame;
+  ParamsReader<DialLockParams> reader(fields,
+                                      {"form", "dials", "target", "precondition", "flagsAt"});
+  DialLockParams& params = reader.params;
 
   const std::optional<std::string> form = fields.text("form");
   if (form == "direct") {
@@ -86,8 +81,7 @@ std::optional<DialLockParams> DialLockParams::fromYaml(YamlFields& fields) {
       if (dial && step && flag) params.flagsAt.push_back({*dial, *step, *flag});
     }
   }
-  if (fields.errors().size() != faultsBefore) return std::nullopt;
-  return params;
+  return reader.result();
 }
 
 DialLock::DialLock(const DialLockParams& params) : Puzzle(params.frame), params_(params) {}
@@ -126,16 +120,6 @@ Response DialLock::play(const PointerInput& pointer, const Data& data) {
     response.success = succeed(DialLockParams::kOpeningDelay, params_.form == DialForm::kDirect);
   }
   return response;
-}
-
-std::unique_ptr<PuzzleDefinition> DialLockDefinition::fromYaml(YamlFields& fields) {
-  std::optional<DialLockParams> params = DialLockParams::fromYaml(fields);
-  if (!params) return nullptr;
-  return std::make_unique<DialLockDefinition>(std::move(*params));
-}
-
-std::unique_ptr<Puzzle> DialLockDefinition::make() const {
-  return std::make_unique<DialLock>(params_);
 }
 
 std::vector<PointerInput> DialLockDefinition::solvingInputs() const {

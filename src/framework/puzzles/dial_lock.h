@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/puzzles/kind_definition.h"
 #include "framework/puzzles/puzzle.h"
 
 namespace pelverine::framework::puzzles {
@@ -56,25 +57,15 @@ class DialLock : public Puzzle {
   std::vector<int> dials_;
 };
 
-class DialLockDefinition : public PuzzleDefinition {
+class DialLockDefinition : public KindDefinition<DialLockDefinition, DialLockParams, DialLock> {
  public:
-  explicit DialLockDefinition(DialLockParams params) : params_(std::move(params)) {}
-
-  static std::unique_ptr<PuzzleDefinition> fromYaml(YamlFields& fields);
+  using KindDefinition::KindDefinition;
 
   std::string_view kind() const override { return "DialLock"; }
-  const Frame& frame() const override { return params_.frame; }
-  const DialLockParams& params() const { return params_; }
   std::vector<int> solution() const override { return params_.target; }
   std::vector<PointerInput> solvingInputs() const override;
   std::vector<std::string> reads() const override;
   std::vector<std::string> writes() const override;
-
- protected:
-  std::unique_ptr<Puzzle> make() const override;
-
- private:
-  DialLockParams params_;
 };
 
 }  // namespace pelverine::framework::puzzles

@@ -18,14 +18,8 @@ constexpr std::string_view kCellPrefix = "a";
 }  // namespace
 
 std::optional<PathGridParams> PathGridParams::fromYaml(YamlFields& fields) {
-  const std::size_t faultsBefore = fields.errors().size();
-  std::set<std::string, std::less<>> known = frameFields();
-  known.insert({"columns", "rows", "paths"});
-  fields.rejectUnknown(known);
-
-  PathGridParams params;
-  std::optional<Frame> frame = Frame::fromYaml(fields);
-  if (frame) params.frame = *frame;
+  ParamsReader<PathGridParams> reader(fields, {"columns", "rows", "paths"});
+  PathGridParams& params = reader.params;
   params.columns = fields.optionalInteger("columns", 2, kMaxSide).value_or(params.columns);
   params.rows = fields.optionalInteger("rows", 2, kMaxSide).value_or(params.rows);
 
@@ -78,8 +72,7 @@ std::optional<PathGridParams> PathGridParams::fromYaml(YamlFields& fields) {
       params.paths.push_back(std::move(cells));
     }
   }
-  if (fields.errors().size() != faultsBefore) return std::nullopt;
-  return params;
+  return reader.result();
 }
 
 PathGridPuzzle::PathGridPuzzle(const PathGridParams& params)
@@ -161,16 +154,6 @@ Response PathGridPuzzle::play(const PointerInput& pointer, const Data& /*data*/)
     response.success = success;
   }
   return response;
-}
-
-std::unique_ptr<PuzzleDefinition> PathGridDefinition::fromYaml(YamlFields& fields) {
-  std::optional<PathGridParams> params = PathGridParams::fromYaml(fields);
-  if (!params) return nullptr;
-  return std::make_unique<PathGridDefinition>(std::move(*params));
-}
-
-std::unique_ptr<Puzzle> PathGridDefinition::make() const {
-  return std::make_unique<PathGridPuzzle>(params_);
 }
 
 std::vector<int> PathGridDefinition::solution() const {

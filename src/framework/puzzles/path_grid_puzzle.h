@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/puzzles/kind_definition.h"
 #include "framework/puzzles/puzzle.h"
 
 namespace pelverine::framework::puzzles {
@@ -63,25 +64,16 @@ class PathGridPuzzle : public Puzzle {
   int joined_ = 0;
 };
 
-class PathGridDefinition : public PuzzleDefinition {
+class PathGridDefinition
+    : public KindDefinition<PathGridDefinition, PathGridParams, PathGridPuzzle> {
  public:
-  explicit PathGridDefinition(PathGridParams params) : params_(std::move(params)) {}
-
-  static std::unique_ptr<PuzzleDefinition> fromYaml(YamlFields& fields);
+  using KindDefinition::KindDefinition;
 
   std::string_view kind() const override { return "PathGridPuzzle"; }
-  const Frame& frame() const override { return params_.frame; }
-  const PathGridParams& params() const { return params_; }
   // The colour step of every cell once the solution's paths are drawn.
   std::vector<int> solution() const override;
   // Each path pressed from its first endpoint to its last.
   std::vector<PointerInput> solvingInputs() const override;
-
- protected:
-  std::unique_ptr<Puzzle> make() const override;
-
- private:
-  PathGridParams params_;
 };
 
 }  // namespace pelverine::framework::puzzles

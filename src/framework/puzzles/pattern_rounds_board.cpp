@@ -35,14 +35,9 @@ std::optional<PatternRound> readRound(YamlFields& fields, const YAML::Node& node
 }  // namespace
 
 std::optional<PatternRoundsParams> PatternRoundsParams::fromYaml(YamlFields& fields) {
-  const std::size_t faultsBefore = fields.errors().size();
-  std::set<std::string, std::less<>> known = frameFields();
-  known.insert({"cells", "rounds", "doneIndicator", "precondition"});
-  fields.rejectUnknown(known);
-
-  PatternRoundsParams params;
-  std::optional<Frame> frame = Frame::fromYaml(fields);
-  if (frame) params.frame = *frame;
+  ParamsReader<PatternRoundsParams> reader(fields,
+                                           {"cells", "rounds", "doneIndicator", "precondition"});
+  PatternRoundsParams& params = reader.params;
   params.cells = fields.optionalInteger("cells", 1, kMaxCells).value_or(9);
   params.precondition = fields.names("precondition").value_or(std::vector<std::string>{});
   const YAML::Node rounds = fields.node("rounds");
@@ -58,8 +53,7 @@ std::optional<PatternRoundsParams> PatternRoundsParams::fromYaml(YamlFields& fie
   const int lastIndicator = params.rounds.empty() ? 0 : params.rounds.back().indicator;
   params.doneIndicator =
       fields.optionalInteger("doneIndicator", 1, kMaxIndicatorStep).value_or(lastIndicator + 1);
-  if (fields.errors().size() != faultsBefore) return std::nullopt;
-  return params;
+  return reader.result();
 }
 
 PatternRoundsBoard::PatternRoundsBoard(const PatternRoundsParams& params)
@@ -107,16 +101,6 @@ Response PatternRoundsBoard::play(const PointerInput& pointer, const Data& data)
     response.lockUntilReset = true;
   }
   return response;
-}
-
-std::unique_ptr<PuzzleDefinition> PatternRoundsDefinition::fromYaml(YamlFields& fields) {
-  std::optional<PatternRoundsParams> params = PatternRoundsParams::fromYaml(fields);
-  if (!params) return nullptr;
-  return std::make_unique<PatternRoundsDefinition>(std::move(*params));
-}
-
-std::unique_ptr<Puzzle> PatternRoundsDefinition::make() const {
-  return std::make_unique<PatternRoundsBoard>(params_);
 }
 
 std::vector<int> PatternRoundsDefinition::solution() const {

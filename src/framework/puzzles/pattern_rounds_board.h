@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/puzzles/kind_definition.h"
 #include "framework/puzzles/puzzle.h"
 
 namespace pelverine::framework::puzzles {
@@ -60,26 +61,17 @@ class PatternRoundsBoard : public Puzzle {
   std::size_t completed_ = 0;
 };
 
-class PatternRoundsDefinition : public PuzzleDefinition {
+class PatternRoundsDefinition
+    : public KindDefinition<PatternRoundsDefinition, PatternRoundsParams, PatternRoundsBoard> {
  public:
-  explicit PatternRoundsDefinition(PatternRoundsParams params) : params_(std::move(params)) {}
-
-  static std::unique_ptr<PuzzleDefinition> fromYaml(YamlFields& fields);
+  using KindDefinition::KindDefinition;
 
   std::string_view kind() const override { return "PatternRoundsBoard"; }
-  const Frame& frame() const override { return params_.frame; }
-  const PatternRoundsParams& params() const { return params_; }
   // Each round's cells in play order.
   std::vector<int> solution() const override;
   // Each round's taps; the board must be cleared before the next round's.
   std::vector<PointerInput> solvingInputs() const override;
   std::vector<std::string> reads() const override;
-
- protected:
-  std::unique_ptr<Puzzle> make() const override;
-
- private:
-  PatternRoundsParams params_;
 };
 
 }  // namespace pelverine::framework::puzzles

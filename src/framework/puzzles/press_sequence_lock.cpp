@@ -34,15 +34,9 @@ void readPrecondition(YamlFields& fields, PressSequenceParams& params) {
 }  // namespace
 
 std::optional<PressSequenceParams> PressSequenceParams::fromYaml(YamlFields& fields, bool ordered) {
-  const std::size_t faultsBefore = fields.errors().size();
-  std::set<std::string, std::less<>> known = frameFields();
-  known.insert(
-      {"buttons", ordered ? "order" : "sequence", "precondition", "counter", "silent", "lights"});
-  fields.rejectUnknown(known);
-
-  PressSequenceParams params;
-  std::optional<Frame> frame = Frame::fromYaml(fields);
-  if (frame) params.frame = *frame;
+  ParamsReader<PressSequenceParams> reader(fields, {"buttons", ordered ? "order" : "sequence",
+                                                    "precondition", "counter", "silent", "lights"});
+  PressSequenceParams& params = reader.params;
   params.buttons = fields.integer("buttons", 1, kMaxButtons).value_or(0);
   readPrecondition(fields, params);
   params.counter = fields.optionalBool("counter").value_or(false);
@@ -73,8 +67,7 @@ std::optional<PressSequenceParams> PressSequenceParams::fromYaml(YamlFields& fie
       }
     }
   }
-  if (fields.errors().size() != faultsBefore) return std::nullopt;
-  return params;
+  return reader.result();
 }
 
 PressSequenceLock::PressSequenceLock(const PressSequenceParams& params)
@@ -115,20 +108,10 @@ Response PressSequenceLock::play(const PointerInput& pointer, const Data& data) 
   return response;
 }
 
-std::unique_ptr<PuzzleDefinition> PressSequenceDefinition::fromYaml(YamlFields& fields) {
-  std::optional<PressSequenceParams> params = PressSequenceParams::fromYaml(fields);
-  if (!params) return nullptr;
-  return std::make_unique<PressSequenceDefinition>(std::move(*params));
-}
-
 std::unique_ptr<PuzzleDefinition> PressSequenceDefinition::orderedFromYaml(YamlFields& fields) {
   std::optional<PressSequenceParams> params = PressSequenceParams::fromYaml(fields, true);
   if (!params) return nullptr;
   return std::make_unique<PressSequenceDefinition>(std::move(*params), true);
-}
-
-std::unique_ptr<Puzzle> PressSequenceDefinition::make() const {
-  return std::make_unique<PressSequenceLock>(params_);
 }
 
 std::vector<PointerInput> PressSequenceDefinition::solvingInputs() const {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/puzzles/kind_definition.h"
 #include "framework/puzzles/puzzle.h"
 
 namespace pelverine::framework::puzzles {
@@ -54,28 +55,23 @@ class PressSequenceLock : public Puzzle {
   std::vector<bool> lit_;
 };
 
-class PressSequenceDefinition : public PuzzleDefinition {
+class PressSequenceDefinition
+    : public KindDefinition<PressSequenceDefinition, PressSequenceParams, PressSequenceLock> {
  public:
   PressSequenceDefinition(PressSequenceParams params, bool ordered = false)
-      : params_(std::move(params)), ordered_(ordered) {}
+      : KindDefinition(std::move(params)), ordered_(ordered) {}
 
-  static std::unique_ptr<PuzzleDefinition> fromYaml(YamlFields& fields);
+  // The pad's loader, which reads `order` in place of `sequence`.
   static std::unique_ptr<PuzzleDefinition> orderedFromYaml(YamlFields& fields);
 
   std::string_view kind() const override {
     return ordered_ ? "OrderedPressPad" : "PressSequenceLock";
   }
-  const Frame& frame() const override { return params_.frame; }
-  const PressSequenceParams& params() const { return params_; }
   std::vector<int> solution() const override { return params_.sequence; }
   std::vector<PointerInput> solvingInputs() const override;
   std::vector<std::string> reads() const override;
 
- protected:
-  std::unique_ptr<Puzzle> make() const override;
-
  private:
-  PressSequenceParams params_;
   bool ordered_;
 };
 

@@ -119,14 +119,9 @@ std::optional<std::vector<TokenMove>> swapsToTarget(const TokenBoard& board, Lay
 }  // namespace
 
 std::optional<TokenSwapParams> TokenSwapParams::fromYaml(YamlFields& fields) {
-  const std::size_t faultsBefore = fields.errors().size();
-  std::set<std::string, std::less<>> known = frameFields();
-  known.insert({"cells", "tokens", "empty_look", "joins", "start", "target", "form"});
-  fields.rejectUnknown(known);
-
-  TokenSwapParams params;
-  std::optional<Frame> frame = Frame::fromYaml(fields);
-  if (frame) params.frame = *frame;
+  ParamsReader<TokenSwapParams> reader(
+      fields, {"cells", "tokens", "empty_look", "joins", "start", "target", "form"});
+  TokenSwapParams& params = reader.params;
   const std::optional<int> cells = fields.integer("cells", 2, TokenBoard::kMaxCells);
   const std::optional<int> tokens = fields.integer("tokens", 1, TokenBoard::kMaxTokens);
   if (!cells || !tokens) return std::nullopt;
@@ -151,7 +146,7 @@ std::optional<TokenSwapParams> TokenSwapParams::fromYaml(YamlFields& fields) {
     fields.fault(fields.node("start"),
                  fmt::format("'start' lists {} cells, the board has {}", start->size(), *cells));
   }
-  if (fields.errors().size() != faultsBefore || !joins || !target || !start) return std::nullopt;
+  if (reader.faulted() || !joins || !target || !start) return std::nullopt;
 
   params.board = TokenBoard(*cells, *joins, *target);
   params.start = *start;
@@ -172,8 +167,7 @@ std::optional<TokenSwapParams> TokenSwapParams::fromYaml(YamlFields& fields) {
       fields.fault(fields.node("start"), problem);
     }
   }
-  if (fields.errors().size() != faultsBefore) return std::nullopt;
-  return params;
+  return reader.result();
 }
 
 TokenSwapPuzzle::TokenSwapPuzzle(const TokenSwapParams& params)
@@ -234,16 +228,6 @@ Response TokenSwapPuzzle::finishMove() {
     response.success = std::move(success);
   }
   return response;
-}
-
-std::unique_ptr<PuzzleDefinition> TokenSwapDefinition::fromYaml(YamlFields& fields) {
-  std::optional<TokenSwapParams> params = TokenSwapParams::fromYaml(fields);
-  if (!params) return nullptr;
-  return std::make_unique<TokenSwapDefinition>(std::move(*params));
-}
-
-std::unique_ptr<Puzzle> TokenSwapDefinition::make() const {
-  return std::make_unique<TokenSwapPuzzle>(params_);
 }
 
 std::vector<PointerInput> TokenSwapDefinition::solvingInputs() const {

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/puzzles/kind_definition.h"
 #include "framework/puzzles/puzzle.h"
 #include "framework/puzzles/token_board.h"
 
@@ -58,25 +59,16 @@ class TokenSwapPuzzle : public Puzzle {
   std::optional<TokenMove> moving_;
 };
 
-class TokenSwapDefinition : public PuzzleDefinition {
+class TokenSwapDefinition
+    : public KindDefinition<TokenSwapDefinition, TokenSwapParams, TokenSwapPuzzle> {
  public:
-  explicit TokenSwapDefinition(TokenSwapParams params) : params_(std::move(params)) {}
-
-  static std::unique_ptr<PuzzleDefinition> fromYaml(YamlFields& fields);
+  using KindDefinition::KindDefinition;
 
   std::string_view kind() const override { return "TokenSwapPuzzle"; }
-  const Frame& frame() const override { return params_.frame; }
-  const TokenSwapParams& params() const { return params_; }
   std::vector<int> solution() const override { return params_.board.target(); }
   // Two presses per move: along the shortest way from the start layout, or
   // for the swap form one token after another carried to its cell.
   std::vector<PointerInput> solvingInputs() const override;
-
- protected:
-  std::unique_ptr<Puzzle> make() const override;
-
- private:
-  TokenSwapParams params_;
 };
 
 }  // namespace pelverine::framework::puzzles
