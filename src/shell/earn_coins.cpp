@@ -99,14 +99,6 @@ void EarnCoins::earnfun() {
   earnCoins(economy::JUST_EARN_COINS);
 }
 
-void EarnCoins::EarnFun1() {
-  if (!levelLoaded() || ask(level_.hintCardShown)) return;
-  if (!level_.stepLabel || !economy::levelInPlay(level_.stepLabel())) return;
-  click();
-  run(level_.hideHints);
-  earnCoins(economy::JUST_EARN_COINS);
-}
-
 void EarnCoins::onEarnFunF() {
   run(doors_.outerfalse);
   click();

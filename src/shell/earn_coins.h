@@ -76,7 +76,6 @@ class EarnCoins {
   void onEarnFun2();
   void onEarnFun4();
   void earnfun();
-  void EarnFun1();
   void onEarnFunF();
 
   // A rewarded video for `purpose`: the purpose is recorded, the store's

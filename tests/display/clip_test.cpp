@@ -66,10 +66,7 @@ TEST_F(ClipTest, GoToRunsOnlyTheTargetStepsScriptAndAgainOnTheSameStep) {
   EXPECT_EQ(clip.currentStep(), 3);
   clip.gotoAndStop(99);
   EXPECT_EQ(clip.currentStep(), 4) << "clamped";
-  clip.nextStep();
-  EXPECT_EQ(clip.currentStep(), 4);
-  clip.prevStep();
-  EXPECT_EQ(clip.currentStep(), 3);
+  clip.gotoAndStop(3);
   EXPECT_EQ(clip.currentLabel(), "open");
   clip.gotoAndStop(2);
   EXPECT_EQ(clip.currentLabel(), "start");

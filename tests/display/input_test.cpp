@@ -245,20 +245,16 @@ TEST_F(InputTest, HandCursorComesFromAnAncestorOfTheTarget) {
   EXPECT_TRUE(stage.wantsHandCursor());
 }
 
-TEST_F(InputTest, DraggedNodeFollowsWithinBoundsAndFindsTheDropTarget) {
-  Node& slot = stage.addChild(box("slot", 400, 0, 100, 100));
+TEST_F(InputTest, DraggedNodeFollowsWithinBounds) {
   Node& tray = stage.addChild(std::make_unique<Node>("tray"));
   tray.setPosition(0, 200);
-  Node& item = tray.addChild(box("item", 10, 10, 20, 20));  // centre at (20, 220)
-  item.addChild(box("label", 0, 0, 5, 5));
+  Node& item = tray.addChild(box("item", 10, 10, 20, 20));
 
   stage.pointerDown(15, 215, kMouse);
   stage.startDrag(item, false, render::Rect{0, -200, 1000, 400});
-  EXPECT_EQ(stage.dropTarget(), nullptr) << "the item itself and its children do not count";
   stage.pointerMove(445, 45, kMouse);
   EXPECT_DOUBLE_EQ(item.x(), 440);  // kept its offset, in the tray's units
   EXPECT_DOUBLE_EQ(item.y(), -160);
-  EXPECT_EQ(stage.dropTarget(), &slot);
 
   stage.pointerMove(2000, -500, kMouse);
   EXPECT_DOUBLE_EQ(item.x(), 1000) << "clamped to the bounds";

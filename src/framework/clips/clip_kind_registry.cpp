@@ -44,8 +44,6 @@ void ClipKindRegistry::add(std::string name, ClipKind kind) {
   kinds_.insert_or_assign(std::move(name), std::move(kind));
 }
 
-bool ClipKindRegistry::knows(std::string_view name) const { return kinds_.contains(name); }
-
 bool ClipKindRegistry::attach(display::Node& node, const display::ChildDef& def,
                               ContentHost& host) const {
   if (const auto number = numberAfter(def.name, kCollectablePrefix)) {

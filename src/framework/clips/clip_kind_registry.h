@@ -53,7 +53,6 @@ ClipKind clipKindOf() {
 class ClipKindRegistry {
  public:
   void add(std::string name, ClipKind kind);
-  bool knows(std::string_view name) const;
 
   // Attaches the behaviour of `def.kind` to a freshly built node (before its
   // step 1). Attaching the same kind twice attaches it once. Bad parameters

@@ -15,9 +15,7 @@ namespace {
 // A warm halo, wide enough to read on a small hotspot.
 constexpr float kGlowRadius = 18.0f;
 constexpr float kGlowStrength = 1.6f;
-constexpr int kSlotCount = 30;
-// The halo breathes once a second, a little larger and brighter at its peak.
-// A halo breathes in and out once a second.
+// The halo breathes in and out once a second, a little larger and brighter at its peak.
 constexpr std::int64_t kBreathMs = 500;
 constexpr double kPulseScale = 0.08;
 constexpr double kPulseAlpha = 0.25;
@@ -205,18 +203,6 @@ void DisplayHintView::layTrail(std::pair<double, double> from, std::pair<double,
       trail_.push_back(art->ref());
     }
   }
-}
-
-std::vector<display::Node*> DisplayHintView::markers() const {
-  std::vector<display::Node*> shown;
-  for (const display::NodeRef& bead : trail_) {
-    if (display::Node* node = bead.get()) shown.push_back(node);
-  }
-  for (const Halo& halo : halos_) {
-    if (display::Node* node = halo.node.get()) shown.push_back(node);
-  }
-  if (display::Node* hand = hand_.get()) shown.push_back(hand);
-  return shown;
 }
 
 std::vector<display::Node*> DisplayHintView::pointedAt() const {

@@ -81,8 +81,6 @@ class DisplayHintView final : public HintView {
   std::optional<int> cardNumber() const {
     return card_.get() != nullptr ? std::optional<int>(cardNumber_) : std::nullopt;
   }
-  // The halos, the drag path's beads and the hand shown now.
-  std::vector<display::Node*> markers() const;
   // The elements the shown hint glows on: hotspots, ways out, item slots.
   std::vector<display::Node*> pointedAt() const;
   // Where the pointing hand travels to while it is shown.

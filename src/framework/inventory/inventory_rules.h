@@ -1,12 +1,11 @@
 #pragma once
-// The settings a level's profile gives its inventory, and their check.
+// The settings a level's profile gives its inventory, checked where the
+// profile is read.
 
 #include <map>
 #include <set>
 #include <string>
 #include <vector>
-
-#include "framework/state/data.h"
 
 namespace pelverine::framework {
 
@@ -22,11 +21,5 @@ struct InventoryRules {
   std::map<int, std::string> inspectViews;  // icon -> label of its inspect scene
   std::vector<InspectDrop> inspectDrops;
 };
-
-// One line for each setting that names an icon the level does not have, an
-// inspect drop whose item has no view to close, or a flag `data` lacks. The
-// level loader reports them with the file and line they came from; rules
-// that pass never leave an item stuck in the inventory for want of a flag.
-std::vector<std::string> checkInventoryRules(const InventoryRules& rules, const Data& data);
 
 }  // namespace pelverine::framework

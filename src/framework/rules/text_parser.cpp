@@ -100,7 +100,6 @@ class Cursor {
   }
   // The rest of the words, for a condition that runs to the end.
   std::size_t position() const { return pos_; }
-  void seek(std::size_t position) { pos_ = position; }
   const std::vector<std::string>& tokens() const { return tokens_; }
 
  private:

@@ -60,22 +60,6 @@ bool Clip::gotoAndPlay(std::string_view label) {
   return step && gotoAndPlay(*step);
 }
 
-void Clip::nextStep() {
-  if (current_ < totalSteps()) {
-    gotoAndStop(current_ + 1);
-  } else {
-    stop();
-  }
-}
-
-void Clip::prevStep() {
-  if (current_ > 1) {
-    gotoAndStop(current_ - 1);
-  } else {
-    stop();
-  }
-}
-
 void Clip::advance() {
   if (!playing_) return;
   if (const SegmentDef* segment = def_->segmentEndingAt(current_)) {

@@ -52,10 +52,6 @@ class Clip : public Node {
   bool gotoAndStop(std::string_view label);
   bool gotoAndPlay(int step);
   bool gotoAndPlay(std::string_view label);
-  // Shows the next (previous) step and stops; nothing at the last (first) step.
-  void nextStep();
-  void prevStep();
-
   // One script per step; a later call replaces it; an empty function removes it.
   void setStepScript(int step, StepScript script);
   bool setStepScript(std::string_view label, StepScript script);

@@ -5,11 +5,6 @@ namespace pelverine::display {
 
 Shape::Shape(render::Rect rect, render::Color color) : rect_(rect), color_(color) {}
 
-void Shape::setRect(render::Rect rect) {
-  rect_ = rect;
-  markDirty();
-}
-
 void Shape::setColor(render::Color color) {
   color_ = color;
   markDirty();

@@ -13,7 +13,6 @@ class Shape : public Node {
 
   const render::Rect& rect() const { return rect_; }
   const render::Color& color() const { return color_; }
-  void setRect(render::Rect rect);
   void setColor(render::Color color);
 
   std::optional<render::Rect> ownHitRect() const override;

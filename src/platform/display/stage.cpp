@@ -10,8 +10,7 @@ namespace pelverine::display {
 namespace {
 
 struct HitQuery {
-  bool inputOnly = true;           // respect mouseEnabled, mouseChildren and inputEnabled
-  const Node* excluded = nullptr;  // a subtree that is passed through
+  bool inputOnly = true;  // respect mouseEnabled, mouseChildren and inputEnabled
 };
 
 bool sameClip(const std::optional<render::Rect>& a, const std::optional<render::Rect>& b) {
@@ -24,7 +23,7 @@ bool sameClip(const std::optional<render::Rect>& a, const std::optional<render::
 // `map` takes node-local units to stage units.
 Node* hitIn(const Node& node, const render::Affine& map, double x, double y,
             const HitQuery& query) {
-  if (!node.visible() || node.alpha() <= 0 || node.isMask() || &node == query.excluded) {
+  if (!node.visible() || node.alpha() <= 0 || node.isMask()) {
     return nullptr;
   }
   if (query.inputOnly && !node.inputEnabled()) return nullptr;
@@ -33,7 +32,7 @@ Node* hitIn(const Node& node, const render::Affine& map, double x, double y,
   }
   // With mouseChildren off, a hit anywhere below makes this node the target.
   const bool childrenCountAsSelf = query.inputOnly && !node.mouseChildren();
-  const HitQuery childQuery = childrenCountAsSelf ? HitQuery{false, query.excluded} : query;
+  const HitQuery childQuery = childrenCountAsSelf ? HitQuery{false} : query;
   for (std::size_t i = node.childCount(); i-- > 0;) {
     const Node& child = *node.childAt(i);
     if (Node* hit = hitIn(child, map * child.localTransform(), x, y, childQuery)) {
@@ -120,12 +119,6 @@ Stage::~Stage() {
   graveyard_.clear();
 }
 
-void Stage::setPixelsPerUnit(double value) {
-  if (value == pixelsPerUnit_ || value <= 0) return;
-  pixelsPerUnit_ = value;
-  dirty_ = true;
-}
-
 void Stage::setBackground(render::Color color) {
   background_ = color;
   dirty_ = true;
@@ -157,11 +150,11 @@ void Stage::drawTree(render::Renderer& renderer) {
 }
 
 Node* Stage::hitTest(double x, double y) const {
-  return hitIn(*this, localTransform(), x, y, HitQuery{true, nullptr});
+  return hitIn(*this, localTransform(), x, y, HitQuery{true});
 }
 
 Node* Stage::topmostAt(double x, double y) const {
-  return hitIn(*this, localTransform(), x, y, HitQuery{false, nullptr});
+  return hitIn(*this, localTransform(), x, y, HitQuery{false});
 }
 
 void Stage::dispatch(Event& event) {
@@ -244,8 +237,6 @@ void Stage::pointerLeave() {
   dispatch(event);
 }
 
-void Stage::refreshPointer() { updateOver(); }
-
 bool Stage::wantsHandCursor() const {
   if (!pointerInside_) return false;
   for (const Node* node = hitTest(pointerX_, pointerY_); node != nullptr; node = node->parent()) {
@@ -280,15 +271,6 @@ void Stage::followDrag() {
     y = std::clamp(y, box.y, box.y + std::max(box.height, 0.0));
   }
   node->setPosition(x, y);
-}
-
-Node* Stage::dropTarget() const {
-  const Node* node = drag_.node.get();
-  if (node == nullptr || node->stage() != this) return nullptr;
-  const render::Rect box = node->stageBounds();
-  const double centreX = box.x + box.width / 2;
-  const double centreY = box.y + box.height / 2;
-  return hitIn(*this, localTransform(), centreX, centreY, HitQuery{true, node});
 }
 
 void Stage::tickClips() {

@@ -28,7 +28,6 @@ class Stage final : public Node {
 
   // ---- services ----
   double pixelsPerUnit() const { return pixelsPerUnit_; }
-  void setPixelsPerUnit(double value);
   TextureSource* textureSource() const { return textures_; }
   void setTextureSource(TextureSource* source) { textures_ = source; }
   text::TextRasterizer* textRasterizer() const { return rasterizer_; }
@@ -62,8 +61,6 @@ class Stage final : public Node {
   void pointerMove(double x, double y, int pointerId);
   void pointerUp(double x, double y, int pointerId);
   void pointerLeave();
-  // Re-checks the node under a resting pointer (after the tree changed).
-  void refreshPointer();
   bool pointerIsDown() const { return primaryPointer_.has_value(); }
   double pointerX() const { return pointerX_; }
   double pointerY() const { return pointerY_; }
@@ -78,9 +75,6 @@ class Stage final : public Node {
   void startDrag(Node& node, bool lockCenter, std::optional<render::Rect> bounds = std::nullopt);
   void stopDrag();
   Node* dragged() const { return drag_.node.get(); }
-  // The topmost input node under the centre of the dragged node's bounds,
-  // not counting the dragged node and its descendants.
-  Node* dropTarget() const;
 
   // ---- clips ----
   // Advances every clip on the stage that is playing by one step.

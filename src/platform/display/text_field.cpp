@@ -26,13 +26,6 @@ void TextField::setStyle(text::TextStyle style) {
   invalidate();
 }
 
-void TextField::setBox(double width, double height) {
-  if (width == boxWidth_ && height == boxHeight_) return;
-  boxWidth_ = width;
-  boxHeight_ = height;
-  invalidate();
-}
-
 void TextField::invalidate() {
   stale_ = true;
   markDirty();

@@ -25,7 +25,6 @@ class TextField : public Node {
   double boxHeight() const { return boxHeight_; }
   void setText(std::string text);
   void setStyle(text::TextStyle style);
-  void setBox(double width, double height);
   // The font size used after fitting, known once the field has been drawn.
   double fittedSize() const { return fittedSize_; }
 

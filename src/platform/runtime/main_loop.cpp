@@ -53,12 +53,6 @@ MainLoop::MainLoop(display::Stage& stage, time::Scheduler& scheduler, display::T
       stepsDoneMs_(originMs),
       framesDoneMs_(originMs) {}
 
-void MainLoop::setFrameRate(double frameRate) {
-  if (frameRate <= 0) return;
-  frameRate_ = frameRate;
-  frames_ = TimeGrid(framesDoneMs_, frameRate);
-}
-
 std::optional<std::int64_t> MainLoop::nextEventMs() const {
   std::optional<std::int64_t> next = scheduler_.nextDueMs();
   if (stage_.anyClipPlaying()) next = earliest(next, steps_.nextAfter(stepsDoneMs_));

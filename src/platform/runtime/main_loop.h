@@ -67,7 +67,6 @@ class MainLoop {
   // Frees the nodes destroyed by the callback that just ran (input, lifecycle).
   void afterCallback() { stage_.collectGarbage(); }
 
-  void setFrameRate(double frameRate);
   double frameRate() const { return frameRate_; }
 
   // Network transfers to drive each turn; while one runs the loop wakes often

@@ -217,8 +217,6 @@ void RetrievePopup::hide() {
   overlay_.hide();
 }
 
-bool RetrievePopup::failedShown() const { return overlay_.shown() && failed_->visible(); }
-
 SyncPopup::SyncPopup(PanelParts parts, Actions actions)
     : parts_(parts),
       actions_(std::move(actions)),

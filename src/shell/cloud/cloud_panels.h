@@ -104,7 +104,6 @@ class RetrievePopup {
   void failed();
   void hide();
   bool shown() const { return overlay_.shown(); }
-  bool failedShown() const;
 
  private:
   PanelParts parts_;

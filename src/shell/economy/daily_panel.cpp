@@ -249,6 +249,4 @@ void DailyPanel::showNote(bool shown) {
   loadWords_->setVisible(shown);
 }
 
-bool DailyPanel::loadingNoteShown() const { return loadWords_->visible(); }
-
 }  // namespace pelverine::shell

@@ -57,7 +57,6 @@ class DailyPanel {
   bool shown() const;
   // The balances on the panel's counters, whichever screen it is over.
   void showBalances();
-  bool loadingNoteShown() const;
 
   // The title's entry: both notices back to rest, then the automatic opening.
   void titleEntry();

@@ -61,6 +61,4 @@ void StudioLinks::openSupportChat() const { open(links_.supportChat, "support ch
 void StudioLinks::openFollowChat() const { open(links_.followChat, "follow-us chat link"); }
 void StudioLinks::openStorePage() const { open(links_.storePage, "store page"); }
 
-void StudioLinks::openMoreGamesPage() const { open(links_.moreGamesPage, "more-games page"); }
-
 }  // namespace pelverine::shell

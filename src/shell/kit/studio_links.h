@@ -39,8 +39,6 @@ class StudioLinks {
   void openSupportChat() const;
   void openFollowChat() const;
   void openStorePage() const;
-  // The maker's page of games on the store.
-  void openMoreGamesPage() const;
 
  private:
   void open(const std::optional<std::string>& link, const char* what) const;
