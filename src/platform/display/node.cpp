@@ -66,6 +66,10 @@ std::unique_ptr<Node> Node::removeChild(Node& child) {
   return detachAt(*index);
 }
 
+void Node::removeChildren() {
+  while (!children_.empty()) detachAt(0);
+}
+
 std::unique_ptr<Node> Node::removeFromParent() {
   if (parent_ == nullptr) return nullptr;
   return parent_->removeChild(*this);

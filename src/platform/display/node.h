@@ -57,6 +57,8 @@ class Node {
   }
   // Detaches `child` and hands it back; null if it is not a child of this node.
   std::unique_ptr<Node> removeChild(Node& child);
+  // Detaches and frees every child now, first to last.
+  void removeChildren();
   // Detaches this node from its parent; null when it has no parent.
   [[nodiscard]] std::unique_ptr<Node> removeFromParent();
   // Detaches this node now and frees it once the running handler returns (the

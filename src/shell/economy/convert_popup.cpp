@@ -35,7 +35,7 @@ ConvertPopup::ConvertPopup(ScreenParts parts, display::Node& layer, economy::Bal
 }
 
 void ConvertPopup::writeWords() {
-  while (words_->childCount() > 0) words_->removeChild(*words_->childAt(0));
+  words_->removeChildren();
   const ShellTexts& texts = parts_.texts;
   const std::string& language = texts.language();
   addText(*words_,

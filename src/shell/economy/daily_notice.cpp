@@ -36,7 +36,7 @@ void DailyNotice::show(int step, const char* picture, const std::string& bodyKey
                        const std::string& body, const std::string& hours) {
   step_ = step;
   if (auto* icon = dynamic_cast<display::Clip*>(art_->child(kIcon))) icon->gotoAndStop(picture);
-  while (words_->childCount() > 0) words_->removeChild(*words_->childAt(0));
+  words_->removeChildren();
   const ShellTexts& texts = parts_.texts;
   const std::string& language = texts.language();
   addText(*words_, texts.text("daily.title", "Daily reward"), kTitleBox, Ink::Dark, kTitleSize,

@@ -134,7 +134,7 @@ void DailyPanel::titleEntry() {
 DailyPanel::~DailyPanel() { rules_.setHooks({}); }
 
 void DailyPanel::writeWords() {
-  while (words_->childCount() > 0) words_->removeChild(*words_->childAt(0));
+  words_->removeChildren();
   const ShellTexts& texts = parts_.texts;
   const std::string& language = texts.language();
   addText(*words_, texts.text("daily.title", "Daily reward"), kTitleBox, Ink::Dark, kTitleSize,
@@ -210,7 +210,7 @@ void DailyPanel::tap(bool keyRow, int n) {
       key1->play();
       break;
     case economy::Claim::loadingNote:
-      while (loadWords_->childCount() > 0) loadWords_->removeChild(*loadWords_->childAt(0));
+      loadWords_->removeChildren();
       addText(*loadWords_,
               parts_.texts.text("daily.loading.body",
                                 "This chest is still being filled. Come back later."),

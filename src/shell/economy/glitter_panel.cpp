@@ -83,7 +83,7 @@ void GlitterPanel::show(economy::GlitterStep step) {
 }
 
 void GlitterPanel::writeWords() {
-  while (words_->childCount() > 0) words_->removeChild(*words_->childAt(0));
+  words_->removeChildren();
   const ShellTexts& texts = parts_.screen.texts;
   const std::string& language = texts.language();
   const StepWords words = wordsOf(step_);

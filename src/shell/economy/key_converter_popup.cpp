@@ -35,7 +35,7 @@ KeyConverterPopup::KeyConverterPopup(ScreenParts parts, display::Node& layer,
 }
 
 void KeyConverterPopup::writeWords() {
-  while (words_->childCount() > 0) words_->removeChild(*words_->childAt(0));
+  words_->removeChildren();
   const ShellTexts& texts = parts_.texts;
   const std::string& language = texts.language();
   addText(*words_, texts.text("coins.keys.message", "Each key is worth 5 coins."), kMessageBox,

@@ -96,7 +96,7 @@ void WalkthroughPanel::show(WalkthroughStep step, std::int32_t price, bool ticke
 }
 
 void WalkthroughPanel::writeWords(std::int32_t price) {
-  while (words_->childCount() > 0) words_->removeChild(*words_->childAt(0));
+  words_->removeChildren();
   const ShellTexts& texts = parts_.screen.texts;
   const std::string& language = texts.language();
   const StepWords words = wordsOf(step_);

@@ -45,7 +45,7 @@ AdCard::AdCard(display::Node& layer, display::ClipLibrary& library, const ShellT
 void AdCard::open(AdKind kind, int seconds, std::function<void()> leave) {
   kind_ = kind;
   leave_ = std::move(leave);
-  while (words_->childCount() > 0) words_->removeChild(*words_->childAt(0));
+  words_->removeChildren();
   const std::string& language = texts_.language();
   const bool video = kind == AdKind::RewardedVideo;
   addText(*words_, texts_.text("ads.card.title", "Advertisement"), kTitleBox, Ink::Dark, kTitleSize,

@@ -37,7 +37,7 @@ ExitPanel::ExitPanel(ScreenParts parts, display::Node& layer, Actions actions)
 
 void ExitPanel::writeTexts() {
   // Texts take no taps, so a tap on a word reaches the button under it.
-  while (words_->childCount() > 0) words_->removeChild(*words_->childAt(0));
+  words_->removeChildren();
   const ShellTexts& texts = parts_.texts;
   const std::string& language = texts.language();
   // The art is drawn at scene size; the words go over it at the same scale.

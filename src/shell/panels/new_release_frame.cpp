@@ -37,7 +37,7 @@ NewReleaseFrame::NewReleaseFrame(ScreenParts parts, display::Node& layer,
 
 void NewReleaseFrame::writeTexts() {
   // Texts take no taps, so a tap on the word reaches the plaque under it.
-  while (words_->childCount() > 0) words_->removeChild(*words_->childAt(0));
+  words_->removeChildren();
   addLabel(*words_, parts_.texts, "newrelease.button", "New game", kButtonBox, Ink::Pale,
            kButtonSize)
       .setName("txt1");

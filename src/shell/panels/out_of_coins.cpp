@@ -39,7 +39,7 @@ void OutOfCoinsPopup::show() {
   // which the HUD's globe can switch while the notice is up.
   if (shown() && shownLanguage_ == texts.language()) return;
   shownLanguage_ = texts.language();
-  while (words_->childCount() > 0) words_->removeChild(*words_->childAt(0));
+  words_->removeChildren();
   const std::string& language = texts.language();
   addText(*words_,
           texts.text("coins.out", "Your coins are spent. Earn more in the store, or go home."),

@@ -34,7 +34,7 @@ void PausePopup::Pause_promo_init() {
   if (words_ == nullptr) {
     words_ = &root_->addChild(std::make_unique<display::Node>("pause_text"));
   }
-  while (words_->childCount() > 0) words_->removeChild(*words_->childAt(0));
+  words_->removeChildren();
   addText(*words_, parts_.texts.text("pause.title", "Paused"), kHeadingBox, Ink::Dark, kHeadingSize,
           parts_.texts.language());
   promo_mc_->showStep(1);

@@ -26,7 +26,7 @@ ResumePopup::ResumePopup(ScreenParts parts, display::Node& layer, std::function<
 }
 
 void ResumePopup::show() {
-  while (words_->childCount() > 0) words_->removeChild(*words_->childAt(0));
+  words_->removeChildren();
   const ShellTexts& texts = parts_.texts;
   addText(*words_, texts.text("resume.message", "Welcome back! The game is paused."), kMessageBox,
           Ink::Dark, kMessageSize, texts.language());

@@ -52,7 +52,7 @@ RewardBox::RewardBox(ScreenParts parts, display::Node& layer, Actions actions)
 }
 
 void RewardBox::writeWords() {
-  while (words_->childCount() > 0) words_->removeChild(*words_->childAt(0));
+  words_->removeChildren();
   const ShellTexts& texts = parts_.texts;
   const std::string& language = texts.language();
   addText(*words_, texts.text("reward.title", "Level reward"), kTitleBox, Ink::Dark, kTitleSize,

@@ -118,7 +118,7 @@ void PromoSlot::showHeading(int category) {
   headingStep_ = category >= 1 && category <= kHeadingSteps ? category : 1;
   display::Node* heading = heading_.get();
   if (heading == nullptr) return;
-  while (heading->childCount() > 0) heading->removeChild(*heading->childAt(0));
+  heading->removeChildren();
   const HeadingWords& words = kHeadings[headingStep_ - 1];
   const render::Rect& box = place_.online;
   const render::Rect band{box.x + 8, box.y + 2, box.width - 16, box.height * kHeadingShare};
@@ -140,7 +140,7 @@ void PromoSlot::setOfflinePress(std::function<void()> press) {
 void PromoSlot::writeCaption() {
   display::Node* caption = caption_.get();
   if (caption == nullptr) return;
-  while (caption->childCount() > 0) caption->removeChild(*caption->childAt(0));
+  caption->removeChildren();
   const bool exit = offer_ == OfflineOffer::Exit;
   addText(*caption,
           exit ? parts_.texts.text("exit.promotion", "More games from our studio")

@@ -114,7 +114,7 @@ void PromoViewer::getAccessToPromotion(services::promotion::PromoHost& host,
 void PromoViewer::build() {
   display::Node* cards = cards_.get();
   if (cards == nullptr) return;
-  while (cards->childCount() > 0) cards->removeChild(*cards->childAt(0));
+  cards->removeChildren();
   const std::size_t count = shown_.size();
   if (count == 0) return;
   const double width =
