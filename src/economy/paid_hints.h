@@ -72,7 +72,6 @@ class PaidHints {
       : main_(main), balances_(balances), level_(std::move(level)), routes_(std::move(routes)) {}
 
   void setPanel(HintPanelView panel) { panel_ = std::move(panel); }
-  void setRoutes(HintRoutes routes) { routes_ = std::move(routes); }
 
   // Whether the hint of `key` (a shown-hint key) is owned, in either list.
   bool owns(std::string_view key) const;

@@ -84,9 +84,7 @@ class CompletePanel {
   // At start-up, "purchase": the rating service learns the store id.
   void Application_Rater_init();
 
-  // The last wiring: the slot's and the picture link's pictures and the score.
-  int slotPicture() const { return moregamesN; }
-  int linkPicture() const { return shownPicture_; }
+  // The score of the last wiring.
   int score() const { return score_; }
 
  private:

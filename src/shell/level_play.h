@@ -133,7 +133,6 @@ class LevelPlay {
   bool rewardBoxShown() const;
   bool outOfCoinsShown() const;
   RewardBox* rewardBox() { return RewardBox_.get(); }
-  PausePopup* pausePopup() { return pauseMc.get(); }
 
   economy::PlayTimeCharge& charge() { return charge_; }
   // The loaded level's coin counter shows the balance again.

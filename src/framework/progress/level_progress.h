@@ -49,12 +49,8 @@ class LevelProgress {
 
   int reached() const;
   const RefreshSwitches& switches() const { return table_.refresh; }
-  int milestoneCount() const { return static_cast<int>(table_.milestones.size()); }
 
   void setDisplay(std::function<void(int percent)> show) { services_.show = std::move(show); }
-  void setReporter(std::function<void(int level, int percent)> report) {
-    services_.databaseRequest = std::move(report);
-  }
 
  private:
   // Starts the marks over when the store has moved on to another game.

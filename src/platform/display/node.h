@@ -146,7 +146,6 @@ class Node {
  protected:
   // Marks the stage (if any) for redraw.
   void markDirty() const;
-  bool isStageRoot() const { return isStageRoot_; }
   void setStageRoot() { isStageRoot_ = true; }
 
  private:

@@ -61,9 +61,6 @@ class Stage final : public Node {
   void pointerMove(double x, double y, int pointerId);
   void pointerUp(double x, double y, int pointerId);
   void pointerLeave();
-  bool pointerIsDown() const { return primaryPointer_.has_value(); }
-  double pointerX() const { return pointerX_; }
-  double pointerY() const { return pointerY_; }
   // Whether the input node under the pointer or one of its ancestors asked
   // for the hand cursor.
   bool wantsHandCursor() const;

@@ -53,7 +53,6 @@ void TextField::drawSelf(DrawContext& context) {
     if (text_.empty()) return;
     text::RasterizedText raster =
         rasterizer->rasterize(text_, style_, boxWidth_, boxHeight_, pixelsPerUnit);
-    fittedSize_ = raster.fittedSizePx;
     if (raster.image.empty()) return;
     texture_ = context.renderer.upload(raster.image);
     uploadedTo_ = &context.renderer;

@@ -25,8 +25,6 @@ class TextField : public Node {
   double boxHeight() const { return boxHeight_; }
   void setText(std::string text);
   void setStyle(text::TextStyle style);
-  // The font size used after fitting, known once the field has been drawn.
-  double fittedSize() const { return fittedSize_; }
 
   std::optional<render::Rect> ownBounds() const override;
   void drawSelf(DrawContext& context) override;
@@ -46,7 +44,6 @@ class TextField : public Node {
   double textWidth_ = 0;
   double textHeight_ = 0;
   int imageWidth_ = 0;
-  double fittedSize_ = 0;
   double rasterPixelsPerUnit_ = 0;
 };
 

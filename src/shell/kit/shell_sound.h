@@ -62,10 +62,6 @@ class ShellSound {
   // loaded packs, else a sound of the shell's library, else nothing.
   ClassInstance getClass(std::string_view name) const;
 
-  // Which music channel plays last, for tests and the host's bookkeeping.
-  sound::Channel musicChannel() const { return mySoundChanel; }
-  sound::Channel congratsChannel() const { return mySoundChanel2; }
-
  private:
   void startMusic(const char* name, float volume, sound::Channel& channel);
 

@@ -33,8 +33,6 @@ class ExitPanel {
   void toggle(bool levelLoaded);
   void hide();
   bool shown() const;
-  // Which question is up: `skip1`, leave the level, or `skp`, quit.
-  bool asksToLeave() const { return asksToLeave_; }
   PromoSlot& promo_mc() { return *promo_mc_; }
 
  private:

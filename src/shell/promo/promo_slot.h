@@ -68,7 +68,6 @@ class PromoSlot {
   OfflineOffer offer() const { return offer_; }
   // The slot's node, while its panel lives.
   display::Node* node() const { return root_.get(); }
-  display::Node* offlineButton() const { return button_.get(); }
 
  private:
   ScreenParts parts_;
