@@ -70,8 +70,7 @@ class EarnCoins {
 
   // The openers, each with its click: the title's coin and key plaques
   // (`onEarnFun`, `onEarnFun2`), level select's (`onEarnFun`, `onEarnFun4`),
-  // the level HUD's coin (`earnfun`), the game page's (`EarnFun1`, only in
-  // play with no hint card up) and the complete panel's (`onEarnFunF`).
+  // the level HUD's coin (`earnfun`) and the complete panel's (`onEarnFunF`).
   void onEarnFun();
   void onEarnFun2();
   void onEarnFun4();

@@ -75,7 +75,8 @@ class Inventory {
  public:
   // `data` holds the working record the slots are written to; `scheduler` runs
   // the flights; each flight holds `input` locked until it lands. All three
-  // must outlive the inventory. `rules` should have passed checkInventoryRules.
+  // must outlive the inventory. `rules` come from a profile the level loader
+  // has checked.
   Inventory(Data& data, time::Scheduler& scheduler, clips::InputLock& input, InventoryRules rules);
   Inventory(const Inventory&) = delete;
   Inventory& operator=(const Inventory&) = delete;
