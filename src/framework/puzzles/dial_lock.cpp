@@ -88,6 +88,8 @@ DialLock::DialLock(const DialLockParams& params) : Puzzle(params.frame), params_
 
 void DialLock::layOut() { dials_.assign(params_.target.size(), 1); }
 
+void DialLock::layOutSolved() { dials_ = params_.target; }
+
 int DialLock::dialStep(int dial) const {
   if (dial < 1 || dial > dialCount()) return 0;
   return dials_[static_cast<std::size_t>(dial - 1)];

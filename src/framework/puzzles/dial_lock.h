@@ -50,6 +50,8 @@ class DialLock : public Puzzle {
 
  protected:
   void layOut() override;
+  // A solved lock shows its combination.
+  void layOutSolved() override;
   Response play(const PointerInput& pointer, const Data& data) override;
 
  private:

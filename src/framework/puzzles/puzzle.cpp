@@ -88,11 +88,12 @@ Puzzle::Puzzle(const Frame& frame) : frame_(frame), sockets_(frame.sockets.size(
 
 void Puzzle::build(const Data& data) {
   for (std::size_t i = 0; i < sockets_.size(); ++i) sockets_[i] = data.flag(frame_.sockets[i]);
-  layOut();
   if (data.flag(frame_.solvedFlag())) {
+    layOutSolved();
     phase_ = Phase::kSolved;
     return;
   }
+  layOut();
   const bool allFilled = std::all_of(sockets_.begin(), sockets_.end(), [](bool f) { return f; }) &&
                          allSet(frame_.armedBy, data);
   if (frame_.cover) {

@@ -153,6 +153,9 @@ class Puzzle {
   void build(const Data& data);
   // A fresh puzzle state for this showing.
   virtual void layOut() = 0;
+  // The state of a puzzle already solved when its scene is shown: a kind
+  // whose look shows its solution (a lock's dials) sets it here.
+  virtual void layOutSolved() { layOut(); }
   // An input while the puzzle takes moves.
   virtual Response play(const PointerInput& pointer, const Data& data) = 0;
   // The delayed reset of a response's `resetAfter`; kinds that ask for one

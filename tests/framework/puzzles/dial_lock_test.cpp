@@ -181,6 +181,10 @@ TEST(DialLock, SolvedLockIsBuiltOnItsFinalStep) {
   EXPECT_EQ(puzzle->phase(), Phase::kSolved);
   EXPECT_EQ(puzzle->step(), 7);
   EXPECT_FALSE(puzzle->input(tap("s1"), data).reached);
+  // Its dials stand at the combination that opened it, not back at 1.
+  EXPECT_EQ(asDial(*puzzle).dialStep(1), 2);
+  EXPECT_EQ(asDial(*puzzle).dialStep(2), 3);
+  EXPECT_EQ(asDial(*puzzle).dialStep(3), 1);
 }
 
 TEST(DialLock, DataFaultsNameLineAndProblem) {
