@@ -102,6 +102,35 @@ TEST_F(PackToolTest, TinySceneBakesSpritesWithNamesOffsetsAndHitAreas) {
   EXPECT_DOUBLE_EQ(lid.hit.w, 300);
 }
 
+// A glitter marker stands for its sparkle, a sprite of a rest state and a
+// pulse of twinkles, and the marker clip the game gives its kind.
+TEST_F(PackToolTest, AGlitterMarkerBakesItsSparkleAndItsMarkerClip) {
+  write("s/room.svg", scene(R"(<rect width="1920" height="1080" fill="#445"/>
+<defs><g id="glint"><circle r="30" fill="#fff"/></g></defs>
+<kit:glitter marker="zom4" sparkle="gliter4" x="600" y="400" steps="12"/>)"));
+  Kit kit(dir_ / "kit");
+  BakeCache cache(dir_ / "cache");
+  SceneBaker baker(kit, cache, {});
+  const BakedScene baked = baker.bake(dir_ / "s/room.svg", "room", nullptr);
+  PackPictures pictures;
+  addScene(pictures, baked, baker.settings());
+  ASSERT_EQ(baked.sprites.size(), 1u);
+  const BakedSprite& sparkle = baked.sprites[0];
+  EXPECT_EQ(sparkle.name, "gliter4");
+  ASSERT_EQ(sparkle.pictures.size(), 12u);
+  EXPECT_EQ(sparkle.pictures[0].state, "rest");
+  EXPECT_EQ(sparkle.pictures[11].state, "twinkle12");
+  // The pulse swells to its widest halfway and comes back.
+  EXPECT_GT(sparkle.pictures[6].width, sparkle.pictures[1].width * 3 / 2);
+  EXPECT_LT(sparkle.pictures[11].width, sparkle.pictures[6].width);
+  nlohmann::json marker;
+  for (const auto& child : pictures.symbols.at("room").at("children")) {
+    if (child.value("name", "") == "zom4") marker = child;
+  }
+  EXPECT_EQ(marker.value("kind", ""), "GlitterMarker") << pictures.symbols.at("room").dump();
+  EXPECT_EQ(marker.value("params", nlohmann::json()), nlohmann::json({{"sparkle", "gliter4"}}));
+}
+
 TEST_F(PackToolTest, AStatesPictureKeepsTheSpritesPartsOutsideItsStates) {
   // A lamp whose post is drawn in every state, beside the states' flames.
   write("s/room.svg", scene(R"(<rect width="1920" height="1080" fill="#445"/>
@@ -244,6 +273,12 @@ TEST_F(PackToolTest, ErrorsNameFileLineAndElement) {
        4, "kit:clip", "one group has one name"},
       {"<g kit:sprite=\"ghost\" kit:tap=\"no\"><g kit:state=\"a\"/><g kit:state=\"b\"/></g>", 2,
        "g", "draws nothing"},
+      {"\n<kit:glitter marker=\"zom1\" sparkle=\"gliter1\" x=\"40\"/>", 3, "kit:glitter",
+       "'x' and 'y'"},
+      // What a marker stands for is reported at the marker's own line.
+      {"<defs><g id=\"glint\"><circle r=\"9\" fill=\"#fff\"/></g></defs>\n"
+       "<kit:glitter marker=\"zom1\" sparkle=\"zom1\" x=\"40\" y=\"40\"/>",
+       3, "kit:clip", "name of a sprite"},
   };
   Kit kit(dir_ / "kit");
   BakeCache cache(dir_ / "cache");

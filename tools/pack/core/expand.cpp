@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 #include <map>
+#include <numbers>
 
 #include "pack/core/generators.h"
 #include "pack/core/kit.h"
@@ -12,8 +13,13 @@
 namespace pelverine::pack {
 
 int ExpandContext::lineOf(pugi::xml_node node) const {
-  // Nodes made by expansion have no offset; their nearest source ancestor does.
-  while (node && node.offset_debug() < 0) node = node.parent();
+  // Nodes made by expansion have no offset: their nearest ancestor that is
+  // in the source, or that carries the line of the element it replaced, tells.
+  const std::string line = kitName(kSourceLineAttribute);
+  while (node && node.offset_debug() < 0) {
+    if (pugi::xml_attribute given = node.attribute(line.c_str())) return given.as_int();
+    node = node.parent();
+  }
   return node ? lineOfOffset(text, node.offset_debug()) : 0;
 }
 
@@ -195,7 +201,81 @@ void runGenerator(pugi::xml_node node, ExpandContext& ctx) {
   node.parent().remove_child(node);
 }
 
+// The sparkle's pulse: from `kGlintRestScale` and `kGlintRestOpacity` it
+// swells to `kGlintPeakGrowth` times more and full opacity and back, turning
+// by `kGlintTurnDegrees`, over the states after the rest state; the last
+// state leads back into the first, so the loop shows no seam.
+constexpr double kGlintRestScale = 0.5;
+constexpr double kGlintRestOpacity = 0.35;
+constexpr double kGlintPeakGrowth = 1.1;
+constexpr double kGlintTurnDegrees = 30;
+constexpr int kGlitterMinSteps = 8;
+constexpr int kGlitterMaxSteps = 48;
+
+std::string glitterMarkup(pugi::xml_node node, ExpandContext& ctx) {
+  const std::string marker = node.attribute("marker").value();
+  const std::string sparkle = node.attribute("sparkle").value();
+  if (marker.empty() || sparkle.empty()) {
+    ctx.fail(node, "a glitter marker needs 'marker' (its clip's group) and 'sparkle' (its sprite)");
+    return {};
+  }
+  if (!node.attribute("x") || !node.attribute("y")) {
+    ctx.fail(node, "a glitter marker needs 'x' and 'y', the sparkle's centre");
+    return {};
+  }
+  const double x = numberAttr(node, "x", 0, ctx), y = numberAttr(node, "y", 0, ctx);
+  const double steps = numberAttr(node, "steps", 24, ctx);
+  if (steps != std::floor(steps) || steps < kGlitterMinSteps || steps > kGlitterMaxSteps) {
+    ctx.fail(node, fmt::format("'steps' must be a whole number from {} to {}", kGlitterMinSteps,
+                               kGlitterMaxSteps));
+    return {};
+  }
+  const std::string& k = ctx.prefix;
+  const int line = ctx.lineOf(node);
+  std::string out = fmt::format(
+      R"(<g id="{0}" {1}:sprite="{0}" {1}:tap="no" {1}:pivot="{2:g} {3:g}" {1}:{4}="{5}">)",
+      sparkle, k, x, y, kSourceLineAttribute, line);
+  const int twinkles = static_cast<int>(steps) - 1;
+  auto glint = [&](const std::string& state, double turn, double swell) {
+    out += fmt::format(
+        R"svg(<g {}:state="{}"><use href="#glint" transform="translate({:g} {:g}) rotate({:.0f}) )svg"
+        R"svg(scale({:.2f})" opacity="{:.2f}"/></g>)svg",
+        k, state, x, y, turn, kGlintRestScale * (1 + kGlintPeakGrowth * swell),
+        kGlintRestOpacity + (1 - kGlintRestOpacity) * swell);
+  };
+  glint("rest", 0, 0);
+  for (int i = 0; i < twinkles; ++i) {
+    const double wave = std::sin(std::numbers::pi * i / twinkles);
+    glint(fmt::format("twinkle{}", i + 2), kGlintTurnDegrees * i / twinkles, wave * wave);
+  }
+  out += "</g>";
+  out += fmt::format(
+      R"(<{0}:clip name="{1}_rest" steps="1" {0}:group="{1}" {0}:kind="GlitterMarker" )"
+      R"({0}:params='{{"sparkle": "{2}"}}' {0}:{3}="{4}"><{0}:key target="{2}" step="1" )"
+      R"(alpha="1"/></{0}:clip>)",
+      k, marker, sparkle, kSourceLineAttribute, line);
+  return out;
+}
+
 }  // namespace
+
+void expandMarkers(pugi::xml_node root, ExpandContext& ctx) {
+  const std::string glitter = ctx.kitName("glitter");
+  for (pugi::xpath_node found :
+       root.select_nodes(fmt::format(".//*[name()='{}']", glitter).c_str())) {
+    pugi::xml_node node = found.node();
+    const std::string markup = "<g>" + glitterMarkup(node, ctx) + "</g>";
+    pugi::xml_document fragment;
+    if (!fragment.load_buffer(markup.data(), markup.size())) {
+      ctx.fail(node, "glitter marker produced bad markup");
+    } else {
+      for (pugi::xml_node part : fragment.first_child().children()) {
+        node.parent().insert_copy_before(part, node);
+      }
+    }
+    node.parent().remove_child(node);
+  }
+}
 
 void expandDrawing(pugi::xml_node root, ExpandContext& ctx) {
   for (pugi::xml_node child = root.first_child(); child;) {

@@ -26,6 +26,10 @@ inline constexpr const char* kContactShadowMarkup =
     "stop-color=\"#000\" "
     "stop-opacity=\"0\"/></radialGradient>";
 
+// The kit attribute that gives an element made by expansion the line of the
+// source element it stands for.
+inline constexpr const char* kSourceLineAttribute = "line";
+
 // What an expansion reads and gathers for one source file.
 struct ExpandContext {
   ExpandContext(Kit& k, std::filesystem::path f, std::string_view t)
@@ -51,6 +55,11 @@ std::string kitPrefix(pugi::xml_node root);
 
 // Expands every <kit:prop> and <kit:gen> under `root`; errors go to ctx.errors.
 void expandDrawing(pugi::xml_node root, ExpandContext& ctx);
+
+// Replaces every <kit:glitter> of a scene with the sparkle sprite and the
+// GlitterMarker clip it stands for, both carrying its line; errors go to
+// ctx.errors.
+void expandMarkers(pugi::xml_node root, ExpandContext& ctx);
 
 // Records the kit definitions that `root`'s markup refers to with url(#id)
 // and does not define itself; unknown ones are errors.

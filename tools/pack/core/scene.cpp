@@ -21,7 +21,6 @@ namespace pelverine::pack {
 namespace {
 
 // Carries a sprite's source line through expansion, which makes new nodes.
-constexpr const char* kLineAttribute = "line";
 
 std::optional<double> parseNumber(std::string_view s) {
   while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
@@ -192,8 +191,9 @@ class SceneReader {
     for (pugi::xml_node child = root.first_child(); child;) {
       pugi::xml_node next = child.next_sibling();
       const std::string name = child.name();
-      if (child.attribute(ctx_.kitName("sprite").c_str())) {
-        child.append_attribute(ctx_.kitName(kLineAttribute).c_str()).set_value(ctx_.lineOf(child));
+      const std::string line = ctx_.kitName(kSourceLineAttribute);
+      if (child.attribute(ctx_.kitName("sprite").c_str()) && !child.attribute(line.c_str())) {
+        child.append_attribute(line.c_str()).set_value(ctx_.lineOf(child));
       }
       if (name.starts_with(ctx_.prefix + ":")) {
         if (name == ctx_.kitName("light")) {
@@ -219,7 +219,7 @@ class SceneReader {
     for (pugi::xpath_node xn : root.select_nodes(fmt::format(".//*[@{}]", spriteAttr).c_str())) {
       pugi::xml_node node = xn.node();
       SceneSprite s;
-      s.line = node.attribute(ctx_.kitName(kLineAttribute).c_str()).as_int();
+      s.line = node.attribute(ctx_.kitName(kSourceLineAttribute).c_str()).as_int();
       s.element = node.name();
       s.name = node.attribute(spriteAttr.c_str()).value();
       if (s.name.empty()) s.name = node.attribute("id").value();
@@ -368,6 +368,7 @@ std::unique_ptr<Scene> loadScene(const std::filesystem::path& file, const std::s
   ctx.prefix = kitPrefix(root);
   checkFrame(root, ctx);
   SceneReader reader(ctx, *scene);
+  expandMarkers(root, ctx);
   reader.readDirections(root);
   expandDrawing(root, ctx);
   reader.sprites(root);
