@@ -8,7 +8,7 @@
 set -euo pipefail
 
 packages=(
-  build-essential cmake ninja-build ccache pkg-config clang-format python3
+  build-essential cmake ninja-build ccache pkg-config clang-format clang-tidy python3
   libsdl2-dev libsdl2-mixer-dev
   libpango1.0-dev libcairo2-dev librsvg2-dev librsvg2-bin libwebp-dev
   libyaml-cpp-dev nlohmann-json3-dev libpugixml-dev

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <utility>
 
 namespace pelverine::services {
@@ -43,7 +44,9 @@ void ServerClock::ask(Answer answer) {
   std::erase_if(running_, [](const http::RequestHandle& old) { return !old.pending(); });
   std::erase_if(local_, [](const time::TimerHandle& old) { return !old.pending(); });
   if (http_ == nullptr || base_.empty()) {
-    const double seconds = static_cast<double>(device_.epochMs() / kMsPerSecond);
+    // Whole seconds, as the server answers.
+    const std::int64_t wholeSeconds = device_.epochMs() / kMsPerSecond;
+    const auto seconds = static_cast<double>(wholeSeconds);
     local_.push_back(scheduler_.after(0, [answer = std::move(answer), seconds] {
       answer({ClockAnswer::Kind::seconds, seconds});
     }));

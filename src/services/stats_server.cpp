@@ -9,7 +9,7 @@ namespace pelverine::services {
 namespace {
 
 // The answers are small; a report's answer is not read at all.
-constexpr std::int64_t kMaxAnswerBytes = 64 * 1024;
+constexpr std::int64_t kMaxAnswerBytes = std::int64_t{64} * 1024;
 // A report never waits long for a server that does not answer.
 constexpr std::chrono::milliseconds kReportTimeout{15'000};
 
@@ -56,7 +56,7 @@ void StatsServer::findCountry() {
   track(http_->get(config_.countryLookup, reportOptions(), std::move(callbacks)));
 }
 
-void StatsServer::post(const char* path, http::FormFields fields) {
+void StatsServer::post(const char* path, const http::FormFields& fields) {
   if (config_.DeviceId.empty()) return;
   if (http_ == nullptr || config_.server.empty()) return;
   // The answer and any failure are dropped.

@@ -58,7 +58,7 @@ class StatsServer {
   const std::string& country_Name() const { return country_Name_; }
 
  private:
-  void post(const char* path, http::FormFields fields);
+  void post(const char* path, const http::FormFields& fields);
   void track(http::RequestHandle handle);
 
   http::HttpClient* http_;

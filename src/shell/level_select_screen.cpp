@@ -155,8 +155,9 @@ LevelSelectScreen::LevelSelectScreen(ScreenParts parts, display::Node& parent,
   auto grid = std::make_unique<display::Node>("TotalLevel");
   for (int slot = 0; slot < host::kLevelsPerPage; ++slot) {
     auto holder = std::make_unique<display::Node>();
-    holder->setPosition((slot % kColumns) * kColumnStepPx / kPixelsPerUnit,
-                        (slot / kColumns) * kRowStepPx / kPixelsPerUnit);
+    const int column = slot % kColumns;
+    const int row = slot / kColumns;
+    holder->setPosition(column * kColumnStepPx / kPixelsPerUnit, row * kRowStepPx / kPixelsPerUnit);
     // The button itself takes the tap, never its parts.
     holder->setHitArea(render::Rect{kSlotLeftPx / kPixelsPerUnit, kSlotTopPx / kPixelsPerUnit,
                                     kSlotWidthPx / kPixelsPerUnit, kSlotHeightPx / kPixelsPerUnit});

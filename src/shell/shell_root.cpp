@@ -2,6 +2,8 @@
 
 #include <spdlog/spdlog.h>
 
+#include <utility>
+
 #include "host/level_grid.h"
 #include "host/record/level_lists.h"
 
@@ -23,7 +25,7 @@ constexpr const char* kReferrerLinkKey = "referrer";
 }  // namespace
 
 ShellRoot::ShellRoot(ShellServices services)
-    : services_(services),
+    : services_(std::move(services)),
       analytics_(services_.analytics),
       sound_(services_.audio, services_.library, services_.main.fields()),
       play_(services_.scheduler, services_.main, services_.balances, sound_,

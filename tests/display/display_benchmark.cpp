@@ -38,6 +38,7 @@ void BM_RenderStage(benchmark::State& state) {
   stage.setTextureSource(&textures);
   fill(stage);
   testing::RecordingRenderer renderer;
+  // NOLINTNEXTLINE(clang-analyzer-deadcode.DeadStores): the loop variable only counts runs
   for (auto _ : state) {
     stage.render(renderer);
     benchmark::DoNotOptimize(renderer.calls.data());
@@ -49,6 +50,7 @@ void BM_HitTestMovingPointer(benchmark::State& state) {
   Stage stage;
   fill(stage);
   double x = 0;
+  // NOLINTNEXTLINE(clang-analyzer-deadcode.DeadStores): the loop variable only counts runs
   for (auto _ : state) {
     x = x >= Stage::kWidth ? 0 : x + 7;
     benchmark::DoNotOptimize(stage.hitTest(x, 300));
@@ -66,6 +68,7 @@ void BM_TickPlayingClips(benchmark::State& state) {
                    "bench");
   Stage stage;
   for (int i = 0; i < kRooms * 5; ++i) stage.addChild(library.create("spinner"));
+  // NOLINTNEXTLINE(clang-analyzer-deadcode.DeadStores): the loop variable only counts runs
   for (auto _ : state) {
     stage.tickClips();
     stage.collectGarbage();

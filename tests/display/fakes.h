@@ -72,7 +72,9 @@ class FakeRasterizer : public text::TextRasterizer {
     out.height = boxHeight / 2;
     out.image.width = static_cast<int>(out.width * pixelsPerUnit);
     out.image.height = static_cast<int>(out.height * pixelsPerUnit);
-    out.image.pixels.assign(static_cast<std::size_t>(out.image.width * out.image.height * 4), 0);
+    out.image.pixels.assign(
+        static_cast<std::size_t>(out.image.width) * static_cast<std::size_t>(out.image.height) * 4,
+        0);
     out.fittedSizePx = style.sizePx;
     return out;
   }

@@ -189,7 +189,7 @@ TEST(ImageScale, ShrinksByAreaAndDrawsOverTheSameArea) {
   EXPECT_EQ(shrunkToScale(stripes, 1.0).width, 3);
 
   CairoRenderer renderer;
-  Image square{30, 30, std::vector<std::uint8_t>(30 * 30 * 4, 255)};
+  Image square{30, 30, std::vector<std::uint8_t>(std::size_t{30} * 30 * 4, 255)};
   const TextureId small = renderer.upload(shrunkToScale(square, 2.0 / 3.0));
   renderer.beginFrame({0, 0, 0, 1});
   renderer.drawTexture(small, Affine::translation(100, 100), 1.0f, std::nullopt);
@@ -202,7 +202,7 @@ TEST(ImageScale, ShrinksByAreaAndDrawsOverTheSameArea) {
 
 TEST(CairoRenderer, ClipsAndGlows) {
   CairoRenderer renderer;
-  Image white{8, 8, std::vector<std::uint8_t>(8 * 8 * 4, 255)};
+  Image white{8, 8, std::vector<std::uint8_t>(std::size_t{8} * 8 * 4, 255)};
   const TextureId texture = renderer.upload(white);
   renderer.beginFrame({0, 0, 0, 1});
   renderer.setClip(Rect{0, 0, 100, 720});

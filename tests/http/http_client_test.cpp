@@ -19,10 +19,10 @@ using testing::pollFor;
 using testing::pollUntil;
 using namespace std::chrono_literals;
 
-constexpr std::size_t kBigBodyBytes = 2 * 1024 * 1024;
-constexpr std::size_t kChunkBytes = 64 * 1024;
+constexpr std::size_t kBigBodyBytes = std::size_t{2} * 1024 * 1024;
+constexpr std::size_t kChunkBytes = std::size_t{64} * 1024;
 constexpr std::size_t kSlowChunkBytes = 1024;
-constexpr std::size_t kSlowBodyBytes = 1024 * 1024;
+constexpr std::size_t kSlowBodyBytes = std::size_t{1024} * 1024;
 constexpr auto kServerPause = 2ms;
 // Long enough that a stray callback after cancel would have arrived.
 constexpr auto kQuietSpan = 200ms;

@@ -22,6 +22,7 @@
 
 // Fontconfig keeps a small cache for the whole process and never frees it;
 // the leak checker of sanitizer builds is told not to count it.
+// NOLINTNEXTLINE(bugprone-reserved-identifier): the leak checker looks this name up
 extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
 
 namespace pelverine::i18n {
@@ -218,9 +219,11 @@ class ShippedTexts : public ::testing::TestWithParam<std::tuple<CatalogueSet, st
   static void SetUpTestSuite() { rasterizer_ = std::make_unique<text::PangoTextRasterizer>(); }
   static void TearDownTestSuite() { rasterizer_.reset(); }
 
+  // NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables): one for the whole suite
   static std::unique_ptr<text::PangoTextRasterizer> rasterizer_;
 };
 
+// NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables): one for the whole suite
 std::unique_ptr<text::PangoTextRasterizer> ShippedTexts::rasterizer_;
 
 TEST(ShippedTextsSet, EnglishRepeatsItsOwnTexts) {

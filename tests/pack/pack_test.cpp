@@ -107,19 +107,20 @@ TEST(PackArchive, ReaderEnforcesSizeAndCountLimits) {
   PackWriter writer;
   ASSERT_TRUE(writer.setManifest(levelManifest(1, 1)));
   // Ten megabytes of zeros deflate to a few kilobytes: a small bomb.
-  ASSERT_TRUE(writer.add("data/bomb.bin", std::vector<std::uint8_t>(10 * 1024 * 1024, 0)));
+  ASSERT_TRUE(
+      writer.add("data/bomb.bin", std::vector<std::uint8_t>(std::size_t{10} * 1024 * 1024, 0)));
   ASSERT_TRUE(writer.add("data/small.bin", std::vector<std::uint8_t>(10, 1)));
   const auto archive = writer.finish().value();
   ASSERT_LT(archive.size(), 100u * 1024);
 
   EXPECT_TRUE(PackReader::openBytes(archive, "ok.pvpack"));
   PackLimits entryCap;
-  entryCap.maxEntryBytes = 1024 * 1024;
+  entryCap.maxEntryBytes = PackLimits::kMiB;
   const auto tooBig = PackReader::openBytes(archive, "bomb.pvpack", entryCap);
   ASSERT_FALSE(tooBig);
   EXPECT_NE(tooBig.error().find("data/bomb.bin"), std::string::npos) << tooBig.error();
   PackLimits totalCap;
-  totalCap.maxTotalBytes = 5 * 1024 * 1024;
+  totalCap.maxTotalBytes = 5 * PackLimits::kMiB;
   EXPECT_FALSE(PackReader::openBytes(archive, "bomb.pvpack", totalCap));
   PackLimits countCap;
   countCap.maxEntries = 2;

@@ -22,7 +22,7 @@ class SoundBakeTest : public ::testing::Test {
   void TearDown() override { std::filesystem::remove_all(dir_); }
 
   std::filesystem::path write(const std::string& name, const std::string& text) {
-    const auto file = dir_ / name;
+    auto file = dir_ / name;
     std::ofstream(file) << text;
     return file;
   }

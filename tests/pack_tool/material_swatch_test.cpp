@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
 
+#include <cstddef>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -28,8 +29,8 @@ constexpr double kMinMaterialContrast = 2.0;
 render::Image crop(const render::Image& image, int left, int top, int width, int height) {
   render::Image out{width, height, {}};
   for (int y = top; y < top + height; ++y) {
-    const auto start = image.pixels.begin() + (y * image.width + left) * 4;
-    out.pixels.insert(out.pixels.end(), start, start + width * 4);
+    const auto start = image.pixels.begin() + std::ptrdiff_t{y * image.width + left} * 4;
+    out.pixels.insert(out.pixels.end(), start, start + std::ptrdiff_t{width} * 4);
   }
   return out;
 }
@@ -54,7 +55,7 @@ TEST(MaterialSwatches, ComputedDisplacementsMatchEachMaterialsOwnFilter) {
   kit.document_element().child("defs").print(defs, "", pugi::format_raw);
   std::vector<std::string> displacing;
   for (pugi::xpath_node f : kit.select_nodes("//filter[feDisplacementMap]"))
-    displacing.push_back(f.node().attribute("id").value());
+    displacing.emplace_back(f.node().attribute("id").value());
   ASSERT_FALSE(displacing.empty()) << "the kit has no displacing material to check";
 
   // Its children only: the <defs> element itself would nest.

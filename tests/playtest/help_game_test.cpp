@@ -32,7 +32,7 @@ class HelpInGame : public GameFixture {
   host::MainFields& fields() { return game().mainStorage().fields(); }
   std::string label() { return game().level()->gameMc().currentLabel(); }
   std::string glitterLook() {
-    auto* button = dynamic_cast<const display::Clip*>(driver->findShown("Glow_btn"));
+    const auto* button = dynamic_cast<const display::Clip*>(driver->findShown("Glow_btn"));
     return button != nullptr ? button->currentLabel() : "";
   }
 };

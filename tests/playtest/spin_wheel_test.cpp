@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <sstream>
 
 #include "economy/spin_stop_bag.h"
@@ -157,7 +158,7 @@ TEST_F(SpinWheelGame, ARestartDuringTheWaitResumesTheCountdownFromTheStoredStart
   tap("sbtnClose");
   ASSERT_EQ(spins(), 0);
   const double stamp = driver->game().mainStorage().fields().spinentry;
-  driver->calendar().setDate(driver->calendar().epochMs() + 2 * 3'600'000);
+  driver->calendar().setDate(driver->calendar().epochMs() + std::int64_t{2} * 3'600'000);
   startToTitle();  // as after the program was ended
   EXPECT_EQ(spins(), 0);
   EXPECT_EQ(driver->game().mainStorage().fields().spinentry, stamp);

@@ -49,8 +49,8 @@ struct Fixture {
       ++pauses;
     };
     shell.continueFun = [this] { ++resumes; };
-    shell.logFullVideoSuccessEvent = [this] { logged.push_back("opened"); };
-    shell.logFullVideoRequestFailed = [this] { logged.push_back("load failed"); };
+    shell.logFullVideoSuccessEvent = [this] { logged.emplace_back("opened"); };
+    shell.logFullVideoRequestFailed = [this] { logged.emplace_back("load failed"); };
     ads = std::make_unique<AdMediation>(scheduler, service.get(), "key", std::move(shell), [this] {
       return std::make_unique<AdLoadOverlay>(layer, library, texts);
     });

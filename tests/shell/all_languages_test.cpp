@@ -24,6 +24,7 @@
 
 // Fontconfig keeps a small cache for the whole process and never frees it;
 // the leak checker of sanitizer builds is told not to count it.
+// NOLINTNEXTLINE(bugprone-reserved-identifier): the leak checker looks this name up
 extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
 
 namespace pelverine::shell {
@@ -148,6 +149,7 @@ class AllLanguages : public ::testing::TestWithParam<int> {
     driver_->advance(3000);
   }
 
+  // NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables): one for the whole suite
   static std::unique_ptr<text::PangoTextRasterizer> rasterizer_;
   TempDir saves_;
   TempDir services_;  // the local game services' shared folder
@@ -155,6 +157,7 @@ class AllLanguages : public ::testing::TestWithParam<int> {
   int checked_ = 0;
 };
 
+// NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables): one for the whole suite
 std::unique_ptr<text::PangoTextRasterizer> AllLanguages::rasterizer_;
 
 TEST_P(AllLanguages, EveryTextShownFitsItsBoxWithEveryGlyph) {

@@ -18,6 +18,7 @@
 
 // Fontconfig keeps a small cache for the whole process and never frees it;
 // the leak checker of sanitizer builds is told not to count it.
+// NOLINTNEXTLINE(bugprone-reserved-identifier): the leak checker looks this name up
 extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
 
 namespace pelverine::text {

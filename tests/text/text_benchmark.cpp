@@ -20,6 +20,7 @@ TextStyle styleFor(const char* language) {
 
 // Registered first and run once, so it sees fontconfig cold in this process.
 void BM_FirstRasterize(benchmark::State& state) {
+  // NOLINTNEXTLINE(clang-analyzer-deadcode.DeadStores): the loop variable only counts runs
   for (auto _ : state) {
     PangoTextRasterizer rasterizer;
     benchmark::DoNotOptimize(
@@ -31,6 +32,7 @@ BENCHMARK(BM_FirstRasterize)->Iterations(1)->Unit(benchmark::kMillisecond);
 void BM_FirstRasterizeOfAScript(benchmark::State& state, const char* language, const char* text) {
   // A fresh rasterizer has its own font map, so this shows the cost of a
   // script's fonts being opened for the first time.
+  // NOLINTNEXTLINE(clang-analyzer-deadcode.DeadStores): the loop variable only counts runs
   for (auto _ : state) {
     PangoTextRasterizer rasterizer;
     benchmark::DoNotOptimize(
@@ -45,6 +47,7 @@ void BM_WarmRasterize(benchmark::State& state, const char* language, const char*
   PangoTextRasterizer rasterizer;
   const TextStyle style = styleFor(language);
   rasterizer.rasterize(text, style, 400, 120, kBakedPixelsPerUnit);
+  // NOLINTNEXTLINE(clang-analyzer-deadcode.DeadStores): the loop variable only counts runs
   for (auto _ : state) {
     benchmark::DoNotOptimize(rasterizer.rasterize(text, style, 400, 120, kBakedPixelsPerUnit));
   }

@@ -180,6 +180,7 @@ int exploreLevel(playtest::Driver& driver, const std::filesystem::path& saves,
 
 }  // namespace
 
+// NOLINTNEXTLINE(bugprone-exception-escape): a fault ends the tool with the library's message
 int main(int argc, char** argv) {
   std::vector<std::string> arguments(argv + 1, argv + argc);
   auto parsed = playtest::parseCommandLine(arguments);

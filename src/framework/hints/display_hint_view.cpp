@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "framework/hints/lock_picture.h"
 #include "platform/display/sprite.h"
@@ -49,7 +50,7 @@ std::pair<double, double> centreOf(const display::Node& node) {
 
 DisplayHintView::DisplayHintView(LevelController& controller, InventoryView& inventory,
                                  const rules::LevelRules* rules, DisplayHintArt art)
-    : controller_(controller), inventory_(inventory), rules_(rules), art_(art) {}
+    : controller_(controller), inventory_(inventory), rules_(rules), art_(std::move(art)) {}
 
 // Only the pictures go: the level around the view may already be gone.
 DisplayHintView::~DisplayHintView() {

@@ -14,7 +14,7 @@ class LevelHints {
   LevelHints(const rules::LevelRules& rules, LevelController& controller, InventoryView& inventory,
              time::Scheduler& scheduler, HintSettings settings, HintPayment payment,
              DisplayHintArt art = {})
-      : view_(controller, inventory, &rules, art),
+      : view_(controller, inventory, &rules, std::move(art)),
         button_(rules, controller, view_, std::move(payment), scheduler, settings) {}
 
   void press() { button_.press(); }

@@ -83,7 +83,7 @@ Search search(const TokenBoard& board, const Layout& start, std::size_t bound, b
 
 }  // namespace
 
-TokenBoard::TokenBoard(int cells, std::vector<TokenMove> joins, Layout target)
+TokenBoard::TokenBoard(int cells, const std::vector<TokenMove>& joins, Layout target)
     : cells_(std::clamp(cells, 0, kMaxCells)),
       neighbours_(static_cast<std::size_t>(cells_)),
       target_(std::move(target)) {
@@ -156,11 +156,11 @@ std::vector<std::string> checkBoard(const TokenBoard& board, const Layout& start
   }
   if (std::any_of(start.begin(), start.end(),
                   [](int token) { return token < 0 || token > TokenBoard::kMaxTokens; })) {
-    problems.push_back("the start layout holds a token outside 0 to 15");
+    problems.emplace_back("the start layout holds a token outside 0 to 15");
     return problems;
   }
   if (board.meetsTarget(start)) {
-    problems.push_back("the start layout already meets the target");
+    problems.emplace_back("the start layout already meets the target");
     return problems;
   }
   const std::optional<std::vector<TokenMove>> path = solveBoard(board, start, bound);

@@ -35,7 +35,7 @@ class TokenBoard {
 
   // `joins` are pairs of cell numbers; a join works both ways. `target` holds
   // the token each cell must show, 0 for a cell without a target.
-  TokenBoard(int cells, std::vector<TokenMove> joins, Layout target);
+  TokenBoard(int cells, const std::vector<TokenMove>& joins, Layout target);
 
   int cells() const { return cells_; }
   const Layout& target() const { return target_; }

@@ -144,7 +144,7 @@ std::optional<std::vector<std::string>> YamlFields::names(std::string_view key) 
 void YamlFields::rejectUnknown(const std::set<std::string, std::less<>>& known) {
   if (!isMap_) return;
   for (const auto& entry : node_) {
-    const std::string key = entry.first.as<std::string>("");
+    const auto key = entry.first.as<std::string>("");
     if (!known.contains(key)) fault(entry.first, fmt::format("unknown field '{}'", key));
   }
 }

@@ -252,8 +252,11 @@ class Checker {
       actions(hook.actions, hook.file);
     }
     for (const auto& [label, hook] : hooks.labels) {
-      if (clip != nullptr && !clip->labels.contains(label))
-        missing(hook.file, hook.line, "step", path + " " + label);
+      if (clip != nullptr && !clip->labels.contains(label)) {
+        std::string name = path + " ";
+        name += label;
+        missing(hook.file, hook.line, "step", name);
+      }
       actions(hook.actions, hook.file);
     }
   }

@@ -1,6 +1,7 @@
 #include "framework/shared_ui/level_flow.h"
 
 #include <array>
+#include <utility>
 
 #include "framework/shared_ui/hud_view.h"
 #include "framework/shared_ui/missions_rules.h"
@@ -76,7 +77,7 @@ std::string withNumber(std::string text, int number) {
 }  // namespace
 
 LevelFlow::LevelFlow(Parts parts, FlowSettings settings, UiTexts texts, LevelHostInterface host)
-    : parts_(parts),
+    : parts_(std::move(parts)),
       settings_(std::move(settings)),
       texts_(std::move(texts)),
       host_(std::move(host)) {

@@ -1,5 +1,6 @@
 #include "platform/content/pack_shelf.h"
 
+#include <fmt/format.h>
 #include <spdlog/spdlog.h>
 
 #include <algorithm>
@@ -45,11 +46,11 @@ pack::Expected<pack::Done> PackShelf::add(const std::string& packName, pack::Pac
     for (const auto& [name, file] : sounds->items()) {
       std::string problem;
       if (!file.is_string()) {
-        problem = packName + ": sound '" + name + "' has no file name";
+        problem = fmt::format("{}: sound '{}' has no file name", packName, name);
       } else if (auto bytes = entry.reader.read(file.get<std::string>()); !bytes) {
         problem = bytes.error();
       } else if (!audio_.registerSound(name, bytes.value())) {
-        problem = packName + ": sound '" + name + "' could not be decoded";
+        problem = fmt::format("{}: sound '{}' could not be decoded", packName, name);
       }
       if (!problem.empty()) {
         for (const auto& registered : entry.sounds) {

@@ -23,6 +23,8 @@ enum class PackKind : std::uint8_t { Level, Ui, Shell, Promo };
 std::string_view kindName(PackKind kind);
 std::optional<PackKind> parseKind(std::string_view name);
 
+// NOLINTNEXTLINE(bugprone-exception-escape): only the JSON document's destructor could throw, on
+// allocation
 struct PackManifest {
   int format = kManifestFormat;
   PackKind kind = PackKind::Level;

@@ -18,7 +18,7 @@
 namespace pelverine::pack {
 namespace {
 
-constexpr std::size_t kReadChunkBytes = 64 * 1024;
+constexpr std::size_t kReadChunkBytes = std::size_t{64} * 1024;
 
 // A pack file mapped read-only in place of being read whole: the pictures and
 // sounds are inflated from it one at a time, and the pages read for them are
@@ -48,6 +48,7 @@ struct Entry {
 
 }  // namespace
 
+// NOLINTNEXTLINE(bugprone-exception-escape): as PackManifest, only on allocation
 struct PackReader::State {
   std::string name;
   std::vector<std::uint8_t> bytes;     // an archive given as bytes

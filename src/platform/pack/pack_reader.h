@@ -20,7 +20,7 @@
 namespace pelverine::pack {
 
 struct PackLimits {
-  static constexpr std::uint64_t kMiB = 1024 * 1024;
+  static constexpr std::uint64_t kMiB = std::uint64_t{1024} * 1024;
   std::uint64_t maxEntryBytes = 64 * kMiB;   // unpacked size of one entry
   std::uint64_t maxTotalBytes = 512 * kMiB;  // unpacked size of all entries together
   std::size_t maxEntries = 8192;

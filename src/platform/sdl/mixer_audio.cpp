@@ -19,7 +19,7 @@ constexpr int kBufferFrames = 1024;
 constexpr int kMsPerSecond = 1000;
 constexpr int kGenerationShift = 8;
 // Sounds whose OGG bytes pass this are streamed: about ten seconds of music.
-constexpr std::size_t kStreamedBytes = 160 * 1024;
+constexpr std::size_t kStreamedBytes = std::size_t{160} * 1024;
 constexpr int kSilenceFrames = kBufferFrames;
 
 // The mixer hands a streaming channel's buffer (its silence) to this effect,
@@ -54,10 +54,11 @@ std::unique_ptr<MixerAudio> MixerAudio::open() {
 }
 
 MixerAudio::MixerAudio(int frequency, Uint16 format, int channels)
-    : device_{frequency, format, channels} {
-  frameBytes_ = static_cast<int>(SDL_AUDIO_BITSIZE(format) / 8) * channels;
+    : device_{frequency, format, channels},
+      frameBytes_(static_cast<int>(SDL_AUDIO_BITSIZE(format) / 8) * channels) {
   bytesPerMs_ = frequency * frameBytes_ / kMsPerSecond;
-  silence_.assign(static_cast<std::size_t>(kSilenceFrames * frameBytes_), 0);
+  silence_.assign(static_cast<std::size_t>(kSilenceFrames) * static_cast<std::size_t>(frameBytes_),
+                  0);
   silenceChunk_.reset(Mix_QuickLoad_RAW(silence_.data(), static_cast<Uint32>(silence_.size())));
 }
 

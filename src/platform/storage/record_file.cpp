@@ -35,7 +35,8 @@ class ReadDescriptor {
 
 }  // namespace
 
-RecordFile::RecordFile(std::filesystem::path directory, std::string name, files::FileSystem& fs)
+RecordFile::RecordFile(const std::filesystem::path& directory, const std::string& name,
+                       files::FileSystem& fs)
     : path_(directory / name), previous_(directory / (name + kPreviousSuffix)), fs_(&fs) {}
 
 std::optional<std::vector<std::uint8_t>> RecordFile::bytesOf(const std::filesystem::path& path) {
@@ -48,7 +49,7 @@ std::optional<std::vector<std::uint8_t>> RecordFile::bytesOf(const std::filesyst
   }
   // Read until the end, whatever stat said (the file may have grown), but
   // never more than one byte past the limit.
-  constexpr std::size_t kChunk = 64 * 1024;
+  constexpr std::size_t kChunk = std::size_t{64} * 1024;
   std::vector<std::uint8_t> bytes;
   std::size_t done = 0;
   for (;;) {

@@ -24,7 +24,7 @@ inline constexpr const char* kPreviousSuffix = ".old";
 
 class RecordFile {
  public:
-  RecordFile(std::filesystem::path directory, std::string name,
+  RecordFile(const std::filesystem::path& directory, const std::string& name,
              files::FileSystem& fs = files::systemFileSystem());
 
   // The stored value, or nothing when the file is absent or empty. A file

@@ -42,7 +42,7 @@ AnalyticsEvent levelEvent(const char* name, const char* prefix, int level) {
 
 }  // namespace
 
-void Analytics::log(AnalyticsEvent event) {
+void Analytics::log(const AnalyticsEvent& event) {
   if (service_ != nullptr) service_->logEvent(event);
 }
 

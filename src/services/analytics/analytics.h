@@ -80,7 +80,7 @@ class Analytics {
   void logGameoffline_promo(std::string_view product);
 
  private:
-  void log(AnalyticsEvent event);
+  void log(const AnalyticsEvent& event);
 
   AnalyticsService* service_;
 };

@@ -23,7 +23,7 @@ class ConnectivityMonitor {
   static constexpr std::int64_t kProbeIntervalMs = 30'000;
   static constexpr std::chrono::milliseconds kProbeTimeout{10'000};
   // A probe's answer is not read; a large one is cut short.
-  static constexpr std::int64_t kMaxAnswerBytes = 16 * 1024;
+  static constexpr std::int64_t kMaxAnswerBytes = std::int64_t{16} * 1024;
 
   // The status event: whether the probe address is available.
   using StatusHandler = std::function<void(bool available)>;

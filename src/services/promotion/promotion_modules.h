@@ -37,7 +37,7 @@ struct PromotionConfig {
 
 // The largest module pack and version document accepted.
 inline constexpr std::int64_t kMaxModuleBytes = std::int64_t{8} * 1024 * 1024;
-inline constexpr std::int64_t kMaxDocumentBytes = 64 * 1024;
+inline constexpr std::int64_t kMaxDocumentBytes = std::int64_t{64} * 1024;
 
 // The version of a module in its version document: the attribute id of the
 // root's child `element`, as a whole number; 0 when it is no number, nothing

@@ -126,7 +126,9 @@ void SignInPopup::show() {
 }
 
 NoticeBanner::NoticeBanner(PanelParts parts, display::Tweener& tweener)
-    : parts_(parts), tweener_(tweener), root_(&addLight(parts_, kBannerSymbol, "RS_POP")) {
+    : parts_(std::move(parts)),
+      tweener_(tweener),
+      root_(&addLight(parts_, kBannerSymbol, "RS_POP")) {
   const ShellTexts& texts = parts_.screen.texts;
   words_[0] = &addLabel(*root_, texts, "notice.signed_in", "Signed in to the game services",
                         kBannerBox, Ink::Dark, kBannerSize);

@@ -40,13 +40,14 @@ constexpr const char* kMark = "mark";
 }  // namespace
 
 LanguageBoard::LanguageBoard(const ScreenParts& parts, display::Node& parent,
-                             std::function<void(int)> tapped) {
+                             const std::function<void(int)>& tapped) {
   int number = 0;
   for (const text::Language& language : text::languages()) {
     const int slot = number++;
     auto holder = std::make_unique<display::Node>("l" + std::to_string(number));
-    holder->setPosition((slot % kColumns) * kColumnStepPx / kPixelsPerUnit,
-                        (slot / kColumns) * kRowStepPx / kPixelsPerUnit);
+    const int column = slot % kColumns;
+    const int row = slot / kColumns;
+    holder->setPosition(column * kColumnStepPx / kPixelsPerUnit, row * kRowStepPx / kPixelsPerUnit);
     // The plaque takes the tap as a whole, never its parts.
     holder->setHitArea(render::Rect{kPlaqueLeftPx / kPixelsPerUnit, kPlaqueTopPx / kPixelsPerUnit,
                                     kPlaqueWidthPx / kPixelsPerUnit,

@@ -24,7 +24,8 @@ class LanguageBoard {
  public:
   // Builds the plaques `l1` to `l25` into `parent`; `tapped(N)` runs after
   // the click when plaque N is tapped.
-  LanguageBoard(const ScreenParts& parts, display::Node& parent, std::function<void(int)> tapped);
+  LanguageBoard(const ScreenParts& parts, display::Node& parent,
+                const std::function<void(int)>& tapped);
 
   // Shows plaque N marked and every other one plain.
   void mark(int number);

@@ -13,7 +13,7 @@ constexpr double kTextSize = 34;
 
 ContactPage::ContactPage(PanelParts parts, const StudioLinks& studio, display::Node& art,
                          std::function<void()> close)
-    : parts_(parts), studio_(studio), art_(art), close_(std::move(close)) {
+    : parts_(std::move(parts)), studio_(studio), art_(art), close_(std::move(close)) {
   texts_.add(parts_.screen.texts, art_, "contact.text", "Write to us, or find the studio here",
              kTextBox, Ink::Dark, kTextSize);
 }

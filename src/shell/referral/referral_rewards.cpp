@@ -15,7 +15,7 @@ constexpr const char* kDisconnected = "disconnected";
 }  // namespace
 
 ReferralRewards::ReferralRewards(PanelParts parts, ReferralServices services)
-    : parts_(parts), services_(std::move(services)) {
+    : parts_(std::move(parts)), services_(std::move(services)) {
   Invitepopup = std::make_unique<InvitePopup>(parts_, [this] { ShareFunForRefferal(); });
   ClaimPopup::Actions claim;
   claim.landed = [this] { refferalRewardcompeted(); };
@@ -38,8 +38,10 @@ void ReferralRewards::start() {
   if (database == nullptr || !database->supported() || !encrptString) return;
   database->connect(*encrptString);
   if (!services_.main.fields().callOnlyOnce && services_.referrer != nullptr) {
-    services_.referrer->request(guarded<std::optional<std::string>>(
-        [this](std::optional<std::string> referrer) { installReferrerEventHandler(referrer); }));
+    services_.referrer->request(
+        guarded<std::optional<std::string>>([this](const std::optional<std::string>& referrer) {
+          installReferrerEventHandler(referrer);
+        }));
   }
   checkSharedReward();
 }

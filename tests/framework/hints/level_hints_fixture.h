@@ -31,7 +31,10 @@ inline std::set<std::string, std::less<>> flagsOf(const std::string& shorthand) 
   std::istringstream words(shorthand);
   for (std::string word; words >> word;) {
     const auto& [prefix, suffix] = names.at(word[0]);
-    flags.insert(prefix + word.substr(1) + suffix);
+    std::string flag = prefix;
+    flag += word.substr(1);
+    flag += suffix;
+    flags.insert(flag);
   }
   return flags;
 }

@@ -26,6 +26,7 @@ reveals: [8]
 
 std::vector<PointerInput> taps(const std::vector<int>& cells) {
   std::vector<PointerInput> inputs;
+  inputs.reserve(cells.size());
   for (const int cell : cells) inputs.push_back(tap("s" + std::to_string(cell)));
   return inputs;
 }

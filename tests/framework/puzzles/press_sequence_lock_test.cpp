@@ -187,6 +187,7 @@ items: [19]
   EXPECT_EQ(puzzle->step(), 2);
   const std::vector<std::string> keys{"s2", "s4", "s1", "s1", "s3", "s2", "s4"};
   std::vector<PointerInput> entries;
+  entries.reserve(keys.size());
   for (const std::string& key : keys) entries.push_back(tap(key));
   EXPECT_FALSE(feed(*puzzle, entries, data));
   data.setFlag("obj_taken29");

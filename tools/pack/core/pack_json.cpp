@@ -44,6 +44,7 @@ void setIf(nlohmann::json& key, const char* name, const std::optional<double>& v
 }
 
 // A sprite as a child: its picture, or a symbol with one step per state.
+// NOLINTNEXTLINE(bugprone-exception-escape): as PackManifest, only on allocation
 struct SpriteChild {
   nlohmann::json child;
   nlohmann::json rest;                   // its placement as drawn (without a step)

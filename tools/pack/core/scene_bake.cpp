@@ -389,9 +389,10 @@ BakedPicture SceneBaker::bakePicture(const std::string& svg, const Rect& view,
     return p;
   }
   return trimmed(p, [&] {
-    if (auto bytes = cache_.get(p.object, "webp")) {
+    if (const auto bytes = cache_.get(p.object, "webp")) {
+      const std::string& webp = *bytes;
       auto decoded = render::decodeWebp(
-          std::span(reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size()), p.object);
+          std::span(reinterpret_cast<const std::uint8_t*>(webp.data()), webp.size()), p.object);
       if (decoded.ok()) return std::move(decoded.image);
     }
     render::Image image = rasterise(svg, p.width, p.height, settings_.renderWorkers);
