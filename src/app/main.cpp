@@ -18,6 +18,7 @@ constexpr int kStartFailed = 1;
 
 }  // namespace
 
+// NOLINTNEXTLINE(bugprone-exception-escape): a fault ends the game with the library's message
 int main(int argc, char** argv) {
   using namespace pelverine;
   const time::SteadyClock programClock;

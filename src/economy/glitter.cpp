@@ -28,15 +28,14 @@ GlitterStep Glitter::deductGliterCoins(int level) {
 }
 
 void Glitter::confirm() {
-  if (!isEnoughCoinAvaiable_Gliter) {
-    store();
-  } else if (paidOrFree(gliter_levelNUM)) {
+  if (isEnoughCoinAvaiable_Gliter && paidOrFree(gliter_levelNUM)) {
     gotoGliterON();
-  } else if (balances_.coins() < REQUIRED_GLITER_COINS) {
-    // The play-time charge ran on under the offer and took what it needed.
-    store();
-  } else {
+  } else if (isEnoughCoinAvaiable_Gliter && balances_.coins() >= REQUIRED_GLITER_COINS) {
     deductCoinsGliter();
+  } else {
+    // Short of coins at the offer, or the play-time charge ran on under the
+    // offer and took what it needed.
+    store();
   }
 }
 

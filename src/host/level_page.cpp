@@ -30,7 +30,7 @@ std::string packOf(int number) { return "level" + std::to_string(number); }
 
 }  // namespace
 
-LevelPage::LevelPage(LevelPageParts parts) : parts_(parts) {
+LevelPage::LevelPage(LevelPageParts parts) : parts_(std::move(parts)) {
   parts_.hosting.setHeldRecord([this]() -> std::optional<storage::Map> {
     if (!level_) return std::nullopt;
     return level_->data().record();

@@ -40,7 +40,7 @@ display::TextField& labelOn(display::Node& art, const char* name, const TextBox&
 
 }  // namespace
 
-CompletePanel::CompletePanel(PanelParts parts, Services services, OutboundLinks& outbound,
+CompletePanel::CompletePanel(const PanelParts& parts, Services services, OutboundLinks& outbound,
                              Actions actions)
     : parts_(parts),
       services_(std::move(services)),

@@ -62,7 +62,8 @@ class CompletePanel {
     std::function<void(const std::string& text, const std::string& link)> showShared;
   };
 
-  CompletePanel(PanelParts parts, Services services, OutboundLinks& outbound, Actions actions);
+  CompletePanel(const PanelParts& parts, Services services, OutboundLinks& outbound,
+                Actions actions);
 
   // Wires the panel `art` of level `ssst` (null when no level is loaded),
   // then asks the rate-me question unless the player has rated.

@@ -15,7 +15,7 @@ void run(const std::function<void()>& action) {
 
 EarnCoins::EarnCoins(PanelParts parts, host::MainStorage& main, economy::Balances& balances,
                      LevelPlay& play, StoreLevelView level)
-    : parts_(parts),
+    : parts_(std::move(parts)),
       main_(main),
       balances_(balances),
       play_(play),

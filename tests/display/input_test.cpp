@@ -197,10 +197,10 @@ TEST_F(InputTest, HandlerMayDestroyOrDropItsOwnTarget) {
   Node& a = holder.addChild(box("a", 0, 0, 100, 100));
   Node& b = holder.addChild(box("b", 200, 0, 100, 100));
   a.on(EventType::Click, "destroy", [](Event& event) { event.target()->destroy(); });
-  a.on(EventType::Click, "after", [this](Event&) { log.push_back("after"); });
-  holder.on(EventType::Click, "bubble", [this](Event&) { log.push_back("bubbled"); });
+  a.on(EventType::Click, "after", [this](Event&) { log.emplace_back("after"); });
+  holder.on(EventType::Click, "bubble", [this](Event&) { log.emplace_back("bubbled"); });
   b.on(EventType::Click, "drop", [](Event& event) { event.target()->removeFromParent().reset(); });
-  b.on(EventType::Click, "after", [this](Event&) { log.push_back("never"); });
+  b.on(EventType::Click, "after", [this](Event&) { log.emplace_back("never"); });
 
   const NodeRef aRef = a.ref();
   click(10, 10);

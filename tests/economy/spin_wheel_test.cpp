@@ -88,6 +88,7 @@ TEST(SpinStopBag, ShufflesByFisherYatesWithTheInjectedDraws) {
   // Draws of 0 rotate the angles by one; the bag hands out from the end.
   SpinStopBag bag([] { return 0.0; });
   std::vector<int> order;
+  order.reserve(SpinStopBag::kAngles);
   for (int i = 0; i < SpinStopBag::kAngles; ++i) order.push_back(bag.getRandomNumber());
   EXPECT_EQ(order, (std::vector<int>{720, 1080, 1035, 990, 945, 900, 855, 810, 765}));
 }
@@ -176,7 +177,7 @@ TEST(SpinWheel, AnEndingWaitKeepsACountAboveOne) {
 TEST(SpinWheel, ARestartDuringTheWaitResumesItFromTheStoredStamp) {
   Fixture f;
   f.spin(kFirstSegment);
-  f.device.setDate(kDate + 3 * 3'600'000);  // three hours on, the program ends
+  f.device.setDate(kDate + 3 * std::int64_t{3'600'000});  // three hours on, the program ends
   f.start();
   f.wheel->titleEntry();
   EXPECT_EQ(f.count(), 0);

@@ -92,6 +92,7 @@ bool writePack(const std::filesystem::path& file, const char* kind, int number) 
 
 }  // namespace
 
+// NOLINTNEXTLINE(bugprone-exception-escape): a fault ends the tool with the library's message
 int main(int argc, char** argv) {
   if (argc != 2) {
     std::fprintf(stderr, "usage: %s DIR\n", argv[0]);

@@ -111,7 +111,7 @@ TEST_F(LevelServerTest, AnOversizedBodyIsRefusedWhileItDownloads) {
   ServerConfig small = config();
   small.maxPackBytes = 1024;
   LevelServer limited(small, http, *stored, scheduler);
-  serve("/main/Game11.pvpack", std::string(64 * 1024, 'x'));
+  serve("/main/Game11.pvpack", std::string(std::size_t{64} * 1024, 'x'));
   std::optional<FetchResult> result;
   Fetch fetch = limited.fetch(kLevel, 1, {{}, [&](const FetchResult& done) { result = done; }});
   ASSERT_TRUE(pumpUntil([&] { return result.has_value(); }));

@@ -117,7 +117,9 @@ double framesUntilFinished(SoundStream& stream, const SoundStream::Device& devic
     bytes += kBufferBytes;
   }
   EXPECT_TRUE(stream.finished());
-  return static_cast<double>(bytes / (2 * device.channels));
+  // Whole frames of two-byte samples.
+  const long frames = bytes / (2L * device.channels);
+  return static_cast<double>(frames);
 }
 
 // A long sound is decoded as it plays: once, with loops, from an offset, at

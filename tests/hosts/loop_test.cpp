@@ -127,8 +127,8 @@ TEST(MainLoop, QuitSavesThroughDeactivateOnce) {
   HeadlessHost host;
   std::vector<std::string> calls;
   host.loop().setLifecycle(
-      {[&] { calls.push_back("back"); }, [&] { calls.push_back("deactivate"); },
-       [&] { calls.push_back("activate"); }, [&] { calls.push_back("quit"); }});
+      {[&] { calls.emplace_back("back"); }, [&] { calls.emplace_back("deactivate"); },
+       [&] { calls.emplace_back("activate"); }, [&] { calls.emplace_back("quit"); }});
   host.back();
   host.deactivate();
   host.deactivate();  // already inactive

@@ -209,7 +209,8 @@ TEST_F(SdlHostTest, WindowAndOffscreenRenderersDrawTheSameFrame) {
       if (difference > 24) ++farOff;
     }
   }
-  const double meanDifference = total / static_cast<double>(shown.pixels.size() / 4 * 3);
+  const std::size_t colourValues = shown.pixels.size() / 4 * 3;  // alpha is not compared
+  const double meanDifference = total / static_cast<double>(colourValues);
   EXPECT_LT(meanDifference, 1.0);
   EXPECT_EQ(farOff, 0u);
 }
@@ -220,7 +221,7 @@ TEST_F(SdlHostTest, WindowAndOffscreenRenderersDrawTheSameFrame) {
 void SdlHostTest::expectSaveThenQuit(bool bySignal) {
   std::vector<std::string> calls;
   host_->loop().setLifecycle(
-      {{}, [&] { calls.push_back("deactivate"); }, {}, [&] { calls.push_back("quit"); }});
+      {{}, [&] { calls.emplace_back("deactivate"); }, {}, [&] { calls.emplace_back("quit"); }});
   if (bySignal) {
     std::raise(SIGTERM);
   } else {

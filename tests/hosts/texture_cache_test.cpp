@@ -126,7 +126,7 @@ TEST(TextureCache, KeepsPicturesAtTheOutputsDetailAndRedecodesWhenItChanges) {
   ASSERT_EQ(f.renderer.uploaded.size(), 1u);
   EXPECT_EQ(f.renderer.uploaded[0].width, 7);  // 10 pixels at two thirds
   EXPECT_DOUBLE_EQ(f.renderer.uploaded[0].pixelSpanX, 10.0 / 7.0);
-  EXPECT_EQ(f.cache.pixelsInUse(), std::size_t{7 * 7});
+  EXPECT_EQ(f.cache.pixelsInUse(), std::size_t{7} * 7);
 
   f.renderer.detail = 1.5;  // the window grew to the art's size
   f.cache.texture("room/a");

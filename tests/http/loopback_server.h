@@ -29,9 +29,7 @@ inline constexpr std::chrono::milliseconds kPollPause{1};
 class LoopbackServer {
  public:
   explicit LoopbackServer(httplib::Server& server, std::string host = "127.0.0.1")
-      : server_{server}, host_{std::move(host)} {
-    server_.set_keep_alive_timeout(1);
-    port_ = server_.bind_to_any_port(host_);
+      : server_{server}, host_{std::move(host)}, port_{bindPort(server_, host_)} {
     if (port_ <= 0) throw std::runtime_error("cannot bind a loopback port on " + host_);
     thread_ = std::thread{[this] { server_.listen_after_bind(); }};
     const auto deadline = std::chrono::steady_clock::now() + kPollDeadline;
@@ -55,6 +53,12 @@ class LoopbackServer {
   std::string url(const std::string& path) const { return url("http", path); }
 
  private:
+  // Keeps connections short and binds any free port of `host`.
+  static int bindPort(httplib::Server& server, const std::string& host) {
+    server.set_keep_alive_timeout(1);
+    return server.bind_to_any_port(host);
+  }
+
   httplib::Server& server_;
   std::string host_;
   int port_ = 0;

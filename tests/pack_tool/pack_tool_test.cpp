@@ -2,6 +2,7 @@
 // sprites cut out with the right names, offsets and tap areas, errors that
 // point at file, line and element, and a cache that redoes only what changed.
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -331,10 +332,10 @@ TEST_F(PackToolTest, ASpriteTheGameWouldDrawInAnotherOrderIsNamed) {
     EXPECT_NE(e.errors().front().message().find("'m1' is written over 'front'"), std::string::npos)
         << e.errors().front().message();
   }
-  for (const std::string& body :
-       {lid + "\n" + front + "\n" + drum + "\n" + clip(R"(<kit:key target="front" step="1"/>)"),
-        lid + "\n" + marker + "\n" + drum + "\n" + clip(""),
-        lid + "\n" + front + "\n" + far + "\n" + clip("")}) {
+  for (const std::string& body : {fmt::format("{}\n{}\n{}\n{}", lid, front, drum,
+                                              clip(R"(<kit:key target="front" step="1"/>)")),
+                                  fmt::format("{}\n{}\n{}\n{}", lid, marker, drum, clip("")),
+                                  fmt::format("{}\n{}\n{}\n{}", lid, front, far, clip(""))}) {
     write("s/box.svg", scene(body));
     EXPECT_NO_THROW(baker.outline(dir_ / "s/box.svg", "box")) << body;
   }
@@ -473,8 +474,9 @@ render::Image decodedPicture(const BakeCache& cache, const BakedPicture& p) {
   auto bytes = cache.get(p.object, "webp");
   EXPECT_TRUE(bytes) << p.object;
   if (!bytes) return {};
+  const std::string& webp = *bytes;
   auto decoded = render::decodeWebp(
-      std::span(reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size()), p.object);
+      std::span(reinterpret_cast<const std::uint8_t*>(webp.data()), webp.size()), p.object);
   EXPECT_TRUE(decoded.ok()) << decoded.error;
   return decoded.image;
 }
@@ -486,7 +488,9 @@ double regionDifference(const render::Image& a, const render::Image& b, const Ba
   long count = 0;
   for (int y = std::max(0, p.top); y < std::min(a.height, p.top + p.height); ++y) {
     for (int x = std::max(0, p.left); x < std::min(a.width, p.left + p.width); ++x) {
-      const auto at = static_cast<std::size_t>((y * a.width + x) * 4);
+      const auto at = (static_cast<std::size_t>(y) * static_cast<std::size_t>(a.width) +
+                       static_cast<std::size_t>(x)) *
+                      4;
       for (std::size_t c = 0; c < 4; ++c) sum += std::abs(a.pixels[at + c] - b.pixels[at + c]);
       count += 4;
     }

@@ -373,7 +373,8 @@ TEST_F(ServicesGame, HostsThatHangRefuseOrAnswerGarbageNeitherHoldTheGameNorCost
        }},
       {"not JSON",
        [](httplib::Response& response) {
-         response.set_content(std::string("\0{\"country\":", 13), "application/json");
+         using namespace std::string_literals;
+         response.set_content("\0{\"country\":"s, "application/json");
        }},
       {"truncated",
        [](httplib::Response& response) {
@@ -389,8 +390,9 @@ TEST_F(ServicesGame, HostsThatHangRefuseOrAnswerGarbageNeitherHoldTheGameNorCost
   std::vector<std::pair<std::string, std::string>> hosts{{"silent", silent.url()}};
   for (const auto& [kind, answer] : kinds) {
     auto& server = *servers.emplace_back(std::make_unique<httplib::Server>());
-    const auto handler = [answer](const httplib::Request&, httplib::Response& response) {
-      answer(response);
+    // A copy: clang before 16 cannot capture a structured binding.
+    const auto handler = [respond = answer](const httplib::Request&, httplib::Response& response) {
+      respond(response);
     };
     server.Get(".*", handler);
     server.Post(".*", handler);

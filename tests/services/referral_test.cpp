@@ -101,7 +101,7 @@ class Database : public ::testing::Test {
   }
   DbValue coins(LocalDatabase& database, const std::string& owner) {
     DbRead read;
-    database.read("referrals/" + owner + "/Coin", [&](DbRead answer) { read = answer; });
+    database.read("referrals/" + owner + "/Coin", [&](DbRead answer) { read = std::move(answer); });
     settle();
     EXPECT_TRUE(read.ok);
     return read.value;
@@ -158,7 +158,7 @@ TEST_F(Database, OnlyTheOwnerRemovesItsNodeOrWritesItsStatusAndTheStatusIsWritte
   owner->setOnDisconnect("status/PLVRa", std::string("disconnected"));
   owner.reset();
   DbRead status;
-  other->read("status/PLVRa", [&](DbRead read) { status = read; });
+  other->read("status/PLVRa", [&](DbRead read) { status = std::move(read); });
   settle();
   EXPECT_EQ(status.value, DbValue{std::string("disconnected")});
 }
@@ -172,7 +172,7 @@ TEST_F(Database, AFileThatIsNoDatabaseIsLeftAsItIsAndChangesNothing) {
   auto other = client("PLVRb");
   EXPECT_FALSE(add(*other, "PLVRa", kReferralBonus));
   DbRead read{true, std::int64_t{7}};
-  inviter->read("referrals/PLVRa/Coin", [&](DbRead answer) { read = answer; });
+  inviter->read("referrals/PLVRa/Coin", [&](DbRead answer) { read = std::move(answer); });
   settle();
   EXPECT_FALSE(read.ok);
   EXPECT_EQ(text(), "{\"referrals\": [unfinished");

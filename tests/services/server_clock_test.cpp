@@ -141,7 +141,8 @@ TEST_F(ServerClockTest, WithNoServerTheDeviceClockAnswersFromTheLoop) {
   scheduler_.runDue(steady_.nowMs());
   ASSERT_TRUE(got.has_value());
   EXPECT_EQ(got->kind, ClockAnswer::Kind::seconds);
-  EXPECT_EQ(got->seconds, static_cast<double>(kDeviceMs / 1000));
+  const std::int64_t wholeSeconds = kDeviceMs / 1000;  // the answer drops the milliseconds
+  EXPECT_EQ(got->seconds, static_cast<double>(wholeSeconds));
   std::lock_guard guard(lock_);
   EXPECT_EQ(requests_, 0);
 }

@@ -14,7 +14,7 @@ class SchedulerTest : public ::testing::Test {
   Scheduler scheduler{clock};
   std::vector<std::string> log;
 
-  std::function<void()> note(std::string what) {
+  std::function<void()> note(const std::string& what) {
     return [this, what] { log.push_back(what); };
   }
 };
@@ -70,7 +70,7 @@ TEST_F(SchedulerTest, CallbacksMayScheduleAndCancelTimersIncludingThemselves) {
     if (ticks == 2) repeating.cancel();
   });
   auto first = scheduler.after(20, [&] {
-    log.push_back("first");
+    log.emplace_back("first");
     // Due at 20 + 5 = 25, before runDue's 30, so it runs in this same call.
     chained = scheduler.after(5, note("chained"));
     victim.cancel();
@@ -111,9 +111,9 @@ TEST_F(SchedulerTest, EndlessZeroDelayChainIsBoundedPerRun) {
 
 TEST_F(SchedulerTest, RunDueFromInsideACallbackDoesNothing) {
   auto outer = scheduler.after(1, [&] {
-    log.push_back("outer");
+    log.emplace_back("outer");
     scheduler.runDue(100);
-    log.push_back("outer done");
+    log.emplace_back("outer done");
   });
   auto inner = scheduler.after(2, note("inner"));
   scheduler.runDue(5);

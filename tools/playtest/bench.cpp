@@ -149,7 +149,7 @@ class Bench {
     std::ostringstream ignored;
     for (const auto& command : std::get<std::vector<Command>>(parsed)) {
       if (!driver_.run(command, ignored, error)) {
-        error = command.text + ": " + error;
+        error = fmt::format("{}: {}", command.text, error);
         return false;
       }
     }

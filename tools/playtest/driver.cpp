@@ -52,7 +52,8 @@ std::string pathOf(const display::Node& node) {
   for (const display::Node* at = &node; at != nullptr && at->parent() != nullptr;
        at = at->parent()) {
     std::string name = at->name().empty() ? "(unnamed)" : at->name();
-    path = path.empty() ? name : name + "/" + path;
+    if (!path.empty()) path.insert(0, "/");
+    path.insert(0, name);
   }
   return path;
 }

@@ -142,7 +142,8 @@ std::string nodePath(const display::Node& node) {
   for (const display::Node* at = &node; at != nullptr && at->parent() != nullptr;
        at = at->parent()) {
     const std::string name = at->name().empty() ? "(unnamed)" : at->name();
-    path = path.empty() ? name : name + "/" + path;
+    if (!path.empty()) path.insert(0, "/");
+    path.insert(0, name);
   }
   return path;
 }
@@ -736,7 +737,7 @@ class Run {
       wait(kHintShowsMs);
       const std::string what = followHint(*hints, before);
       std::vector<std::string> flags = level()->data().setFlags();
-      const std::string key = before + " " + what + " " + fmt::format("{}", fmt::join(flags, ","));
+      const std::string key = fmt::format("{} {} {}", before, what, fmt::join(flags, ","));
       if (++seen[key] > kMostRepeats) {
         throw Broke{fmt::format("dead end: in {} the hint keeps pointing at {}", before, what)};
       }
@@ -866,7 +867,7 @@ class Run {
     }
     // The tap may take the element off the stage. A marker that takes no
     // input is tapped in its middle, on what it marks.
-    const std::string name = target.name();
+    std::string name = target.name();
     const bool touched = dirty_;
     tap(driver_.aim(target).value_or(underMarker(target)), "hinted: " + name);
     // Opening a cover leaves the puzzle under it as it was laid out, so its

@@ -73,6 +73,7 @@ std::vector<std::string> sceneLabels(const display::Clip& controller) {
   }
   std::sort(byStep.begin(), byStep.end());
   std::vector<std::string> labels;
+  labels.reserve(byStep.size());
   for (auto& entry : byStep) labels.push_back(std::move(entry.second));
   return labels;
 }

@@ -15,7 +15,7 @@ ItemHolder::Params ItemHolder::Params::fromJson(const ParamReader& params) {
 }
 
 ItemHolder::ItemHolder(display::Clip& clip, Params params, ContentHost& host)
-    : ContentClip(clip, host), params_(params) {}
+    : ContentClip(clip, host), params_(std::move(params)) {}
 
 void ItemHolder::attach() {
   // A lock is released by whoever took it, so the holder has none to lift.

@@ -245,6 +245,7 @@ void PuzzleClip::slideMovedToken() {
   if (tokens->swaps()) moves.emplace_back(from, to);
   slidesPending_ = static_cast<int>(moves.size());
   std::vector<std::pair<double, double>> homes;
+  homes.reserve(moves.size());
   for (const auto& [cell, start] : moves) homes.emplace_back(start->x(), start->y());
   for (std::size_t i = 0; i < moves.size(); ++i) {
     display::Node& cell = *moves[i].first;

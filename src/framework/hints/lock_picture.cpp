@@ -274,7 +274,8 @@ std::optional<SetLock> setRounds(display::Clip& clip, const puzzles::PatternRoun
   }
   // Round k's corner: left, right, then the row below, two to a row.
   const auto corner = [](std::size_t round) {
-    return std::pair{round % 2 == 0 ? -0.5 : 0.5, static_cast<double>(round / 2) - 0.5};
+    const std::size_t row = round / 2;
+    return std::pair{round % 2 == 0 ? -0.5 : 0.5, static_cast<double>(row) - 0.5};
   };
   for (std::size_t round = 0; round < board.rounds.size(); ++round) {
     const auto [dx, dy] = corner(round);

@@ -1,5 +1,7 @@
 #include "framework/inventory/inventory.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <set>
 #include <utility>
@@ -11,6 +13,7 @@ namespace {
 
 // Delivers events through a copy of the listener set, so that a listener that
 // destroys the inventory does not end the delivery of the events after it.
+// NOLINTNEXTLINE(performance-unnecessary-value-param): the copy is what keeps the delivery safe
 void emitAll(InventoryEvents events, std::initializer_list<InventoryEvent> list) {
   for (const auto& event : list) {
     events.emit(event);
@@ -44,7 +47,7 @@ std::vector<std::string> Inventory::rebuild() {
       const std::optional<HeldStack> stack =
           readSlotRecord(data_.record().get(key), limits, &problem);
       if (!problem.empty()) {
-        problems.push_back(key + " " + problem + "; the slot is read as empty");
+        problems.push_back(fmt::format("{} {}; the slot is read as empty", key, problem));
         continue;
       }
       if (!stack) {

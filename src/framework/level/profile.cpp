@@ -209,7 +209,7 @@ std::vector<std::string> LevelProfile::stepLabels() const {
   for (int room = 1; room <= rooms; ++room) labels.push_back("main" + std::to_string(room));
   for (int view = 1; view <= closeUps; ++view) labels.push_back("zoom" + std::to_string(view));
   for (int view = 1; view <= inspects; ++view) labels.push_back("iner" + std::to_string(view));
-  labels.push_back("end");
+  labels.emplace_back("end");
   return labels;
 }
 
@@ -250,7 +250,7 @@ void readDocument(Reader& reader, const YAML::Node& root, LevelProfile& profile)
   for (int view = 1; view <= profile.closeUps; ++view) {
     layout.resumableLabels.push_back("zoom" + std::to_string(view));
   }
-  if (layout.resumableLabels.empty()) layout.resumableLabels.push_back("main1");
+  if (layout.resumableLabels.empty()) layout.resumableLabels.emplace_back("main1");
 
   // Flags are known from here on, so every later name can be checked.
   const Data flags(layout);

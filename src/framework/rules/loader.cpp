@@ -179,7 +179,7 @@ class FileReader {
       if (!node.IsMap()) return fail(lineOf(node), "clip '" + clip + "' takes a map of steps");
       ClipHooks& hooks = rules_.clips[clip];
       for (const auto& entry : node) {
-        const std::string key = entry.first.as<std::string>();
+        const auto key = entry.first.as<std::string>();
         if (key == "created")
           hooks.created = hook(entry.second);
         else if (const std::optional<int> step = keyNumber(key))
@@ -197,7 +197,7 @@ class FileReader {
       if (!node.IsMap()) return fail(lineOf(node), "a pick-up takes before, after or landing");
       PickupHooks& hooks = rules_.pickups[*object];
       for (const auto& entry : node) {
-        const std::string phase = entry.first.as<std::string>();
+        const auto phase = entry.first.as<std::string>();
         if (phase == "before")
           hooks.before = hook(entry.second);
         else if (phase == "after")

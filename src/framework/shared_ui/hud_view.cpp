@@ -68,7 +68,8 @@ bool toggleShown(const display::Node& hud, const char* name) {
 
 std::unique_ptr<display::Clip> HudView::build(const display::ClipLibrary& library,
                                               const UiTexts& texts, int levelNumber,
-                                              const LevelHostInterface& host, Actions actions) {
+                                              const LevelHostInterface& host,
+                                              const Actions& actions) {
   auto hud = library.create(kSymbol);
   if (!hud) return nullptr;
   hud->setName("hud");

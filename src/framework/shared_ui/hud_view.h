@@ -37,7 +37,8 @@ class HudView {
   // Null when the interface pack lacks the HUD (logged by the library).
   static std::unique_ptr<display::Clip> build(const display::ClipLibrary& library,
                                               const UiTexts& texts, int levelNumber,
-                                              const LevelHostInterface& host, Actions actions);
+                                              const LevelHostInterface& host,
+                                              const Actions& actions);
 
   // These act on a HUD that `build` made; they do nothing on anything else.
   static void showCoins(display::Node& hud, int coins);

@@ -266,7 +266,7 @@ ChildDef parseChild(const json& value, int steps, const Place& symbolPlace, std:
         keyPlace.fail(
             fmt::format("step {} does not come after step {}", key.step, child.keys.back().step));
       }
-      child.keys.push_back(std::move(key));
+      child.keys.push_back(key);
     }
     fillForward(child.keys);
   }

@@ -5,8 +5,6 @@
 #include <fmt/ranges.h>
 #include <spdlog/spdlog.h>
 
-#include <ranges>
-
 namespace pelverine::display {
 
 namespace {
@@ -80,7 +78,7 @@ void ClipLibrary::load(const nlohmann::json& pack, std::string_view packName) {
     next->symbols.insert_or_assign(name, std::make_shared<const ClipDef>(def));
     names.push_back(name);
   }
-  for (std::vector<std::string>& owned : next->packSymbols | std::views::values) {
+  for (auto& [owner, owned] : next->packSymbols) {
     std::erase_if(owned,
                   [&added](const std::string& name) { return added.symbols.contains(name); });
   }

@@ -109,7 +109,7 @@ std::optional<std::string> Transfer::configure(const std::string& url,
 
   for (const auto& [name, value] : options.headers) {
     if (hasLineBreak(name) || hasLineBreak(value)) return "header '" + name + "' has a line break";
-    headers_ = curl_slist_append(headers_, (name + ": " + value).c_str());
+    headers_ = curl_slist_append(headers_, fmt::format("{}: {}", name, value).c_str());
   }
   if (headers_) set(CURLOPT_HTTPHEADER, headers_);
 

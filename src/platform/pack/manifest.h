@@ -23,8 +23,9 @@ enum class PackKind : std::uint8_t { Level, Ui, Shell, Promo };
 std::string_view kindName(PackKind kind);
 std::optional<PackKind> parseKind(std::string_view name);
 
-// NOLINTNEXTLINE(bugprone-exception-escape): only the JSON document's destructor could throw, on
-// allocation
+// Its implicit noexcept members can throw only where the JSON document's own
+// destructor and moves allocate, which the JSON library does not mark.
+// NOLINTNEXTLINE(bugprone-exception-escape): the throw lies in the JSON library's members
 struct PackManifest {
   int format = kManifestFormat;
   PackKind kind = PackKind::Level;

@@ -18,12 +18,12 @@ class CairoRenderer final : public Renderer {
   // The picture is the 1280x720 stage at `pixelsPerUnit` pixels per unit.
   explicit CairoRenderer(double pixelsPerUnit = 1.0);
 
-  TextureId upload(const Image& image) override;
+  TextureId upload(const Image& given) override;
   void release(TextureId texture) override;
   double pixelsPerUnit() const override { return pixelsPerUnit_; }
   void beginFrame(Color background) override;
   void setClip(const std::optional<Rect>& clip) override;
-  void drawTexture(TextureId texture, const Affine& map, float alpha,
+  void drawTexture(TextureId id, const Affine& pictureMap, float alpha,
                    const std::optional<Glow>& glow) override;
   void fillRect(const Rect& rect, const Affine& map, Color color) override;
   void endFrame() override;

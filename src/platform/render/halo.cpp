@@ -56,8 +56,9 @@ AlphaMask makeAlphaMask(const Image& image) {
           ++count;
         }
       }
-      mask.alpha[static_cast<std::size_t>(y * mask.width + x)] =
-          static_cast<std::uint8_t>(sum / std::max(count, 1));
+      const auto index = static_cast<std::size_t>(y) * static_cast<std::size_t>(mask.width) +
+                         static_cast<std::size_t>(x);
+      mask.alpha[index] = static_cast<std::uint8_t>(sum / std::max(count, 1));
     }
   }
   return mask;
@@ -83,7 +84,7 @@ Image buildHalo(const AlphaMask& mask, int radius) {
   std::vector<std::uint8_t> plane(w * h, 0);
   std::vector<std::uint8_t> scratch(w * h, 0);
   for (int y = 0; y < mask.height; ++y) {
-    std::copy_n(mask.alpha.begin() + y * mask.width, mask.width,
+    std::copy_n(mask.alpha.begin() + std::ptrdiff_t{y} * mask.width, mask.width,
                 plane.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(y + pad) * w +
                                                             static_cast<std::size_t>(pad)));
   }

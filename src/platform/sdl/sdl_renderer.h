@@ -23,13 +23,13 @@ class SdlRenderer final : public render::Renderer {
   SdlRenderer(const SdlRenderer&) = delete;
   SdlRenderer& operator=(const SdlRenderer&) = delete;
 
-  render::TextureId upload(const render::Image& image) override;
+  render::TextureId upload(const render::Image& given) override;
   void release(render::TextureId texture) override;
   double pixelsPerUnit() const override;
   bool takesPlanes() const override { return takesPlanes_; }
   void beginFrame(render::Color background) override;
   void setClip(const std::optional<render::Rect>& clip) override;
-  void drawTexture(render::TextureId texture, const render::Affine& map, float alpha,
+  void drawTexture(render::TextureId id, const render::Affine& pictureMap, float alpha,
                    const std::optional<render::Glow>& glow) override;
   void fillRect(const render::Rect& rect, const render::Affine& map, render::Color color) override;
   void endFrame() override;

@@ -49,7 +49,7 @@ void Analytics::log(const AnalyticsEvent& event) {
 void Analytics::logPlayerEntryEvent() {
   AnalyticsEvent event = named(AnalyticsEvent::kAppOpen);
   event.value = "Player_Entry";
-  log(std::move(event));
+  log(event);
 }
 
 void Analytics::logGameversion(std::string_view version) {
@@ -67,7 +67,7 @@ void Analytics::logLevelStartEvent(int level) {
 void Analytics::logSpendCoinsEvent(int spent, int level) {
   AnalyticsEvent event = named("COINS_SPENT");
   event.itemId = std::to_string(spent) + "_in_L" + std::to_string(level);
-  log(std::move(event));
+  log(event);
 }
 
 void Analytics::logLevelEndEvent(int level) {

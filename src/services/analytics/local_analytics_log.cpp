@@ -10,8 +10,8 @@
 
 namespace pelverine::services {
 
-LocalAnalyticsLog::LocalAnalyticsLog(std::filesystem::path folder)
-    : path_(std::move(folder) / kFileName) {}
+LocalAnalyticsLog::LocalAnalyticsLog(const std::filesystem::path& folder)
+    : path_(folder / kFileName) {}
 
 std::string LocalAnalyticsLog::line(const AnalyticsEvent& event) {
   nlohmann::ordered_json object;

@@ -17,7 +17,7 @@ class LocalAnalyticsLog final : public AnalyticsService {
   // The log's name in the data folder.
   static constexpr const char* kFileName = "analytics.log";
 
-  explicit LocalAnalyticsLog(std::filesystem::path folder);
+  explicit LocalAnalyticsLog(const std::filesystem::path& folder);
 
   // Appends the event's line; a log that cannot be written loses the line.
   void logEvent(const AnalyticsEvent& event) noexcept override;

@@ -66,9 +66,11 @@ const char* labelEnglish(SlotStep step) {
 
 DailyPanel::DailyPanel(ScreenParts parts, display::Node& layer, DailyReward& rules,
                        economy::Balances& balances, LogClaim log)
-    : parts_(parts), rules_(rules), balances_(balances) {
-  root_ = &addPanel(layer, parts_.library, kDailyName, kDailySymbol);
-  art_ = root_->childAt(1);
+    : parts_(parts),
+      rules_(rules),
+      balances_(balances),
+      root_(&addPanel(layer, parts_.library, kDailyName, kDailySymbol)),
+      art_(root_->childAt(1)) {
   for (int n = 1; n <= DailyReward::kSlots; ++n) {
     const auto i = static_cast<std::size_t>(n - 1);
     c_[i] = dynamic_cast<display::Clip*>(art_->child("c" + std::to_string(n)));

@@ -1,5 +1,7 @@
 #include "shell/economy/gift_notice.h"
 
+#include <utility>
+
 #include "shell/panels/panel_layer.h"
 
 namespace pelverine::shell {
@@ -10,7 +12,7 @@ constexpr double kMessageSize = 30;
 
 }  // namespace
 
-GiftNotice::GiftNotice(PanelParts parts) : parts_(parts) {
+GiftNotice::GiftNotice(PanelParts parts) : parts_(std::move(parts)) {
   root_ = &addPanel(parts_.layer, parts_.screen.library, kGiftNoticeName, kGiftNoticeSymbol);
   wireControl(root_->childAt(1)->child("btnClose"), display::EventType::Press, [this] {
     if (parts_.click) parts_.click();

@@ -40,7 +40,7 @@ constexpr const char* kNumberLanguage = "english";
 
 HintPanel::HintPanel(PanelParts parts, host::MainStorage& main, economy::Balances& balances,
                      economy::HintLevel level, economy::HintRoutes routes)
-    : parts_(parts),
+    : parts_(std::move(parts)),
       panel_(parts_.screen.library, parts_.layer, kHintPanelSymbol, kHintPanelName),
       hints_(main, balances, std::move(level), std::move(routes)) {
   display::Node& art = panel_.art();

@@ -23,15 +23,16 @@ constexpr const char* kNumberLanguage = "english";
 }  // namespace
 
 RewardPopup::RewardPopup(PanelParts parts, Actions actions)
-    : parts_(parts), actions_(std::move(actions)) {
+    : parts_(std::move(parts)),
+      actions_(std::move(actions)),
+      root_(addPanel(parts_.layer, parts_.screen.library, kRewardPopupName, kRewardPopupSymbol)),
+      art_(*root_.childAt(1)) {
   const ScreenParts& screen = parts_.screen;
-  root_ = &addPanel(parts_.layer, screen.library, kRewardPopupName, kRewardPopupSymbol);
-  art_ = root_->childAt(1);
-  coin1 = std::make_unique<CoinCollectClip>(*art_, "coin1", kVideoRewardShort, screen.audio,
+  coin1 = std::make_unique<CoinCollectClip>(art_, "coin1", kVideoRewardShort, screen.audio,
                                             [this] { landed(); });
-  key1 = std::make_unique<CoinCollectClip>(*art_, "key1", kVideoRewardLong, screen.audio,
+  key1 = std::make_unique<CoinCollectClip>(art_, "key1", kVideoRewardLong, screen.audio,
                                            [this] { landed(); });
-  wireControl(art_->child("clm1"), display::EventType::Press, [this] {
+  wireControl(art_.child("clm1"), display::EventType::Press, [this] {
     // One video pays once: the plaque is dead from the first press on.
     if (!ready_) return;
     ready_ = false;
@@ -39,7 +40,7 @@ RewardPopup::RewardPopup(PanelParts parts, Actions actions)
     if (actions_.claim) actions_.claim(keys_);
   });
   const ShellTexts& texts = screen.texts;
-  auto& words = root_->addChild(std::make_unique<display::Node>("words"));
+  auto& words = root_.addChild(std::make_unique<display::Node>("words"));
   addLabel(words, texts, "store.reward", "Your reward", kTitleBox, Ink::Pale, kTitleSize)
       .setName("txt2");
   addLabel(words, texts, "store.reward_note", "Thank you for watching.", kMessageBox, Ink::Pale,
@@ -59,22 +60,22 @@ void RewardPopup::show(bool keys, std::int32_t coins, double keyBalance) {
   if (ready_) return;
   hideLater_.cancel();
   keys_ = keys;
-  if (auto* clip = dynamic_cast<display::Clip*>(art_)) {
+  if (auto* clip = dynamic_cast<display::Clip*>(&art_)) {
     clip->gotoAndStop(keys ? kKeysStep : kCoinsStep);
   }
   coin1->rest();
   key1->rest();
-  if (display::Node* heap = art_->child("chest_coins")) heap->setVisible(!keys);
-  if (display::Node* key = art_->child("chest_key")) key->setVisible(keys);
+  if (display::Node* heap = art_.child("chest_coins")) heap->setVisible(!keys);
+  if (display::Node* key = art_.child("chest_key")) key->setVisible(keys);
   // The key's flight rests in view, lying on the cushion: it belongs to the
   // keys step alone.
   if (display::Clip* flight = key1->clip()) flight->setVisible(keys);
   // No purchase is made, so the purchase marker stays hidden.
-  if (display::Node* stxt = art_->child("stxt")) stxt->setVisible(false);
+  if (display::Node* stxt = art_.child("stxt")) stxt->setVisible(false);
   xtxt->setText(std::to_string(keys ? economy::WATCH_VIDEO_KEYS : economy::WATCH_VIDEO_COINS));
   showBalances(coins, keyBalance);
   ready_ = true;
-  showOnTop(*root_);
+  showOnTop(root_);
 }
 
 void RewardPopup::claimed() { (keys_ ? key1 : coin1)->play(); }
@@ -96,9 +97,9 @@ void RewardPopup::hide() {
   coin1->rest();
   key1->rest();
   ready_ = false;
-  root_->setVisible(false);
+  root_.setVisible(false);
 }
 
-bool RewardPopup::shown() const { return root_->visible(); }
+bool RewardPopup::shown() const { return root_.visible(); }
 
 }  // namespace pelverine::shell

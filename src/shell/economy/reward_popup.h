@@ -55,8 +55,10 @@ class RewardPopup {
 
   PanelParts parts_;
   Actions actions_;
-  display::Node* root_ = nullptr;
-  display::Node* art_ = nullptr;
+  display::Node& root_;
+  // The popup's art, always there: the holder carries an empty node in its
+  // place when the pack lacks it.
+  display::Node& art_;
   display::TextField* xtxt = nullptr;
   display::TextField* txtCoins = nullptr;
   display::TextField* TtxtKey = nullptr;

@@ -43,10 +43,11 @@ void goTo(display::Node* node, int step) {
 }  // namespace
 
 StorePanel::StorePanel(PanelParts parts, Actions actions)
-    : parts_(parts), actions_(std::move(actions)) {
+    : parts_(std::move(parts)),
+      actions_(std::move(actions)),
+      root_(&addPanel(parts_.layer, parts_.screen.library, kStoreName, kStoreSymbol)),
+      art_(root_->childAt(1)) {
   const ScreenParts& screen = parts_.screen;
-  root_ = &addPanel(parts_.layer, screen.library, kStoreName, kStoreSymbol);
-  art_ = root_->childAt(1);
   pros1 = std::make_unique<WaitingMark>(screen.scheduler, art_->child("pros1"));
   wire("p1", display::EventType::Press, actions_.coinsTab);
   wire("p2", display::EventType::Press, actions_.keysTab);

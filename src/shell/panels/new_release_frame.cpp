@@ -24,9 +24,9 @@ constexpr double kShownScale = 0.75;
 
 NewReleaseFrame::NewReleaseFrame(ScreenParts parts, display::Node& layer,
                                  std::function<void()> ReleasedGame)
-    : parts_(parts) {
-  root_ = &addNotice(layer, parts_.library, kFrameName, kNewReleaseSymbol);
-  art_ = root_->childAt(0);
+    : parts_(parts),
+      root_(&addNotice(layer, parts_.library, kFrameName, kNewReleaseSymbol)),
+      art_(root_->childAt(0)) {
   root_->setScale(kShownScale);
   root_->setY(display::Stage::kHeight * (1 - kShownScale));
   wireControl(art_ != nullptr ? art_->child(kButton) : nullptr, display::EventType::Click,

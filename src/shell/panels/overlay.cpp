@@ -24,9 +24,9 @@ void unwireControl(display::Node* node, display::EventType type) {
 
 Overlay::Overlay(display::ClipLibrary& library, display::Node& parent, const std::string& symbol,
                  const std::string& name)
-    : root_(&addPanel(parent, library, name, symbol)) {
-  // The veil first, then the art.
-  art_ = root_->childAt(root_->childCount() - 1);
+    // The veil first, then the art.
+    : root_(&addPanel(parent, library, name, symbol)),
+      art_(root_->childAt(root_->childCount() - 1)) {
   if (auto* clip = dynamic_cast<display::Clip*>(art_)) clip->stop();
 }
 

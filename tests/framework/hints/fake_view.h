@@ -18,12 +18,12 @@ class FakeView : public HintView {
 
   std::string closeTo = "main1";  // where closing the inspect view returns
 
-  void hideMarkers() override { log_.push_back("hide"); }
+  void hideMarkers() override { log_.emplace_back("hide"); }
   void restoreInspected() override {
-    if (level_.scene.starts_with("iner")) log_.push_back("restore");
+    if (level_.scene.starts_with("iner")) log_.emplace_back("restore");
   }
   void closeInspect() override {
-    log_.push_back("close");
+    log_.emplace_back("close");
     level_.changeScene(closeTo);
   }
   void showScene(std::string_view label) override {
@@ -32,16 +32,16 @@ class FakeView : public HintView {
   }
   void markScene(int marker) override { log_.push_back("marker " + std::to_string(marker)); }
   void markNav(int marker) override { log_.push_back("nav " + std::to_string(marker)); }
-  void markLeave() override { log_.push_back("leave"); }
+  void markLeave() override { log_.emplace_back("leave"); }
   void showCard(int card) override { log_.push_back("card " + std::to_string(card)); }
   void markItem(int icon, std::optional<int> path, bool pathEnd) override {
     log_.push_back("item " + std::to_string(icon) +
                    (path ? " path " + std::to_string(*path) : std::string()) +
                    (pathEnd ? " end" : ""));
   }
-  void handDone() override { log_.push_back("hand done"); }
-  void flyCoin() override { log_.push_back("coin"); }
-  void landCoin() override { log_.push_back("landed"); }
+  void handDone() override { log_.emplace_back("hand done"); }
+  void flyCoin() override { log_.emplace_back("coin"); }
+  void landCoin() override { log_.emplace_back("landed"); }
 
  private:
   rules::testing::FakeHost& level_;

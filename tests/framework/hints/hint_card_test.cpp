@@ -167,6 +167,7 @@ TEST(HintCard, PressSequenceShowsTheEmblemsInOrderJoinedByArrows) {
     (piece.sprite == HintArt::kEmblem ? emblems : arrows).push_back(piece);
   }
   std::vector<std::string> looks;
+  looks.reserve(emblems.size());
   for (const CardPiece& emblem : emblems) looks.push_back(emblem.state);
   EXPECT_EQ(looks, (std::vector<std::string>{"b1", "b2", "b2", "b1", "b2", "b1"}));
   ASSERT_EQ(arrows.size(), emblems.size() - 1);

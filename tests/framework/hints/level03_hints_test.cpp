@@ -8,8 +8,6 @@
 namespace pelverine::framework::rules {
 namespace {
 
-using testing_support::flagsOf;
-
 class Level03Hints : public testing_support::LevelHints {
  protected:
   void SetUp() override { load("level03"); }

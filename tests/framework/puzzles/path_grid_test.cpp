@@ -30,6 +30,7 @@ reveals: [6]
 
 std::vector<PointerInput> presses(const std::vector<int>& cells) {
   std::vector<PointerInput> inputs;
+  inputs.reserve(cells.size());
   for (const int cell : cells) inputs.push_back(press("a" + std::to_string(cell)));
   return inputs;
 }

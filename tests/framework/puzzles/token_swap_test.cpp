@@ -152,7 +152,7 @@ TEST(TokenSwapPuzzle, SwapFormSwapsNeighboursAndSolvesRowByRow) {
   ASSERT_NE(definition, nullptr);
   Data data(puzzleLayout());
   auto puzzle = definition->create(data);
-  auto* board = &dynamic_cast<TokenSwapPuzzle&>(*puzzle);
+  TokenSwapPuzzle* board = nullptr;
   struct Case {
     const char* name;
     std::vector<int> presses;

@@ -37,6 +37,7 @@ std::vector<std::string> errorsOf(const std::string& text) {
   std::vector<RuleError> errors = loaded.errors;
   if (errors.empty()) errors = validateRules(loaded.rules, smallLevel());
   std::vector<std::string> texts;
+  texts.reserve(errors.size());
   for (const RuleError& error : errors) texts.push_back(error.text());
   return texts;
 }
@@ -169,6 +170,7 @@ TEST(RuleErrors, ComeAllAtOnceSortedByFileAndLine) {
   for (RuleError& error : validateRules(loaded.rules, smallLevel())) errors.push_back(error);
   sortErrors(errors);
   std::vector<std::string> texts;
+  texts.reserve(errors.size());
   for (const RuleError& error : errors) texts.push_back(error.text());
   EXPECT_EQ(texts, (std::vector<std::string>{
                        "a.yaml:2: no sound 'clang' in this level",

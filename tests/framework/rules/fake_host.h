@@ -65,17 +65,17 @@ class FakeHost : public RuleHost {
     log_.push_back("remove " + std::to_string(icon));
   }
   void showScene(std::string_view label) override { log_.push_back("scene " + std::string(label)); }
-  void setInputLocked(bool locked) override { log_.push_back(locked ? "lock" : "unlock"); }
+  void setInputLocked(bool locked) override { log_.emplace_back(locked ? "lock" : "unlock"); }
   void playSound(std::string_view name) override { log_.push_back("sound " + std::string(name)); }
-  void refreshProgress() override { log_.push_back("refresh"); }
-  void openMissions() override { log_.push_back("missions"); }
-  void removel() override { log_.push_back("removel"); }
+  void refreshProgress() override { log_.emplace_back("refresh"); }
+  void openMissions() override { log_.emplace_back("missions"); }
+  void removel() override { log_.emplace_back("removel"); }
   void schedule(std::int64_t delayMs, TimerOwner owner, std::function<void()> action) override {
     timers_[std::string(owner.clip)].push_back(scheduler_.after(delayMs, std::move(action)));
   }
   bool dragTouches(std::string_view element) const override { return touched.contains(element); }
   void acceptDrop(bool keepItem) override {
-    log_.push_back(keepItem ? "drop kept" : "drop used");
+    log_.emplace_back(keepItem ? "drop kept" : "drop used");
     if (!keepItem && units.contains(dragged) && --units[dragged] == 0) slots.erase(dragged);
   }
 

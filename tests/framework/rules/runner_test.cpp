@@ -1,6 +1,7 @@
 // Running rules: actions in order, delayed actions and their owners, drops,
 // hint choice and drag paths.
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -385,8 +386,8 @@ hints:
       const Hint& hint = rule.hint;
       std::string text = hint.kind == Hint::Kind::Scene ? "scene " + std::to_string(hint.number)
                                                         : "item " + std::to_string(hint.number);
-      if (hint.move == Hint::Move::Go) text = "go " + hint.moveTo + ", " + text;
-      if (hint.move == Hint::Move::Back) text = "back, " + text;
+      if (hint.move == Hint::Move::Go) text = fmt::format("go {}, {}", hint.moveTo, text);
+      if (hint.move == Hint::Move::Back) text.insert(0, "back, ");
       if (rule.condition.kind == Condition::Kind::And &&
           rule.condition.parts.front().kind == Condition::Kind::Flag &&
           rule.condition.parts.front().name == "obj_hit1") {

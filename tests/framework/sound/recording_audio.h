@@ -1,6 +1,7 @@
 #pragma once
 // An Audio that records what the level asked of it, for the sound tests.
 
+#include <algorithm>
 #include <set>
 #include <string>
 #include <vector>
@@ -62,10 +63,9 @@ class RecordingAudio final : public pelverine::sound::Audio {
     return count;
   }
   const Played* last(std::string_view name) const {
-    for (auto it = played.rbegin(); it != played.rend(); ++it) {
-      if (it->name == name) return &*it;
-    }
-    return nullptr;
+    const auto it = std::find_if(played.rbegin(), played.rend(),
+                                 [&](const Played& sound) { return sound.name == name; });
+    return it == played.rend() ? nullptr : &*it;
   }
 
   std::vector<Played> played;

@@ -57,7 +57,7 @@ double frequency(const YAML::Node& map, const char* key, double fallback) {
 }
 
 Wave parseWave(const YAML::Node& node) {
-  const auto name = node.Scalar();
+  const std::string& name = node.Scalar();
   if (name == "sine") return Wave::Sine;
   if (name == "triangle") return Wave::Triangle;
   if (name == "square") return Wave::Square;
@@ -72,7 +72,7 @@ FilterSpec parseFilter(const YAML::Node& node) {
   FilterSpec filter;
   const YAML::Node type = node["type"];
   if (!type) throw Problem{lineOf(node), "filter needs a 'type'"};
-  const auto name = type.Scalar();
+  const std::string& name = type.Scalar();
   if (name == "lowpass") {
     filter.type = FilterType::Lowpass;
   } else if (name == "highpass") {

@@ -49,8 +49,9 @@ std::optional<pelverine::render::Image> readPng(const std::string& path) {
     std::cerr << path << ": cannot read\n";
     return std::nullopt;
   }
+  const std::string& png = *bytes;
   auto decoded = pelverine::render::decodePng(
-      std::span(reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size()), path);
+      std::span(reinterpret_cast<const std::uint8_t*>(png.data()), png.size()), path);
   if (!decoded.ok()) {
     std::cerr << decoded.error << "\n";
     return std::nullopt;
@@ -113,6 +114,7 @@ int runBench(std::size_t count, const std::filesystem::path& dir, const std::str
 
 }  // namespace
 
+// NOLINTNEXTLINE(bugprone-exception-escape): a fault ends the tool with the library's message
 int main(int argc, char** argv) {
   CLI::App app{"Bakes SVG scenes, the art kit and sound sources into the game's packs."};
   app.require_subcommand(1);

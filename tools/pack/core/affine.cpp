@@ -23,9 +23,9 @@ bool isSeparator(char ch) { return std::isspace(static_cast<unsigned char>(ch)) 
 
 }  // namespace
 
-Affine Affine::operator*(const Affine& m) const {
-  return {a * m.a + c * m.b, b * m.a + d * m.b,     a * m.c + c * m.d,
-          b * m.c + d * m.d, a * m.e + c * m.f + e, b * m.e + d * m.f + f};
+Affine Affine::operator*(const Affine& inner) const {
+  return {a * inner.a + c * inner.b, b * inner.a + d * inner.b,     a * inner.c + c * inner.d,
+          b * inner.c + d * inner.d, a * inner.e + c * inner.f + e, b * inner.e + d * inner.f + f};
 }
 
 std::optional<Affine> Affine::inverse() const {

@@ -64,6 +64,7 @@ std::vector<ClipGroup> groupClips(const std::vector<std::string>& spriteNames,
     if (it != firstClipOf.end()) byRoot[sets.find(it->second)].sprites.push_back(s);
   }
   std::vector<ClipGroup> groups;
+  groups.reserve(byRoot.size());
   for (auto& [root, g] : byRoot) groups.push_back(std::move(g));
   std::stable_sort(groups.begin(), groups.end(), [](const ClipGroup& a, const ClipGroup& b) {
     if (a.sprites.empty() || b.sprites.empty()) return !a.sprites.empty() && b.sprites.empty();
@@ -76,6 +77,7 @@ std::vector<SourceError> checkGroups(const std::filesystem::path& file,
                                      const std::vector<SceneSprite>& sprites,
                                      const std::vector<SceneClip>& clips) {
   std::vector<std::string> names;
+  names.reserve(sprites.size());
   for (const SceneSprite& s : sprites) names.push_back(s.name);
   std::vector<SourceError> errors;
   std::set<std::string> seen;

@@ -47,8 +47,8 @@ class DisplacementPlan {
 
  private:
   DisplacementPlan() = default;
-  // The first `primitives` primitives that `output` needs, then `tail`.
-  std::string markup(const std::string& id, std::size_t primitives, const std::string& output,
+  // The first `count` primitives that `output` needs, then `tail`.
+  std::string markup(const std::string& id, std::size_t count, const std::string& output,
                      const std::string& tail) const;
 
   pugi::xml_document filter_;       // a copy whose primitives all name their inputs and results

@@ -90,7 +90,7 @@ class Finder {
         continue;  // filters inside a filter are drawn by it
       }
       bool childLiftable = liftable && (name == "g" || name == "a") &&
-                           !std::string_view(child.attribute("style").value()).size() &&
+                           std::string_view(child.attribute("style").value()).empty() &&
                            !used_.contains(child.attribute("id").value());
       Affine inner = transform;
       if (childLiftable && child.attribute("transform")) {
@@ -239,13 +239,14 @@ std::optional<std::string> prerenderFilters(std::string_view svg, int width, int
     std::string head = openTag(root, false,
                                fmt::format(" viewBox=\"{:.17g} {:.17g} {:.17g} {:.17g}\"", frameX,
                                            frameY, lift.width / scale, lift.height / scale));
+    // The lifted element's ancestors below the root, innermost first: they
+    // close in this order and open in the reverse one.
     std::vector<pugi::xml_node> chain;
     for (pugi::xml_node up = lift.node.parent(); up != root; up = up.parent()) chain.push_back(up);
-    std::reverse(chain.begin(), chain.end());
     std::string opening, closing;
+    for (pugi::xml_node up : chain) closing += "</" + std::string(up.name()) + ">";
+    std::reverse(chain.begin(), chain.end());
     for (pugi::xml_node up : chain) opening += openTag(up, true);
-    for (auto it = chain.rbegin(); it != chain.rend(); ++it)
-      closing += "</" + std::string(it->name()) + ">";
     auto draw = [&](const std::string& extraDefinitions, const std::string& element) {
       const std::string text = head + "<defs>" + definitions + extraDefinitions + "</defs>" +
                                opening + element + closing + "</" + std::string(root.name()) + ">";

@@ -166,6 +166,10 @@ Group planks(const GeneratorInput& in) {
       box.y, box.w, box.h, base.scaled(0.35).hex());
   int pieces = 0;
   const double seam = 3;
+  // The planks are laid by adding up their widths; counting them and
+  // multiplying would round differently and move the planks of every baked
+  // scene.
+  // NOLINTNEXTLINE(clang-analyzer-security.FloatLoopCounter): the sum is what places the planks
   for (double c = c0; c < c0 + acrossLen; c += plank) {
     const double cEnd = std::min(c + plank, c0 + acrossLen) - seam;
     double a = a0 - alongLen * rnd.range(0, 0.5);
@@ -397,6 +401,7 @@ Group cobweb(const GeneratorInput& in) {
   constexpr int kRings = 6;
   Group g{chooseMaterial(in, "none"), {}};
   std::vector<double> angles;
+  angles.reserve(kSpokes);
   for (int s = 0; s < kSpokes; ++s)
     angles.push_back((kPi / 2) * (s + rnd.range(0.1, 0.9)) / kSpokes);
   std::string d;

@@ -51,7 +51,7 @@ nlohmann::json toJson(const YAML::Node& node) {
       return o;
     }
     case YAML::NodeType::Scalar: {
-      const std::string s = node.Scalar();
+      const std::string& s = node.Scalar();
       if (node.Tag() == "!") return s;  // quoted
       if (s == "true" || s == "false") return s == "true";
       try {

@@ -97,7 +97,6 @@ void writeNode(std::string& out, pugi::xml_node node, const Selection& sel, bool
   if (!sel.everything && !inTarget) {
     if (sel.target == nullptr) {
       keep = !node.attribute(sel.spriteAttr.c_str());
-      childrenInTarget = false;
       if (keep) {
         writeOpen(out, node);
         writeChildren(out, node, sel, isDefinition(name));
