@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs clang-tidy with the checks of .clang-tidy over every C++ source under
 # src/, tools/ and tests/ (or over the files given) and fails on any finding:
-# .clang-tidy makes every warning an error.
+# .clang-tidy makes every warning an error. The sources of
+# tests/structure/cycle_fixture/ are left out: they are test data, never built.
 #   scripts/tidy.sh [-j JOBS] [FILE...]     (JOBS: every core by default)
 # It reads the default build's compile commands, configuring that build when
 # needed. The fuzz targets, which only the fuzz preset builds, take the
@@ -23,7 +24,8 @@ fi
 if [ $# -gt 0 ]; then
   files=("$@")
 else
-  mapfile -t files < <(git ls-files 'src/*.cpp' 'tools/*.cpp' 'tests/*.cpp')
+  mapfile -t files < <(git ls-files 'src/*.cpp' 'tools/*.cpp' 'tests/*.cpp' \
+    ':!:tests/structure/cycle_fixture/')
 fi
 
 # Each file's count of suppressed warnings in system headers is noise.
