@@ -14,15 +14,16 @@ constexpr int kLastListedLevel = 200;
 void ShellRoot::buildLanguageLists() {
   const ScreenParts parts{services_.library, services_.scheduler, sound_, texts_};
   LanguageScreen::Actions first;
-  // The support mail follows every tap, before any confirm.
+  // Every tap is reported and the support mail follows it, before any
+  // confirm; the confirm itself reports nothing.
   first.select = [this](int number) {
     selectlanguge(services_.main, number);
+    analytics_.loglangugeEvent(services_.main.fields().languge);
     ContactDetails();
   };
   first.confirm = [this] {
     confirmFirstLanguage(services_.main);
     const std::string& languge = services_.main.fields().languge;
-    analytics_.loglangugeEvent(languge);
     texts_.setLanguage(services_.packs, languge);
     // Levels opened from now on are read in it.
     if (services_.levels.setLanguage) services_.levels.setLanguage(languge);

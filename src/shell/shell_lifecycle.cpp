@@ -53,6 +53,8 @@ void ShellRoot::continueFun() {
 void ShellRoot::backKey() {
   // Before "purchase" the back key keeps the platform's default.
   if (!backKeyArmed_) return;
+  // The outbound-link question closes with the same press.
+  if (outbound_->shown()) outbound_->hide();
   exit_->toggle(levelLoaded_);
   if (exit_->shown()) raisePanels();
 }
@@ -70,16 +72,9 @@ void ShellRoot::Enter_in() { exit_->hide(); }
 void ShellRoot::quitFun22() {
   if (levelLoaded_) {
     exit_->hide();
-    play_.leaving();
-    // The level is stored and taken off, then the title follows once the
-    // leave has run (it runs once this button's handler has returned).
-    if (services_.levels.sleep) services_.levels.sleep();
-    leaving_ = services_.scheduler.after(0, [this] {
-      services_.audio.stopAll();
-      closeLevel();
-      services_.main.save();
+    // The level is left as by its Home button, then the title follows.
+    MainMenu(false, [this] {
       newGame_->newGamePromotion();
-      goTo(kSelectLabel);
       goTo(kTitleLabel);
     });
     return;

@@ -627,7 +627,7 @@ void ShellRoot::homebtn_fun() {
   homeDelay_ = services_.scheduler.after(kHomeLeaveMs, [this] { goTo(kSelectLabel); });
 }
 
-void ShellRoot::MainMenu(bool next) {
+void ShellRoot::MainMenu(bool next, std::function<void()> then) {
   // Only a level on the game page is left: a panel that outlived it does
   // not step the shell back from another screen.
   if (screen() != kGamePageLabel) return;
@@ -649,7 +649,7 @@ void ShellRoot::MainMenu(bool next) {
   if (levelLoaded_ && services_.levels.store) services_.levels.store();
   // The level asks from inside its own button's handler, which goes on after
   // this returns, so it is taken off the stage once that handler is done.
-  leaving_ = services_.scheduler.after(0, [this, next, inPlay] {
+  leaving_ = services_.scheduler.after(0, [this, next, inPlay, then = std::move(then)] {
     closeLevel();
     // What the level changed of the main record (coins, flags) is kept.
     services_.main.save();
@@ -660,6 +660,7 @@ void ShellRoot::MainMenu(bool next) {
     if (next && services_.levels.available && services_.levels.available(following)) {
       NextLevell();
     }
+    if (then) then();
   });
 }
 

@@ -230,8 +230,9 @@ class ShellRoot {
   void fun(int level);
   // The level was left (stored already): the level leaves the stage and the
   // shell returns to level select, or with `next` goes on from there to the
-  // next level when it can be played.
-  void MainMenu(bool next);
+  // next level when it can be played; `then` runs after that, once the level
+  // is off the stage.
+  void MainMenu(bool next, std::function<void()> then = {});
   // The loaded level reached its end and shows its complete panel.
   void shared_object();
   // The level built its complete panel `art`, wired at its completion.

@@ -48,6 +48,9 @@ void ShellRoot::purchase() {
   // first start too.
   services_.main.save();
   backKeyArmed_ = true;
+  // Both promotion modules are checked side by side; nothing waits for them.
+  promotions_->RewardpromotionHandler();
+  promotions_->ExitpromotionHandler();
   ads_->InitAdMediation();
   complete_->Application_Rater_init();
   // The shell's music starts (when music is on) and plays over the screens.
@@ -82,12 +85,7 @@ void ShellRoot::stats() {
   services_.main.save();
 }
 
-void ShellRoot::promote() {
-  after(kPromoteMs, kReleasedLabel);
-  // Both modules are checked side by side; nothing waits for them.
-  promotions_->RewardpromotionHandler();
-  promotions_->ExitpromotionHandler();
-}
+void ShellRoot::promote() { after(kPromoteMs, kReleasedLabel); }
 
 void ShellRoot::released() {
   // The support mail's texts, in the language of this start.

@@ -102,7 +102,11 @@ TEST_F(NewRelease, ThePlaqueAsksBeforeTheNewGameOpensAndTheStoreClosedAtALevelsE
   EXPECT_TRUE(shell.outbound().shown());
   EXPECT_EQ(shell.outbound().waiting(), shell::OutboundLinkCode::NewRelease);
   EXPECT_TRUE(logged("NEW_RELEASE"));
-  shell.outbound().hide();
+  // The back key closes the question and opens the exit panel in one press.
+  shell.backKey();
+  EXPECT_FALSE(shell.outbound().shown());
+  EXPECT_TRUE(shell.exitPanelShown());
+  shell.backKey();
   ASSERT_TRUE(runUntil([&] { return at(shell::kTitleLabel); }));
 
   // Level 1 at its end, the complete panel up: the store opened from there

@@ -172,6 +172,9 @@ class ServicesGame : public GameFixture {
 
 TEST_F(ServicesGame, TheStartTheTitleAndALevelSendTheirReportsAndEventsInOrder) {
   startGame(withServers());
+  // The language tapped on the first start is reported; its confirm is not.
+  ASSERT_TRUE(runUntil([&] { return shell().screen() == shell::kLangLabel; }));
+  tap("l1");
   ASSERT_TRUE(runToTitle());
   ASSERT_TRUE(runUntil([&] { return count() == 2; }));
   const std::string id = deviceId();
@@ -187,7 +190,7 @@ TEST_F(ServicesGame, TheStartTheTitleAndALevelSendTheirReportsAndEventsInOrder) 
             sorted({{StatsServer::kLoginPath, {{"username", id}, {"game", "pelverine"}}},
                     {StatsServer::kInstallPath, {{"player_id", id}, {"game", "pelverine"}}}}));
   EXPECT_TRUE(driver->game().mainStorage().fields().OnetimeDataBaseVar);
-  // A first start: the language is picked before the title shows.
+  // A first start: the language is tapped before the title shows.
   EXPECT_EQ(events(), (std::vector<std::string>{"app_open", "languge", "GAME_VERSION"}));
 
   // A later title entry sends the version again, and no second install.

@@ -27,8 +27,7 @@
 
 namespace pelverine::shell {
 
-// The share's text, in the player's language.
-inline constexpr const char* kInviteShareKey = "invite.share_text";
+// The share's text, the same in every language.
 inline constexpr const char* kInviteShareText = "Reffer and Get Reward";
 
 // What the referral rewards use; a null service leaves its part off.
