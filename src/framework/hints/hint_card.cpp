@@ -38,9 +38,10 @@ constexpr double kCloseUpPitch = 100;
 constexpr double kButtonGap = 16;
 constexpr double kMostCloseUpScale = 2.0;
 constexpr const char* kCloseUpName = "lock";
-// The veil over the level while a card shows: dark and warm, three parts opaque.
+// The veil over the level while a card shows: dark and warm, two fifths
+// opaque, so that the level stays in sight.
 constexpr render::Rect kStageRect{0, 0, 1280, 720};
-constexpr render::Color kVeil{0.06f, 0.03f, 0.01f, 0.6f};
+constexpr render::Color kVeil{0.06f, 0.03f, 0.01f, 0.4f};
 
 std::string numbered(std::string_view prefix, int number) {
   return std::string(prefix) + std::to_string(number);
@@ -249,7 +250,9 @@ std::unique_ptr<display::Node> HintCardHolder::build(const display::ClipLibrary&
     part.setVisible(part.name() == HintArt::kHolder || part.name() == HintArt::kClose);
   }
   auto holder = std::make_unique<display::Node>(kName);
-  holder->emplaceChild<display::Shape>(kStageRect, kVeil);
+  // The card stays up while the player goes on: the veil dims the level but
+  // lets its taps through; only the card itself keeps them.
+  holder->emplaceChild<display::Shape>(kStageRect, kVeil).setInputEnabled(false);
   display::Node& frame = holder->addChild(std::move(sheet));
   if (picture) holder->addChild(std::move(picture));
   for (const CardPiece& piece : pieces) {

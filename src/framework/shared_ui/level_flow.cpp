@@ -171,6 +171,8 @@ void LevelFlow::continueGame() {
 }
 
 void LevelFlow::setupFrame() {
+  // Set-up starts with no hint showing; a glitter switch in a room runs it again.
+  parts_.controller->hideHintMarkers();
   dropNode(menu_);
   dropNode(missions_);
   dropNode(hud_);
@@ -272,6 +274,7 @@ void LevelFlow::finishAll() {
 
 void LevelFlow::closeMissions() {
   sound(kCloseSound);
+  parts_.controller->hideHintMarkers();
   dropNode(missions_);
   if (shared_ui::closeMissions(*parts_.data) != CloseOutcome::LevelEnds) return;
   // Both missions done is the whole level, whatever the milestones counted.

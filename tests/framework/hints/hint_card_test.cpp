@@ -256,7 +256,7 @@ constexpr const char* kArt = R"({
       {"name": "pip", "sprite": "ui_hints/pip@dark", "keys": [{"step": 1, "x": 80, "y": 640}]}]}
   }})";
 
-TEST(HintCardHolder, ClosesOnlyFromItsRingAndKeepsTapsOffTheLevel) {
+TEST(HintCardHolder, ClosesOnlyFromItsRingAndLetsTheLevelBePlayedAroundIt) {
   display::ClipLibrary library;
   library.loadText(kArt, "ui");
   display::Stage stage;
@@ -285,10 +285,11 @@ TEST(HintCardHolder, ClosesOnlyFromItsRingAndKeepsTapsOffTheLevel) {
     stage.pointerUp(x, y, 0);
     stage.collectGarbage();
   };
-  tap(100, 650);  // the veil, outside the frame
-  tap(640, 360);  // the parchment
+  tap(100, 650);  // the veil, outside the frame: the level takes it
+  EXPECT_EQ(levelTaps, 1);
+  tap(640, 360);  // the parchment keeps its taps
   EXPECT_EQ(closes, 0);
-  EXPECT_EQ(levelTaps, 0);
+  EXPECT_EQ(levelTaps, 1);
   tap(1094, 84);  // the close ring
   EXPECT_EQ(closes, 1);
 }
