@@ -92,9 +92,11 @@ constexpr const char* kDailyNoticeClose = "btnclose";
 constexpr const char* kRewardClaim = "clm1";
 // The close buttons of the shell's panels that random play may leave over
 // the title or level select (the spin wheel, settings, store and the like).
-constexpr std::array<std::string_view, 9> kShellPanelCloses = {
-    "btnClose",  "mcClose",   "closeBtn", "closebtn", "close_btn",
-    "btnClose1", "sbtnClose", "btnclose", "cls"};
+// The key converter and the beginner's question have no close: the
+// converter's convert and the question's "played before" put them away.
+constexpr std::array<std::string_view, 11> kShellPanelCloses = {
+    "btnClose",  "mcClose",  "closeBtn", "closebtn",    "close_btn", "btnClose1",
+    "sbtnClose", "btnclose", "cls",      "convert_btn", "expert"};
 // The longest a panel that comes up by itself may take to be put away: an
 // advertisement's countdown and more.
 constexpr std::int64_t kPopUpLimitMs = 120000;
@@ -270,6 +272,8 @@ class Run {
       }
       if (ad) {
         if (!tapIn(shell::kAdCardName, kAdCardClose)) wait(kSliceMs);
+      } else if (shell.resumePopupShown() && tapNamed(kShellResumeButton)) {
+        // Back from the background: the resume popup lies over the rest.
       } else if (gift) {
         if (!tapIn(shell::kDailyName, kHintPanelClose) &&
             !tapIn(shell::kDailyName, kDailyFirstChest)) {

@@ -64,7 +64,8 @@ void KeyConverterPopup::key_converter_popup_Visible() {
 }
 
 void KeyConverterPopup::Key_convert() {
-  if (!shown()) return;
+  // A press while the coins fly does not start them over.
+  if (!shown() || coin1->playing()) return;
   coin1->play();
 }
 
