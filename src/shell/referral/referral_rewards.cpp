@@ -139,8 +139,7 @@ void ReferralRewards::ShareFunForRefferal() {
   if (share == nullptr || !share->available()) return;
   // Only the invite's own share reports its completion, once.
   waitingShare_ = true;
-  share->share(kInviteShareText, inviteLink(),
-               guarded<bool>([this](bool shared) {
+  share->share(kInviteShareText, inviteLink(), guarded<bool>([this](bool shared) {
                  if (!waitingShare_) return;
                  waitingShare_ = false;
                  if (!shared) return;
