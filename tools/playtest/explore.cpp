@@ -274,6 +274,8 @@ class Run {
         if (!tapIn(shell::kAdCardName, kAdCardClose)) wait(kSliceMs);
       } else if (shell.resumePopupShown() && tapNamed(kShellResumeButton)) {
         // Back from the background: the resume popup lies over the rest.
+      } else if (shell.exitPanelShown() && tapNamed(kShellStayButton)) {
+        // The back key's exit panel opens over every other panel.
       } else if (gift) {
         if (!tapIn(shell::kDailyName, kHintPanelClose) &&
             !tapIn(shell::kDailyName, kDailyFirstChest)) {
