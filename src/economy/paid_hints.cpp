@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "framework/hints/hint_number.h"
+#include "platform/runtime/callbacks.h"
 
 namespace pelverine::economy {
 namespace {
@@ -18,7 +19,7 @@ bool holdsKey(const storage::List& list, std::string_view key) {
   return false;
 }
 
-bool ask(const std::function<bool()>& test) { return test && test(); }
+using runtime::ask;
 
 }  // namespace
 

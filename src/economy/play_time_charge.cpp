@@ -2,12 +2,14 @@
 
 #include <array>
 
+#include "platform/runtime/callbacks.h"
+
 namespace pelverine::economy {
 namespace {
 
 constexpr std::array<std::string_view, 4> kOutsidePlay{"start", "inst", "game", "end"};
 
-bool ask(const std::function<bool()>& test) { return test && test(); }
+using runtime::ask;
 
 }  // namespace
 

@@ -1,13 +1,12 @@
 #include "economy/store_visit.h"
 
+#include "platform/runtime/callbacks.h"
+
 namespace pelverine::economy {
 namespace {
 
-bool ask(const std::function<bool()>& test) { return test && test(); }
-
-void run(const std::function<void()>& action) {
-  if (action) action();
-}
+using runtime::ask;
+using runtime::run;
 
 }  // namespace
 

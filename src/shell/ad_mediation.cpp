@@ -2,14 +2,13 @@
 
 #include <utility>
 
+#include "platform/runtime/callbacks.h"
+
 namespace pelverine::shell {
 namespace {
 
-bool ask(const std::function<bool()>& test) { return test && test(); }
-
-void run(const std::function<void()>& action) {
-  if (action) action();
-}
+using runtime::ask;
+using runtime::run;
 
 }  // namespace
 

@@ -1,15 +1,13 @@
 #include "shell/earn_coins.h"
 
 #include "economy/play_time_charge.h"
+#include "platform/runtime/callbacks.h"
 
 namespace pelverine::shell {
 namespace {
 
-bool ask(const std::function<bool()>& test) { return test && test(); }
-
-void run(const std::function<void()>& action) {
-  if (action) action();
-}
+using runtime::ask;
+using runtime::run;
 
 }  // namespace
 

@@ -5,11 +5,12 @@
 
 #include "economy/video_rewards.h"
 #include "host/level_completion.h"
+#include "platform/runtime/callbacks.h"
 
 namespace pelverine::shell {
 namespace {
 
-bool ask(const std::function<bool()>& test) { return test && test(); }
+using runtime::ask;
 
 }  // namespace
 
