@@ -30,7 +30,9 @@ TEST(PlaytestCommandLine, ReadsEachCommandsForm) {
   EXPECT_EQ(std::get<SheetRun>(sheet.run).level, 1);
   EXPECT_EQ(std::get<SheetRun>(sheet.run).dir, "pictures");
 
-  const auto bench = std::get<BenchRun>(parseOk({"bench", "--rounds", "5", "--saves", "2"}).run);
+  const auto bench =
+      std::get<BenchRun>(parseOk({"bench", "--rounds", "5", "--saves", "2", "--level", "3"}).run);
+  EXPECT_EQ(bench.level, 3);
   EXPECT_EQ(bench.rounds, 5);
   EXPECT_EQ(bench.loads, BenchRun{}.loads);
   EXPECT_EQ(bench.saves, 2);
@@ -56,6 +58,7 @@ TEST(PlaytestCommandLine, RefusesMalformedCommands) {
       {"script"},
       {"bench", "--loads", "0"},
       {"bench", "1"},
+      {"bench", "--level", "11"},
       {"explore"},
       {"explore", "1", "--runs", "0"},
       {"fly"},

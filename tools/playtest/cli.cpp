@@ -60,9 +60,12 @@ std::variant<Invocation, CliExit> parseCommandLine(const std::vector<std::string
 
   auto* bench = cli.add_subcommand(
       "bench",
-      "Measure scene changes, level loads, dragging, saving and memory on level 1 in wall time, "
+      "Measure scene changes, level loads, dragging, saving and memory on a level in wall time, "
       "and print the figures as JSON");
   BenchRun benchRun;
+  bench->add_option("--level", benchRun.level, "The level measured")
+      ->check(CLI::Range(1, kLevelCount))
+      ->capture_default_str();
   bench->add_option("--rounds", benchRun.rounds, "Walks of the route of scene changes")
       ->check(CLI::PositiveNumber)
       ->capture_default_str();

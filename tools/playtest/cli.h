@@ -27,6 +27,7 @@ struct SheetRun {
 // Measures the game's work in wall time and prints the figures as JSON. The
 // counts are enough for a steady 95th percentile and a memory trend.
 struct BenchRun {
+  int level = 1;    // the level measured
   int rounds = 30;  // walks of the route of scene changes
   int loads = 100;  // loads of the level, the first included; memory is read
                     // after the first, the tenth and the last
