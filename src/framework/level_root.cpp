@@ -41,8 +41,9 @@ std::unique_ptr<LevelRoot> LevelRoot::create(const LevelSources& sources,
   }
 
   level->data_ = std::make_unique<Data>(level->profile_.data);
+  const bool holdsGame = level->data_->holdsGame(record);
   level->data_->useRecord(std::move(record));
-  if (level->data_->recordSaved()) level->data_->restore();
+  if (holdsGame) level->data_->restore();
 
   // The controller clip exists only after the inventory, which needs the
   // lock; the lock's listener reaches the clip through the root.

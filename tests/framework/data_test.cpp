@@ -86,5 +86,40 @@ TEST(Data, DamagedRecordValuesFallBackToANewGamesValues) {
   EXPECT_FALSE(data.mission("task1"));
 }
 
+std::vector<int> cells(const storage::List& layout) {
+  std::vector<int> out;
+  for (std::size_t index = 1; index < layout.size(); ++index)
+    out.push_back(layout.at(index).intOr(-1));
+  return out;
+}
+
+TEST(Data, LayoutArraysComeBackAsStoredAndMissingOnesAreRebuiltIntoTheRecord) {
+  storage::List stored;
+  stored.push(storage::Value::text(""));
+  for (int step : {3, 1, 2}) stored.push(storage::Value::integer(step));
+  storage::Map record;
+  record.set("storearr13", storage::Value(stored));
+  record.set("storearr2", storage::Value::text("damaged"));
+
+  Data data(smallLayout());
+  EXPECT_EQ(cells(data.layoutArray(5)), std::vector<int>(64, 1)) << "a new game's layout";
+  data.useRecord(record);
+  data.restore();
+  EXPECT_EQ(cells(data.layoutArray(13)), (std::vector<int>{3, 1, 2}));
+  for (int number : {1, 2, 20}) {
+    const std::string key = "storearr" + std::to_string(number);
+    EXPECT_EQ(data.layoutArray(number).at(0).textOr("?"), "") << key;
+    EXPECT_EQ(cells(data.layoutArray(number)), std::vector<int>(50, 1)) << key;
+    const auto written = record.get(key).asList();
+    ASSERT_TRUE(written.has_value()) << key << " is written into the record";
+    EXPECT_TRUE(written->sameAs(data.layoutArray(number))) << key;
+  }
+
+  data.resets();
+  EXPECT_EQ(cells(data.layoutArray(13)), std::vector<int>(64, 1));
+  EXPECT_EQ(cells(*record.get("storearr13").asList()), (std::vector<int>{3, 1, 2}))
+      << "a reset leaves the record alone";
+}
+
 }  // namespace
 }  // namespace pelverine::framework

@@ -288,6 +288,9 @@ void InventoryView::syncFlights() {
 
 void InventoryView::pressSlot(int slot, double stageX, double stageY) {
   endDragLook();
+  // A press on the strip is the player acting on a hint, or past it: the
+  // markers go, as they do on every other move of play.
+  controller_.hideHintMarkers();
   const PressResult result = inventory_.press(slot, controller_.sceneLabel());
   if (result == PressResult::OpenInspect) {
     const auto& inspect = inventory_.inspectView();

@@ -243,6 +243,12 @@ void readDocument(Reader& reader, const YAML::Node& root, LevelProfile& profile)
   if (const YAML::Node factor = root["progressFactor"]) {
     reader.read(factor, "'progressFactor'", layout.progressFactor);
   }
+  if (const YAML::Node key = root["savedGameKey"]) {
+    reader.read(key, "'savedGameKey'", layout.savedGameKey);
+    if (layout.savedGameKey != Data::kSavedKey && layout.savedGameKey != "saveCheck") {
+      reader.fault(key, "'savedGameKey' is 'saved' or 'saveCheck'");
+    }
+  }
   layout.resumableLabels.clear();
   for (int room = 1; room <= profile.rooms; ++room) {
     layout.resumableLabels.push_back("main" + std::to_string(room));

@@ -6,7 +6,7 @@ constexpr const char* kSaveCheckKey = "saveCheck";
 }  // namespace
 
 bool enterMenu(Data& data, storage::Map hostRecord, const MenuSettings& settings) {
-  if (!hostRecord.has(Data::kSavedKey)) {
+  if (!data.holdsGame(hostRecord)) {
     data.resets();
     data.useRecord(storage::Map{});
     return false;

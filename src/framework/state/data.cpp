@@ -14,6 +14,17 @@ constexpr const char* kSaveCheck = "saveCheck";
 constexpr int kMaxPercent = 100;
 // Record text that marks a saved game.
 constexpr const char* kSavedText = "saved";
+constexpr const char* kLayoutPrefix = "storearr";
+
+std::string layoutKey(int number) { return kLayoutPrefix + std::to_string(number); }
+
+// "" followed by `cells` ones.
+storage::List newLayout(std::size_t cells) {
+  storage::List layout;
+  layout.push(storage::Value::text(""));
+  for (std::size_t cell = 0; cell < cells; ++cell) layout.push(storage::Value::integer(1));
+  return layout;
+}
 
 }  // namespace
 
@@ -39,6 +50,7 @@ Data::Data(DataLayout layout) : layout_(std::move(layout)), incval_(layout_.prog
     add(extra);
   }
   currentlabel_ = layout_.resumableLabels.front();
+  for (auto& cells : layouts_) cells = newLayout(kLayoutCells);
 }
 
 Data::FlagSlot* Data::findFlag(std::string_view name) {
@@ -133,6 +145,13 @@ void Data::markSaved() { record_.set(kSavedKey, storage::Value::text(kSavedText)
 
 bool Data::recordSaved() const { return record_.has(kSavedKey); }
 
+const storage::List& Data::layoutArray(int number) const {
+  if (number < 1 || number > kLayoutArrays) {
+    throw std::out_of_range("no layout array storearr" + std::to_string(number));
+  }
+  return layouts_[static_cast<std::size_t>(number - 1)];
+}
+
 void Data::resets() {
   task1_ = task2_ = task_show_ = task1_show_ = task2_show_ = false;
   saveCheck_ = false;
@@ -142,6 +161,7 @@ void Data::resets() {
   for (auto& slot : flags_) {
     slot.value = false;
   }
+  for (auto& cells : layouts_) cells = newLayout(kLayoutCells);
 }
 
 void Data::restore() {
@@ -159,6 +179,22 @@ void Data::restore() {
   saveCheck_ = record_.get(kSaveCheck).boolOr(false);
   for (auto& slot : flags_) {
     slot.value = record_.get(slot.name).boolOr(false);
+  }
+  rebuildMissingLayouts();
+}
+
+// A stored layout comes back as stored; one that is missing, or is no list,
+// is rebuilt and written so that the record holds it from now on.
+void Data::rebuildMissingLayouts() {
+  for (int number = 1; number <= kLayoutArrays; ++number) {
+    const std::string key = layoutKey(number);
+    storage::List& layout = layouts_[static_cast<std::size_t>(number - 1)];
+    if (std::optional<storage::List> stored = record_.get(key).asList()) {
+      layout = std::move(*stored);
+      continue;
+    }
+    layout = newLayout(kRebuiltLayoutCells);
+    record_.set(key, storage::Value(layout));
   }
 }
 

@@ -2,6 +2,7 @@
 // A level's state store: every fact of the level's progress by name, mirrored
 // key by key into the level's saved record the moment it changes.
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -33,6 +34,10 @@ struct DataLayout {
   // replaced by the first.
   std::vector<std::string> resumableLabels{"main1"};
   double progressFactor = 1.75;  // percent per milestone, the default of `incval`
+  // The record key whose having a value means the record holds a game to
+  // continue: "saved" (set at the first pick-up) or "saveCheck" (set at the
+  // first start).
+  std::string savedGameKey = "saved";
 };
 
 // The store of one loaded level. Flags are false until set; a flag that is set
@@ -44,6 +49,12 @@ class Data {
   // replaces it with the level's own factor.
   static constexpr double kFactorAfterReset = 3.22;
   static constexpr const char* kSavedKey = "saved";
+  // Layout arrays storearr1..storearr20: the layout that a swap-sort puzzle
+  // of the level keeps between visits. Entry 0 is "", entry k the step that
+  // cell k shows.
+  static constexpr int kLayoutArrays = 20;
+  static constexpr std::size_t kLayoutCells = 64;         // a new game's
+  static constexpr std::size_t kRebuiltLayoutCells = 50;  // a restored record's, when missing
 
   explicit Data(DataLayout layout);
 
@@ -77,13 +88,19 @@ class Data {
   // Marks the record as holding a game to continue.
   void markSaved();
   bool recordSaved() const;
+  // Whether `record` holds a game to continue, by the layout's savedGameKey.
+  bool holdsGame(const storage::Map& record) const { return record.has(layout_.savedGameKey); }
+  // storearrN, N from 1 to kLayoutArrays.
+  const storage::List& layoutArray(int number) const;
 
   // ---- whole-store operations ----
   // Back to a new game's state; the record is not touched.
   void resets();
   // Reads every persisted member from the working record. Values of the
   // wrong type or outside their range fall back to a new game's value, so a
-  // damaged record cannot send the level somewhere that does not exist.
+  // damaged record cannot send the level somewhere that does not exist. A
+  // layout array the record lacks is rebuilt ("" and 50 ones) and written
+  // into the record, so the first restore of any record adds all twenty.
   void restore();
 
   const DataLayout& layout() const { return layout_; }
@@ -96,6 +113,7 @@ class Data {
   FlagSlot* findFlag(std::string_view name);
   const FlagSlot* findFlag(std::string_view name) const;
   bool* missionMember(std::string_view name);
+  void rebuildMissingLayouts();
 
   DataLayout layout_;
   storage::Map record_;
@@ -110,6 +128,7 @@ class Data {
   bool task_show_ = false;
   bool task1_show_ = false;
   bool task2_show_ = false;
+  std::array<storage::List, kLayoutArrays> layouts_;
 };
 
 }  // namespace pelverine::framework

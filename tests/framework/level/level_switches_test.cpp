@@ -99,6 +99,7 @@ TEST_F(LevelSwitches, TheProfileReadsEverySwitchAndMissionOne) {
   EXPECT_FALSE(plain.switches.navHintFree);
   EXPECT_FALSE(plain.switches.leaveHidesHints);
   EXPECT_TRUE(plain.missionOne.flag.empty());
+  EXPECT_EQ(plain.data.savedGameKey, "saved");
 
   struct Case {
     const char* extra;
@@ -110,6 +111,7 @@ TEST_F(LevelSwitches, TheProfileReadsEverySwitchAndMissionOne) {
       {"missionOne: {flag: t9, at: landing}\n", "no flag 'obj_taken9'"},
       {"missionOne: {flag: t1, at: [landing, menu]}\n", "not 'menu'"},
       {"missionOne: {flag: t1}\n", "'missionOne' is {flag: FLAG, at: [landing, start]}"},
+      {"savedGameKey: started\n", "'savedGameKey' is 'saved' or 'saveCheck'"},
   };
   for (const Case& c : cases) {
     const auto read = readProfile(

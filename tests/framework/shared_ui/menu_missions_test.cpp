@@ -50,6 +50,26 @@ TEST(Menu, OffersContinueOnlyForASavedGameThatWasNotFinished) {
   }
 }
 
+TEST(Menu, ALevelMayKeyItsSavedGameOnSaveCheckInPlaceOfTheFirstPickUp) {
+  DataLayout keyed = layout();
+  keyed.savedGameKey = "saveCheck";
+  storage::Map started;  // past its first start, nothing picked up yet
+  started.set("saveCheck", storage::Value::boolean(true));
+  started.set("currentlabel", storage::Value::text("main2"));
+  Data data(keyed);
+  EXPECT_TRUE(enterMenu(data, started, MenuSettings{}));
+  EXPECT_EQ(data.currentlabel(), "main2");
+  EXPECT_TRUE(data.record().sameAs(started));
+
+  // A null value is no value: the game starts afresh.
+  storage::Map cleared;
+  cleared.set("saveCheck", storage::Value::null());
+  cleared.set("saved", storage::Value::text("saved"));
+  Data fresh(keyed);
+  EXPECT_FALSE(enterMenu(fresh, cleared, MenuSettings{}));
+  EXPECT_FALSE(fresh.record().sameAs(cleared));
+}
+
 TEST(Menu, PlayOverASavedGameStartsAfreshOnANewRecordAndLeavesNothingToContinue) {
   Data data(layout());
   storage::Map host = savedRecord(true);
