@@ -209,11 +209,16 @@ void LevelController::afterNavigation() {
 void LevelController::zoomfun(display::Event& event) {
   // The element is the innermost tapped node that the naming contract knows;
   // the baked parts of a picture (its state pictures, say) stand for it.
+  // The search stops below the scene itself: a tap on an element that no
+  // name routes does nothing, where reaching the scene's own node (named
+  // after its label) would show the scene again.
+  display::Node* const scene = sceneNode();
   display::Node* element = event.target();
-  while (element != nullptr && element != clip_ && !isRoutedName(element->name())) {
+  while (element != nullptr && element != clip_ && element != scene &&
+         !isRoutedName(element->name())) {
     element = element->parent();
   }
-  if (element == nullptr || element == clip_) return;
+  if (element == nullptr || element == clip_ || element == scene) return;
   display::Node& target = *element;
   const std::string name = target.name();
   if (name == kBackButton) {

@@ -33,7 +33,8 @@ constexpr const char* kScenes = R"({
       {"name": "main2", "rect": [400, 100, 120, 120]},
       {"name": "object3", "rect": [700, 100, 100, 100]}]},
     "main2": {"children": [{"name": "main1", "rect": [0, 0, 100, 100]}]},
-    "zoom1": {"children": [{"name": "backbtn", "rect": [0, 600, 120, 120]}]}
+    "zoom1": {"children": [{"name": "backbtn", "rect": [0, 600, 120, 120]},
+                           {"name": "s2", "rect": [500, 500, 100, 100]}]}
   }})";
 
 class LevelControllerTest : public testing::TinyLevel {
@@ -66,6 +67,20 @@ TEST_F(LevelControllerTest, TapsMoveBetweenScenesAndEntryScriptsRecordThem) {
   EXPECT_EQ(controller_->currentLabel(), "main2");
   EXPECT_EQ(data_->currentlabel(), "main2");
   EXPECT_FALSE(controller_->show("zoom7")) << "a label the level lacks is refused";
+}
+
+TEST_F(LevelControllerTest, ATapOnAnElementNoRuleRoutesDoesNothing) {
+  int hides = 0;
+  controller_->setHintHider([&] { ++hides; });
+  controller_->show("main1");
+  tapAt(150, 150);  // into zoom1
+  ASSERT_EQ(controller_->currentLabel(), "zoom1");
+  hides = 0;
+  data_->setFlag("Clue1_saw", false);
+  tapAt(550, 550);  // the empty socket s2
+  EXPECT_EQ(controller_->currentLabel(), "zoom1");
+  EXPECT_EQ(hides, 0) << "the hint markers stay";
+  EXPECT_FALSE(data_->flag("Clue1_saw")) << "the close-up was not entered again";
 }
 
 TEST_F(LevelControllerTest, RoomsHideSpentHotspotsAtEveryEntry) {
