@@ -1,6 +1,7 @@
 // Shared helpers of the content clip kinds.
 #include "framework/clips/content_clip.h"
 
+#include <charconv>
 #include <deque>
 
 #include <spdlog/spdlog.h>
@@ -100,6 +101,30 @@ void ContentClip::finish(std::optional<int> collectable) {
   clip_.stop();
   unlockInput();
   if (collectable) hideWhen(objectName(*collectable), takenFlag(*collectable));
+  hideTakenObjects();
+}
+
+// A clip may hold more collectables than the one its parameters name (a
+// drawer with two items, a pumpkin with two seeds): at rest none that was
+// taken shows, whatever its step drew.
+void ContentClip::hideTakenObjects() {
+  constexpr std::string_view kObjectPrefix = "object";
+  std::deque<display::Node*> queue{&clip_};
+  while (!queue.empty()) {
+    display::Node* node = queue.front();
+    queue.pop_front();
+    for (std::size_t i = 0; i < node->childCount(); ++i) {
+      display::Node* child = node->childAt(i);
+      queue.push_back(child);
+      const std::string_view name = child->name();
+      if (!name.starts_with(kObjectPrefix)) continue;
+      const std::string_view digits = name.substr(kObjectPrefix.size());
+      int number = 0;
+      const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), number);
+      if (error != std::errc() || end != digits.data() + digits.size() || number < 1) continue;
+      if (flag(takenFlag(number))) child->setVisible(false);
+    }
+  }
 }
 
 void ContentClip::reachable(std::optional<int> collectable, bool canTake) {

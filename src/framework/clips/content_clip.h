@@ -68,13 +68,14 @@ class ContentClip {
   void lockInput();
   void unlockInput();
   // The closing duties of a final step: stop, release the lock, and hide the
-  // collectable when taken.
+  // collectable, and every other collectable of the clip, when taken.
   void finish(std::optional<int> collectable);
   // Whether collectable N takes taps: a clip keeps what it hides out of
   // reach until it shows it, wherever its art leaves it drawn.
   void reachable(std::optional<int> collectable, bool reachable);
   // Hides `name` once `flagName` is set.
   void hideWhen(std::string_view name, std::string_view flagName);
+  void hideTakenObjects();
 
   // Wraps `action` so that it does nothing once this behaviour is gone.
   std::function<void()> guarded(std::function<void()> action) const;

@@ -58,7 +58,7 @@ class DisplayHintView final : public HintView {
   ~DisplayHintView() override;
 
   void hideMarkers() override;
-  void restoreInspected() override {}
+  void restoreInspected() override { inventory_.showInspectedInSlot(); }
   void closeInspect() override;
   void showScene(std::string_view label) override;
   void markScene(int marker) override;

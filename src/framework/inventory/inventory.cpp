@@ -275,7 +275,7 @@ int Inventory::layoutPosition(int slot) const {
 }
 
 bool Inventory::shownOut(int icon) const {
-  return dragged_ == icon || (inspect_ && inspect_->icon == icon);
+  return dragged_ == icon || (inspect_ && inspect_->slotShownOut && inspect_->icon == icon);
 }
 
 SlotView Inventory::slot(int slot) const {

@@ -67,6 +67,9 @@ struct InspectState {
   int icon = 0;
   std::string view;
   std::string returnTo;
+  // The item's slot shows it out (empty) while the view is open, until a
+  // hint shown in the view puts it back.
+  bool slotShownOut = true;
 };
 
 // Holds what the player carries and what is happening to it, so that the
@@ -122,6 +125,11 @@ class Inventory {
   // The view was left another way (a hint showing another scene): the item
   // shows in its slot again and nothing is used.
   void leaveInspect() { inspect_.reset(); }
+  // A hint shown over the view: the item shows in its slot again while the
+  // view stays open.
+  void showInspectedInSlot() {
+    if (inspect_) inspect_->slotShownOut = false;
+  }
 
   // ---- using items up ----
   // One unit of `icon`; its slot empties at the last one. False when no slot

@@ -54,6 +54,11 @@ class InventoryView {
 
   // Makes every slot, arrow, flying icon and the drag icon match the model.
   void refresh();
+  // In an inspect view, shows the inspected item in its slot again.
+  void showInspectedInSlot() {
+    inventory_.showInspectedInSlot();
+    refresh();
+  }
 
   // ---- what the player does (the slots' and arrows' handlers call these) ----
   void pressSlot(int slot, double stageX, double stageY);

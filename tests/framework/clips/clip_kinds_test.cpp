@@ -57,7 +57,8 @@ constexpr const char* kPack = R"({
     "box": { "steps": 12, "children": [ { "name": "mc", "rect": [0, 0, 40, 40] },
                                         { "name": "zoom30", "rect": [0, 0, 9, 9], "from": 11 } ] },
     "holder": { "children": [ { "name": "object3", "rect": [0, 0, 9, 9] } ] },
-    "target": { "steps": 10, "children": [ { "name": "object1", "rect": [0, 0, 9, 9] } ] },
+    "target": { "steps": 10, "children": [ { "name": "object1", "rect": [0, 0, 9, 9] },
+                                          { "name": "object2", "rect": [0, 0, 9, 9] } ] },
     "pot": { "steps": 8, "children": [ { "name": "mc", "rect": [0, 0, 40, 40], "from": 4 } ] },
     "sockets": { "steps": 5, "children": [ { "name": "s1", "symbol": "socket" },
                                            { "name": "s2", "symbol": "socket" },
@@ -204,10 +205,11 @@ TEST_F(ClipKinds, ARevealTargetsItemCannotBeTakenBeforeItIsRevealed) {
 }
 
 TEST_F(ClipKinds, TakenCollectablesNeverReappear) {
-  set({"obj_taken3", "obj_taken1", "obj_hit4", "obj_taken5"});
+  set({"obj_taken3", "obj_taken1", "obj_taken2", "obj_hit4", "obj_taken5"});
   enter();
   EXPECT_FALSE(node("holder/object3")->visible());
   EXPECT_FALSE(node("zm4/object1")->visible());
+  EXPECT_FALSE(node("zm4/object2")->visible()) << "a second item the parameters do not name";
   EXPECT_FALSE(node("plain/object5")->visible()) << "also in a clip of no kind";
   clip("plain")->gotoAndStop(3);
   EXPECT_FALSE(node("plain/object5")->visible());

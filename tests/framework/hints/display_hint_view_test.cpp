@@ -17,6 +17,8 @@ families:
   - {name: "obj_taken{}", last: 1}
 closeups:
   zoom1: {room: main1}
+inspectViews:
+  1: {view: iner1}
 )";
 
 constexpr const char* kScenes = R"({
@@ -79,6 +81,18 @@ TEST_F(DisplayHintViewTest, AMarkerOfSeveralElementsGlowsOnTheFirstStillShown) {
   controller_->sceneNode()->find("bone1")->setVisible(false);
   view_->markNav(24);
   EXPECT_EQ(pointedAt(), std::vector<std::string>{"bone2"});
+}
+
+TEST_F(DisplayHintViewTest, AHintShownInAnInspectViewPutsTheItemBackInItsSlot) {
+  controller_->show("main1");
+  inventory_->pickUp(1, "obj_taken1", 0, 0);
+  advance(kFlightMs);
+  ASSERT_EQ(inventory_->press(1, "main1"), PressResult::OpenInspect);
+  controller_->openInspect("iner1", "main1");
+  EXPECT_EQ(inventory_->slot(1).look, SlotLook::ShownOut);
+  view_->restoreInspected();
+  EXPECT_EQ(inventory_->slot(1).look, SlotLook::Holding);
+  EXPECT_EQ(controller_->currentLabel(), "iner1") << "the view stays open";
 }
 
 }  // namespace
