@@ -120,7 +120,8 @@ void ContentClip::hideTakenObjects() {
       if (!name.starts_with(kObjectPrefix)) continue;
       const std::string_view digits = name.substr(kObjectPrefix.size());
       int number = 0;
-      const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), number);
+      const auto [end, error] =
+          std::from_chars(digits.data(), digits.data() + digits.size(), number);
       if (error != std::errc() || end != digits.data() + digits.size() || number < 1) continue;
       if (flag(takenFlag(number))) child->setVisible(false);
     }
