@@ -50,7 +50,14 @@ std::pair<double, double> centreOf(const display::Node& node) {
 
 DisplayHintView::DisplayHintView(LevelController& controller, InventoryView& inventory,
                                  const rules::LevelRules* rules, DisplayHintArt art)
-    : controller_(controller), inventory_(inventory), rules_(rules), art_(std::move(art)) {}
+    : controller_(controller), inventory_(inventory), rules_(rules), art_(std::move(art)) {
+  // The strip may outlive the view, or the view the strip: the strip's call
+  // checks that the view is still there and the view never calls the strip
+  // once it goes.
+  inventory_.setPageTurned([this, alive = std::weak_ptr<bool>(alive_)] {
+    if (alive.lock()) pageTurned();
+  });
+}
 
 // Only the pictures go: the level around the view may already be gone.
 DisplayHintView::~DisplayHintView() {
@@ -71,6 +78,7 @@ void DisplayHintView::hideMarkers() {
     if (display::Node* node = bead.get()) node->destroy();
   }
   trail_.clear();
+  pendingItem_.reset();
   handDone();
 }
 
@@ -150,9 +158,18 @@ bool DisplayHintView::removeCard() {
 void DisplayHintView::markItem(int icon, std::optional<int> path, bool pathEnd) {
   const auto slot = controller_.slotOf(icon);
   if (!slot || *slot < 1 || *slot > kSlotCount) return;
+  handDone();
+  // Its page is not shown: the arrow that leads there glows until it is.
+  if (display::Node* arrow = inventory_.arrowTowards(*slot)) {
+    glow(*arrow, HintArt::kSlotGlow);
+    pendingItem_ = PendingItem{icon, path, pathEnd};
+    return;
+  }
   display::Node* node = inventory_.slotNode(*slot);
   if (node == nullptr) return;
   glow(*node, HintArt::kSlotGlow);
+  slotGlow_ = node->ref();
+  if (!halos_.empty()) slotHalo_ = halos_.back().node;
   if (!path) return;
   controller_.playSound(kPathSound);
   // A drag path runs straight from the slot to its point in the level's
@@ -168,7 +185,6 @@ void DisplayHintView::markItem(int icon, std::optional<int> path, bool pathEnd) 
   const std::pair<double, double> to = point != nullptr
                                            ? std::pair{point->x, point->y}
                                            : dropPoint(icon).value_or(std::pair{640.0, 360.0});
-  handDone();
   layTrail(from, to);
   if (pathEnd) {
     if (display::Node* end = addArt(HintArt::kRing, to.first, to.second)) {
@@ -180,8 +196,10 @@ void DisplayHintView::markItem(int icon, std::optional<int> path, bool pathEnd) 
   hand_ = hand->ref();
   handTo_ = to;
   if (art_.tweener != nullptr) {
+    std::function<void()> arrived;
+    if (handEndsItself_) arrived = [this] { handDone(); };
     handMove_ = art_.tweener->to(*hand, {.x = to.first, .y = to.second}, kHandTravelMs,
-                                 display::Ease::EaseInOut);
+                                 display::Ease::EaseInOut, std::move(arrived));
   }
 }
 
@@ -189,6 +207,29 @@ void DisplayHintView::handDone() {
   handMove_.cancel();
   if (display::Node* hand = hand_.get()) hand->destroy();
   hand_ = {};
+  // The hand's travel over, the item's slot stops glowing too; the trail
+  // stays until the hints are hidden.
+  if (display::Node* slot = slotGlow_.get()) {
+    slot->setGlow(std::nullopt);
+    std::erase_if(glowing_, [slot](const display::NodeRef& ref) { return ref.get() == slot; });
+  }
+  if (display::Node* halo = slotHalo_.get()) halo->destroy();
+  slotGlow_ = {};
+  slotHalo_ = {};
+}
+
+void DisplayHintView::pageTurned() {
+  if (!pendingItem_) return;
+  const PendingItem pending = *pendingItem_;
+  const auto slot = controller_.slotOf(pending.icon);
+  if (slot && inventory_.arrowTowards(*slot) != nullptr) return;  // not there yet
+  hideMarkers();
+  if (!slot) return;
+  // The button's flight that would have put the hand away is long over: this
+  // hand goes when it arrives.
+  handEndsItself_ = true;
+  markItem(pending.icon, pending.path, pending.pathEnd);
+  handEndsItself_ = false;
 }
 
 void DisplayHintView::layTrail(std::pair<double, double> from, std::pair<double, double> to) {

@@ -6,6 +6,7 @@
 // through the controller.
 
 #include <array>
+#include <memory>
 #include <optional>
 #include <string_view>
 #include <utility>
@@ -104,6 +105,9 @@ class DisplayHintView final : public HintView {
   std::optional<std::pair<double, double>> dropPoint(int icon) const;
   // Swells or shrinks halo `index` for half a breath, then turns back.
   void breathe(std::size_t index, bool swell);
+  // The strip turned a page: a pending item hint is shown if its slot is
+  // now in view.
+  void pageTurned();
   // Strews the drag path's beads from the slot to the drop point.
   void layTrail(std::pair<double, double> from, std::pair<double, double> to);
 
@@ -121,6 +125,19 @@ class DisplayHintView final : public HintView {
   std::vector<display::NodeRef> trail_;
   display::NodeRef hand_;
   display::TweenHandle handMove_;
+  // The item hint's slot and its halo, which go with the hand.
+  display::NodeRef slotGlow_;
+  display::NodeRef slotHalo_;
+  // An item hint whose slot lies on a page not shown: the arrow towards it
+  // glows, and the hint is shown once the player turns to that page.
+  struct PendingItem {
+    int icon = 0;
+    std::optional<int> path;
+    bool pathEnd = false;
+  };
+  std::optional<PendingItem> pendingItem_;
+  bool handEndsItself_ = false;  // while a pending hint is shown
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
   display::NodeRef card_;
   int cardNumber_ = 0;
   std::pair<double, double> handTo_{};  // where the hand travels to

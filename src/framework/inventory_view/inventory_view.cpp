@@ -366,12 +366,20 @@ void InventoryView::nextPage() {
   controller_.playSound(kScrollSound);
   inventory_.scrollForward();
   refresh();
+  if (pageTurned_) pageTurned_();
 }
 
 void InventoryView::previousPage() {
   controller_.playSound(kScrollSound);
   inventory_.scrollBack();
   refresh();
+  if (pageTurned_) pageTurned_();
+}
+
+display::Node* InventoryView::arrowTowards(int slot) const {
+  const int position = inventory_.layoutPosition(slot);
+  if (position >= 1 && position <= kSlotsPerPage) return nullptr;
+  return position == 0 ? previousArrow_.get() : nextArrow_.get();
 }
 
 void InventoryView::onModelEvent(const InventoryEvent&) { refresh(); }

@@ -54,6 +54,11 @@ class InventoryView {
 
   // Makes every slot, arrow, flying icon and the drag icon match the model.
   void refresh();
+  // The arrow that leads to `slot`'s page when that page is not shown, else
+  // null.
+  display::Node* arrowTowards(int slot) const;
+  // Told after the player turns a page.
+  void setPageTurned(std::function<void()> turned) { pageTurned_ = std::move(turned); }
   // In an inspect view, shows the inspected item in its slot again.
   void showInspectedInSlot() {
     inventory_.showInspectedInSlot();
@@ -118,6 +123,7 @@ class InventoryView {
   Inventory& inventory_;
   bool parked_ = false;
   std::function<void(std::optional<int>)> pointed_;
+  std::function<void()> pageTurned_;
   LevelController& controller_;
   const rules::LevelRules& rules_;
   const display::ClipLibrary& library_;

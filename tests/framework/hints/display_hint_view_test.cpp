@@ -12,9 +12,9 @@ namespace {
 
 constexpr const char* kProfile = R"(number: 9
 scenes: {rooms: 1, closeups: 1, inspects: 1}
-icons: 1
+icons: 6
 families:
-  - {name: "obj_taken{}", last: 1}
+  - {name: "obj_taken{}", last: 6}
 closeups:
   zoom1: {room: main1}
 inspectViews:
@@ -93,6 +93,29 @@ TEST_F(DisplayHintViewTest, AHintShownInAnInspectViewPutsTheItemBackInItsSlot) {
   view_->restoreInspected();
   EXPECT_EQ(inventory_->slot(1).look, SlotLook::Holding);
   EXPECT_EQ(controller_->currentLabel(), "iner1") << "the view stays open";
+}
+
+// An item on a page not shown: the arrow towards it glows, and the hint is
+// shown once the player turns to its page; the slot's glow goes with the hand.
+TEST_F(DisplayHintViewTest, AnItemHintOnAnotherPageLightsTheArrowUntilThePageIsTurned) {
+  controller_->show("main1");
+  for (int icon = 1; icon <= 6; ++icon) {
+    inventory_->pickUp(icon, "obj_taken" + std::to_string(icon), 0, 0);
+  }
+  advance(kFlightMs);
+  strip_->refresh();
+  view_->markItem(6, 3, false);
+  EXPECT_EQ(pointedAt(), std::vector<std::string>{std::string(InventoryView::kNextPage)});
+
+  strip_->nextPage();
+  const std::vector<std::string> shown = pointedAt();
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0], strip_->slotNode(6)->name());
+
+  view_->handDone();
+  EXPECT_TRUE(pointedAt().empty()) << "the slot stops glowing with the hand";
+  strip_->previousPage();
+  EXPECT_TRUE(pointedAt().empty()) << "nothing was left pending";
 }
 
 }  // namespace
