@@ -8,6 +8,7 @@
 
 #include "platform/display/stage.h"
 
+#include "framework/clips/params.h"
 #include "framework/rules/runner.h"
 
 namespace pelverine::framework {
@@ -73,6 +74,15 @@ std::unique_ptr<LevelRoot> LevelRoot::create(const LevelSources& sources,
   level->inventoryView_ = std::make_unique<InventoryView>(*level->inventory_, *level->gameMc_,
                                                           level->rules_, library, tweener);
   level->gameMc_->setRefreshAfterPickUpFlag(level->progress_->switches().afterFlag);
+  if (!level->rules_.pickups.empty()) {
+    level->pickupLandings_ = level->inventory_->subscribe([root](const InventoryEvent& event) {
+      const auto* landed = std::get_if<ItemLanded>(&event);
+      if (landed == nullptr) return;
+      if (const std::optional<int> object = clips::numberAfter(landed->flag, "obj_taken")) {
+        rules::RuleRunner(root->rules_, *root->gameMc_).pickup(*object, "landing");
+      }
+    });
+  }
   const MissionOne& missionOne = level->profile_.missionOne;
   if (missionOne.atLanding) {
     level->missionOnLanding_ = level->inventory_->subscribe([root](const InventoryEvent& event) {
@@ -98,6 +108,9 @@ void LevelRoot::attachContent(const LevelSources& sources, display::ClipLibrary&
   services.playSound = host.playSound;
   services.showScene = [root](std::string_view label) { root->gameMc_->show(label); };
   services.openMissionsPanel = [root] { root->gameMc_->openMissions(); };
+  services.puzzleSolved = [root](int puzzle) {
+    rules::RuleRunner(root->rules_, *root->gameMc_).puzzleSolved(puzzle);
+  };
   services.glitterOn = [root] { return root->glitterOn_; };
   services.leaveLevel = host.leaveLevel;
   services.text = host.text;
@@ -179,6 +192,8 @@ void LevelRoot::startPlay() {
   inventory_->rebuild();
   inventoryView_->refresh();
   data_->setSaveCheck(true);
+  // The level's own start actions, before its first scene is built.
+  rules::RuleRunner(rules_, *gameMc_).gameStart();
   gameMc_->show(data_->currentlabel());
   // The bar shows the game's progress, marks rebuilt from its flags, from
   // the first scene on.

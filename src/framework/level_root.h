@@ -118,7 +118,8 @@ class LevelRoot {
   std::unique_ptr<progress::LevelProgress> progress_;
   InventoryEvents::Subscription progressOnInventory_;
   InventoryEvents::Subscription missionOnLanding_;
-  display::NodeRef leaveWatch_;  // the stage whose pointer-leave hides the hints
+  InventoryEvents::Subscription pickupLandings_;  // runs the level's landing hooks
+  display::NodeRef leaveWatch_;                   // the stage whose pointer-leave hides the hints
 };
 
 }  // namespace pelverine::framework

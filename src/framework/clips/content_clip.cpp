@@ -1,7 +1,6 @@
 // Shared helpers of the content clip kinds.
 #include "framework/clips/content_clip.h"
 
-#include <charconv>
 #include <deque>
 
 #include <spdlog/spdlog.h>
@@ -116,14 +115,8 @@ void ContentClip::hideTakenObjects() {
     for (std::size_t i = 0; i < node->childCount(); ++i) {
       display::Node* child = node->childAt(i);
       queue.push_back(child);
-      const std::string_view name = child->name();
-      if (!name.starts_with(kObjectPrefix)) continue;
-      const std::string_view digits = name.substr(kObjectPrefix.size());
-      int number = 0;
-      const auto [end, error] =
-          std::from_chars(digits.data(), digits.data() + digits.size(), number);
-      if (error != std::errc() || end != digits.data() + digits.size() || number < 1) continue;
-      if (flag(takenFlag(number))) child->setVisible(false);
+      const std::optional<int> number = numberAfter(child->name(), kObjectPrefix);
+      if (number && flag(takenFlag(*number))) child->setVisible(false);
     }
   }
 }

@@ -36,6 +36,9 @@ class ContentHost {
   // Removes a held item from the inventory.
   virtual void removeItem(int icon) = 0;
   virtual void openMissionsPanel() = 0;
+  // A puzzle has written its solved flag: the level's hooks for it run once
+  // the running step is over.
+  virtual void puzzleSolved(std::string_view solvedFlag) { static_cast<void>(solvedFlag); }
   // Shows one of the level's labelled scene steps; the caller's clip may be
   // destroyed by it, so callers touch nothing of theirs afterwards.
   virtual void showScene(std::string_view label) = 0;

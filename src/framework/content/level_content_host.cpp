@@ -1,6 +1,7 @@
 // The level's side of its content clips.
 #include "framework/content/level_content_host.h"
 
+#include "framework/clips/params.h"
 #include "platform/display/stage.h"
 
 namespace pelverine::framework::content {
@@ -37,6 +38,17 @@ void LevelContentHost::removeItem(int icon) { (void)inventory_.removeAll(icon); 
 
 void LevelContentHost::openMissionsPanel() {
   if (services_.openMissionsPanel) services_.openMissionsPanel();
+}
+
+void LevelContentHost::puzzleSolved(std::string_view solvedFlag) {
+  // Hooks are by number: a lettered flag of the level's own (6a) has none.
+  const std::optional<int> puzzle = clips::numberAfter(solvedFlag, "puzzlesolved");
+  if (!services_.puzzleSolved || !puzzle) return;
+  // Deferred, so that no hook runs inside a clip's step or its teardown.
+  // The timers are the level's: they go with it.
+  std::erase_if(solvedHooks_, [](const time::TimerHandle& timer) { return !timer.pending(); });
+  solvedHooks_.push_back(
+      scheduler_.after(0, [run = services_.puzzleSolved, number = *puzzle] { run(number); }));
 }
 
 void LevelContentHost::showScene(std::string_view label) {

@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "framework/clips/content_host.h"
 #include "framework/clips/input_lock.h"
@@ -19,6 +20,8 @@ struct LevelContentServices {
   std::function<void(std::string_view sound)> playSound;
   std::function<void()> hideHintMarkers;
   std::function<void()> openMissionsPanel;
+  // Runs the level's hooks of puzzle N's success.
+  std::function<void(int puzzle)> puzzleSolved;
   std::function<void(std::string_view label)> showScene;
   std::function<void()> leaveLevel;
   std::function<bool()> glitterOn;
@@ -46,6 +49,7 @@ class LevelContentHost final : public clips::ContentHost {
   void takeItem(int icon, std::string_view takenFlag) override;
   void removeItem(int icon) override;
   void openMissionsPanel() override;
+  void puzzleSolved(std::string_view solvedFlag) override;
   void showScene(std::string_view label) override;
   void leaveLevel() override;
   [[nodiscard]] clips::InputLock::Hold lockInput() override { return lock_.hold(); }
@@ -59,6 +63,7 @@ class LevelContentHost final : public clips::ContentHost {
   time::Scheduler& scheduler_;
   display::Tweener& tweener_;
   LevelContentServices services_;
+  std::vector<time::TimerHandle> solvedHooks_;  // puzzle hooks due to run
 };
 
 }  // namespace pelverine::framework::content

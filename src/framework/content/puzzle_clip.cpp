@@ -111,7 +111,10 @@ PuzzleClip::PuzzleClip(display::Clip& clip, const puzzles::PuzzleDefinition& def
 PuzzleClip::~PuzzleClip() {
   // A solved flag still waiting when the scene is left is written now, so
   // leaving never undoes a solution. The store belongs to the level.
-  if (!pendingFlag_.empty() && flagTimer_.pending()) host().data().setFlag(pendingFlag_);
+  if (!pendingFlag_.empty() && flagTimer_.pending()) {
+    host().data().setFlag(pendingFlag_);
+    host().puzzleSolved(pendingFlag_);
+  }
 }
 
 void PuzzleClip::attach() {
@@ -268,10 +271,12 @@ void PuzzleClip::succeed(const puzzles::Success& success) {
   for (const int icon : success.removeItems) host().removeItem(icon);
   if (success.flagDelay.count() == 0) {
     setFlag(success.solvedFlag);
+    host().puzzleSolved(success.solvedFlag);
   } else {
     pendingFlag_ = success.solvedFlag;
     flagTimer_ = host().scheduler().after(success.flagDelay.count(), guarded([this] {
                                             setFlag(pendingFlag_);
+                                            host().puzzleSolved(pendingFlag_);
                                             pendingFlag_.clear();
                                           }));
   }

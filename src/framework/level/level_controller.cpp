@@ -7,9 +7,8 @@
 
 #include "platform/display/stage.h"
 
-#include <charconv>
-
 #include "framework/clips/content_clip.h"
+#include "framework/clips/params.h"
 #include "framework/rules/runner.h"
 
 namespace pelverine::framework {
@@ -25,12 +24,7 @@ using display::Stage;
 
 // The number after "object" in a collectable's name; 0 when it is not one.
 int objectNumber(std::string_view name) {
-  if (!name.starts_with(kObjectFamily) || name.size() == kObjectFamily.size()) return 0;
-  int number = 0;
-  const char* begin = name.data() + kObjectFamily.size();
-  const char* end = name.data() + name.size();
-  auto [stop, error] = std::from_chars(begin, end, number);
-  return error == std::errc{} && stop == end ? number : 0;
+  return clips::numberAfter(name, kObjectFamily).value_or(0);
 }
 
 // Whether the dispatch routes taps on an element of this name.
@@ -248,8 +242,10 @@ void LevelController::pickUp(display::Node& element) {
   // flag is set: the item's own milestone counts from its landing.
   if (!refreshAfterPickUpFlag_) afterNavigation();
   const auto stage = element.stageBounds();
+  rules::RuleRunner(rules_, *this).pickup(object, "before");
   inventory_.pickUp(profile_.iconOfObject(object), kTakenPrefix + std::to_string(object),
                     stage.x + stage.width / 2, stage.y + stage.height / 2);
+  rules::RuleRunner(rules_, *this).pickup(object, "after");
   if (refreshAfterPickUpFlag_) afterNavigation();
   if (inventoryObserver_) inventoryObserver_();
 }

@@ -202,5 +202,39 @@ TEST_F(LevelSwitches, APuzzlesOpeningStepCanPlayAnotherClipOfTheRoom) {
   EXPECT_TRUE(level->data().flag("obj_taken3")) << "and the level's hook after it";
 }
 
+// The level's own hooks: the start of play, a pick-up's tap and landing, and
+// a puzzle's success.
+TEST_F(LevelSwitches, TheLevelsHooksRunAtTheStartAPickUpAndAPuzzlesSuccess) {
+  constexpr const char* kScenesWithItem = R"({
+    "symbols": {
+      "main1/Sluice": {"steps": 5, "children": [{"name": "s1", "rect": [100, 100, 100, 100]}]},
+      "main1": {"children": [
+        {"name": "Sluice", "symbol": "main1/Sluice", "kind": "PuzzleClip"},
+        {"name": "object1", "rect": [400, 100, 100, 100]}]}
+    }})";
+  open(kProfile, kScenesWithItem,
+       {{"hooks.yaml",
+         "start: [set p1]\n"
+         "pickups:\n  1: {before: [if t1: set p2], after: [if t1: set p3], landing: [set p4]}\n"
+         "solved:\n  12: [set p5]\n"}},
+       rules::RuleSource{"puzzles.yaml",
+                         "Sluice:\n  kind: DialLock\n  form: direct\n  flag: 12\n  steps: 5\n"
+                         "  dials: 3\n  target: [2]\n"});
+  const Data& data = level->data();
+  EXPECT_TRUE(data.flag("puzzlesolved1")) << "the start of play";
+
+  tapAt(450, 150);  // object1
+  EXPECT_FALSE(data.flag("puzzlesolved2")) << "before the item is taken";
+  EXPECT_TRUE(data.flag("puzzlesolved3")) << "after it is taken";
+  EXPECT_FALSE(data.flag("puzzlesolved4"));
+  advance(500);
+  EXPECT_TRUE(data.flag("puzzlesolved4")) << "at its landing";
+
+  tapAt(150, 150);  // the lock's one dial onto its target
+  EXPECT_TRUE(data.flag("puzzlesolved12"));
+  advance(1);
+  EXPECT_TRUE(data.flag("puzzlesolved5")) << "after the puzzle's success";
+}
+
 }  // namespace
 }  // namespace pelverine::framework
