@@ -104,11 +104,14 @@ TEST_F(PackToolTest, TinySceneBakesSpritesWithNamesOffsetsAndHitAreas) {
 }
 
 // A glitter marker stands for its sparkle, a sprite of a rest state and a
-// pulse of twinkles, and the marker clip the game gives its kind.
+// pulse of twinkles drawn with the kit's glint, and the marker clip the game
+// gives its kind; marker zomN names its sparkle gliterN.
 TEST_F(PackToolTest, AGlitterMarkerBakesItsSparkleAndItsMarkerClip) {
+  write(
+      "kit/materials.svg",
+      R"(<svg xmlns="http://www.w3.org/2000/svg"><g id="glint"><circle r="30" fill="#fff"/></g></svg>)");
   write("s/room.svg", scene(R"(<rect width="1920" height="1080" fill="#445"/>
-<defs><g id="glint"><circle r="30" fill="#fff"/></g></defs>
-<kit:glitter marker="zom4" sparkle="gliter4" x="600" y="400" steps="12"/>)"));
+<kit:glitter marker="zom4" x="600" y="400" steps="12"/>)"));
   Kit kit(dir_ / "kit");
   BakeCache cache(dir_ / "cache");
   SceneBaker baker(kit, cache, {});

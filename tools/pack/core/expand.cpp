@@ -212,11 +212,21 @@ constexpr double kGlintTurnDegrees = 30;
 constexpr int kGlitterMinSteps = 8;
 constexpr int kGlitterMaxSteps = 48;
 
+// A marker named zomN (zomhitN, zompN, ...) has the sparkle gliterN
+// (gliterhitN, gliterpN, ...) unless it names another.
+constexpr std::string_view kMarkerPrefix = "zom";
+constexpr std::string_view kSparklePrefix = "gliter";
+
 std::string glitterMarkup(pugi::xml_node node, ExpandContext& ctx) {
   const std::string marker = node.attribute("marker").value();
-  const std::string sparkle = node.attribute("sparkle").value();
+  std::string sparkle = node.attribute("sparkle").value();
+  if (sparkle.empty() && marker.starts_with(kMarkerPrefix)) {
+    sparkle = std::string(kSparklePrefix) + marker.substr(kMarkerPrefix.size());
+  }
   if (marker.empty() || sparkle.empty()) {
-    ctx.fail(node, "a glitter marker needs 'marker' (its clip's group) and 'sparkle' (its sprite)");
+    ctx.fail(node,
+             "a glitter marker needs 'marker' (its clip's group) and, unless the marker is named "
+             "zomN, 'sparkle' (its sprite)");
     return {};
   }
   if (!node.attribute("x") || !node.attribute("y")) {
