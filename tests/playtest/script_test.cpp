@@ -49,6 +49,26 @@ TEST(PlaytestScript, ReadsEveryCommandWithItsLine) {
   EXPECT_EQ(std::get<Include>(commands[11].action).file, "road.txt");
 }
 
+// `menu N` is the road from a first start to a level's menu: its taps and
+// waits, each carrying the line it was written on.
+TEST(PlaytestScript, MenuStandsForTheWayToALevelsMenu) {
+  auto commands = parseOk("state\nmenu 3\nstate");
+  ASSERT_EQ(commands.size(), 9u);
+  std::vector<std::string> road;
+  for (std::size_t i = 1; i < 8; ++i) {
+    EXPECT_EQ(commands[i].line, 2);
+    EXPECT_EQ(commands[i].text, "menu 3");
+    if (const auto* tap = std::get_if<Tap>(&commands[i].action)) {
+      road.push_back(tap->target.name.value_or("?"));
+    } else {
+      road.push_back(std::to_string(std::get<Wait>(commands[i].action).ms));
+    }
+  }
+  EXPECT_EQ(road, (std::vector<std::string>{"7100", "Titlecontinue", "200", "play_mc", "200", "L3",
+                                            "4200"}));
+  EXPECT_EQ(commands[8].line, 3);
+}
+
 TEST(PlaytestScript, PointsAtTheFirstBadLine) {
   struct Case {
     const char* text;
@@ -66,6 +86,9 @@ TEST(PlaytestScript, PointsAtTheFirstBadLine) {
       {"\n\nfly away", 3, "unknown command 'fly'"},
       {"shot", 1, "usage: shot"},
       {"include a.txt b.txt", 1, "usage: include"},
+      {"menu", 1, "usage: menu"},
+      {"state\nmenu 0", 2, "usage: menu"},
+      {"menu two", 1, "usage: menu"},
   };
   for (const auto& testCase : cases) {
     auto parsed = parseScript(testCase.text);

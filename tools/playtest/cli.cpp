@@ -19,6 +19,7 @@ constexpr const char* kCommandsHelp =
     "  shot FILE.png             save a picture of the stage\n"
     "  state                     print one line of JSON describing the game\n"
     "  include FILE              play the script FILE (beside this one) first\n"
+    "  menu N                    from a first start to level N's menu, as a player goes\n"
     "Lines starting with # are comments.";
 
 }  // namespace

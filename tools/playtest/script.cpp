@@ -46,6 +46,22 @@ std::optional<Target> readTarget(const std::vector<std::string>& words, std::siz
   return Target{words[index++], 0, 0};
 }
 
+// `menu N`: the way from a first start to level N's own menu, as a player
+// goes: the maker's logo and the start-up chain after it (ending on the
+// language screen), the language screen's confirm (English kept), the title's
+// Play, level N's headstone on the grid and the game page's loader. Most
+// play-tests and every walkthrough start with it.
+constexpr std::int64_t kLogoAndStartUpMs = 7100;
+constexpr std::int64_t kScreenChangeMs = 200;
+constexpr std::int64_t kLevelLoaderMs = 4200;
+
+std::vector<Action> wayToMenu(int level) {
+  auto tapOn = [](std::string name) { return Tap{Target{std::move(name), 0, 0}}; };
+  return {Wait{kLogoAndStartUpMs}, tapOn("Titlecontinue"), Wait{kScreenChangeMs},
+          tapOn("play_mc"),        Wait{kScreenChangeMs},  tapOn("L" + std::to_string(level)),
+          Wait{kLevelLoaderMs}};
+}
+
 std::variant<Action, std::string> parseAction(const std::vector<std::string>& words) {
   const std::string& verb = words.front();
   const std::size_t count = words.size();
@@ -98,7 +114,8 @@ std::variant<Action, std::string> parseAction(const std::vector<std::string>& wo
   if (verb == "restart") return noArguments(Restart{});
   if (verb == "state") return noArguments(State{});
   return "unknown command '" + verb +
-         "' (commands: tap, drag, wait, back, background, resume, restart, shot, state, include)";
+         "' (commands: tap, drag, wait, back, background, resume, restart, shot, state, include, "
+         "menu)";
 }
 
 }  // namespace
@@ -120,6 +137,17 @@ std::variant<std::vector<Command>, ScriptError> parseScript(std::string_view tex
     }
     auto words = splitWords(line);
     if (words.empty() || words.front().starts_with('#')) {
+      if (end == text.size()) break;
+      continue;
+    }
+    if (words.front() == "menu") {
+      auto level = words.size() == 2 ? parseNumber<int>(words[1]) : std::nullopt;
+      if (!level || *level < 1) {
+        return ScriptError{lineNumber, "usage: menu N (a level's number, 1 or above)"};
+      }
+      for (Action& action : wayToMenu(*level)) {
+        commands.push_back(Command{lineNumber, std::string(line), std::move(action)});
+      }
       if (end == text.size()) break;
       continue;
     }

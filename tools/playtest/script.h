@@ -58,6 +58,8 @@ struct ScriptError {
 };
 
 // Parses a whole script. Blank lines and lines starting with '#' are skipped.
+// `menu N` stands for the taps and waits from a first start to level N's menu,
+// each a command of that line.
 std::variant<std::vector<Command>, ScriptError> parseScript(std::string_view text);
 
 }  // namespace pelverine::playtest
