@@ -432,6 +432,43 @@ TEST_F(PackToolTest, AScenePatternTakesItsFolderInNaturalOrder) {
   EXPECT_THROW(readPackDescription(dir_ / "q.yaml"), SourceErrors);
 }
 
+// A level's description takes what every level holds from the defaults it
+// names, read from its own folder, and adds its own entries after theirs; a
+// data pattern takes its files in one order on every machine. What is wrong
+// in the defaults is reported in the defaults.
+TEST_F(PackToolTest, ADescriptionAddsItsOwnEntriesToItsDefaults) {
+  for (const char* file :
+       {"l/one/s/main1.svg", "l/one/t/sv.po", "l/one/t/en.po", "l/one/fx.yaml", "l/one/m.abc"}) {
+    write(file, scene(""));
+  }
+  write("l/defaults.yaml",
+        "kind: level\nkit: ../../kit\nscenes: [s/*.svg]\nsounds: [{source: fx.yaml}]\n"
+        "data: [t/*.po]\n");
+  write("l/one/pack.yaml",
+        "defaults: ../defaults.yaml\nnumber: 4\nversion: 2\nsounds: [{source: m.abc}]\n");
+  const PackDescription d = readPackDescription(dir_ / "l/one/pack.yaml");
+  EXPECT_EQ(d.kind, "level");
+  EXPECT_EQ(d.number, 4u);
+  EXPECT_EQ(d.kit, dir_ / "l/one/../../kit");
+  ASSERT_EQ(d.scenes.size(), 1u);
+  EXPECT_EQ(d.scenes[0].name, "main1");
+  std::vector<std::string> sounds, data;
+  for (const SoundEntry& s : d.sounds) sounds.push_back(s.name);
+  for (const DataEntry& e : d.data) data.push_back(e.file.filename().string());
+  EXPECT_EQ(sounds, (std::vector<std::string>{"fx", "m"}));
+  EXPECT_EQ(data, (std::vector<std::string>{"en.po", "sv.po"}));
+
+  write("l/defaults.yaml", "kind: level\nkit: ../../kit\n\ndata: [t/*.txt]\n");
+  try {
+    readPackDescription(dir_ / "l/one/pack.yaml");
+    ADD_FAILURE() << "accepted a pattern that matches nothing";
+  } catch (const SourceErrors& e) {
+    ASSERT_EQ(e.errors().size(), 1u);
+    EXPECT_EQ(e.errors()[0].file, dir_ / "l/one/../defaults.yaml");
+    EXPECT_EQ(e.errors()[0].line, 4);
+  }
+}
+
 TEST_F(PackToolTest, CacheSkipsUnchangedWorkAndRebakesAChangedPropsUsers) {
   write("p/a.svg", scene(R"(<kit:prop name="box" x="500" y="500"/>)"));
   write("p/b.svg", scene(R"(<rect width="1920" height="1080" fill="#223"/>)"));

@@ -71,7 +71,9 @@ nlohmann::json toJson(const YAML::Node& node) {
 
 }  // namespace
 
-PackDescription readPackDescription(const std::filesystem::path& file) {
+namespace {
+
+YAML::Node loadDescription(const std::filesystem::path& file) {
   YAML::Node root;
   try {
     root = YAML::LoadFile(file.string());
@@ -80,56 +82,91 @@ PackDescription readPackDescription(const std::filesystem::path& file) {
   } catch (const YAML::Exception& e) {
     throw SourceErrors({{file, e.mark.line + 1, "", e.msg}});
   }
+  if (!root.IsMap())
+    throw SourceErrors({{file, 1, "", "the pack description must be a map of keys"}});
+  return root;
+}
+
+// One file of a description: the description itself, or the defaults it
+// names, whose entries count as written in the description's own folder.
+struct Layer {
+  std::filesystem::path file;
+  YAML::Node root;
+};
+
+}  // namespace
+
+PackDescription readPackDescription(const std::filesystem::path& file) {
+  std::vector<Layer> layers{{file, loadDescription(file)}};
+  const std::filesystem::path base = file.parent_path();
+  if (const YAML::Node named = layers.front().root["defaults"]) {
+    const std::filesystem::path defaults = base / named.as<std::string>();
+    layers.insert(layers.begin(), {defaults, loadDescription(defaults)});
+  }
   std::vector<SourceError> errors;
-  auto fail = [&](const YAML::Node& at, const std::string& key, const std::string& reason) {
-    errors.push_back({file, at.Mark().line + 1, key, reason});
+  auto fail = [&](const Layer& in, const YAML::Node& at, const std::string& key,
+                  const std::string& reason) {
+    errors.push_back({in.file, at.Mark().line + 1, key, reason});
+  };
+  const Layer& own = layers.back();
+  // A key the description leaves out is taken from its defaults.
+  auto pick = [&](const char* key) -> std::pair<const Layer*, YAML::Node> {
+    for (auto layer = layers.rbegin(); layer != layers.rend(); ++layer) {
+      if (YAML::Node node = layer->root[key]) return {&*layer, node};
+    }
+    return {&own, YAML::Node(YAML::NodeType::Undefined)};
   };
   PackDescription d;
   d.file = file;
-  if (!root.IsMap())
-    throw SourceErrors({{file, 1, "", "the pack description must be a map of keys"}});
-  const std::filesystem::path base = file.parent_path();
   const std::set<std::string> known = {"kind",   "number",  "version", "kit",      "scenes",
                                        "sounds", "symbols", "data",    "promotion"};
-  for (const auto& kv : root) {
-    if (!known.contains(kv.first.as<std::string>()))
-      fail(kv.first, kv.first.as<std::string>(), "unknown key");
+  for (const Layer& layer : layers) {
+    for (const auto& kv : layer.root) {
+      const std::string key = kv.first.as<std::string>();
+      if (key == "defaults" && &layer == &own) continue;
+      if (!known.contains(key)) fail(layer, kv.first, key, "unknown key");
+    }
   }
   auto whole = [&](const char* key, std::uint32_t& out) {
-    if (!root[key]) return fail(root, key, fmt::format("missing '{}'", key));
+    auto [in, node] = pick(key);
+    if (!node) return fail(own, own.root, key, fmt::format("missing '{}'", key));
     try {
-      const long long v = root[key].as<long long>();
-      if (v < 0 || v > 0xffffffffLL) throw YAML::Exception(root[key].Mark(), "range");
+      const long long v = node.as<long long>();
+      if (v < 0 || v > 0xffffffffLL) throw YAML::Exception(node.Mark(), "range");
       out = static_cast<std::uint32_t>(v);
     } catch (const YAML::Exception&) {
-      fail(root[key], key, "must be a whole number 0 or above");
+      fail(*in, node, key, "must be a whole number 0 or above");
     }
   };
-  if (!root["kind"] || !root["kind"].IsScalar()) {
-    fail(root, "kind", "missing 'kind' (level, ui, shell or promo)");
+  if (auto [in, kind] = pick("kind"); !kind || !kind.IsScalar()) {
+    fail(own, own.root, "kind", "missing 'kind' (level, ui, shell or promo)");
   } else {
-    d.kind = root["kind"].as<std::string>();
+    d.kind = kind.as<std::string>();
     if (d.kind != "level" && d.kind != "ui" && d.kind != "shell" && d.kind != "promo") {
-      fail(root["kind"], "kind", "must be level, ui, shell or promo");
+      fail(*in, kind, "kind", "must be level, ui, shell or promo");
     }
   }
   whole("number", d.number);
   whole("version", d.version);
-  d.kit = base / (root["kit"] ? root["kit"].as<std::string>() : std::string("kit"));
+  const YAML::Node kit = pick("kit").second;
+  d.kit = base / (kit ? kit.as<std::string>() : std::string("kit"));
+  // The defaults' entries of a list come first, then the description's own.
   std::set<std::string> names;
-  if (root["scenes"]) {
-    if (!root["scenes"].IsSequence()) fail(root["scenes"], "scenes", "must be a list");
-    for (const auto& item : root["scenes"]) {
+  for (const Layer& layer : layers) {
+    const YAML::Node scenes = layer.root["scenes"];
+    if (!scenes) continue;
+    if (!scenes.IsSequence()) fail(layer, scenes, "scenes", "must be a list");
+    for (const auto& item : scenes) {
       SceneEntry e;
       e.line = item.Mark().line + 1;
       if (item.IsScalar() && item.as<std::string>().find('*') != std::string::npos) {
         // "scenes/*.svg": every matching file of that folder, in natural order.
         const auto files = matchingFiles(base / item.as<std::string>());
-        if (files.empty()) fail(item, "scenes", "the pattern matches no file");
+        if (files.empty()) fail(layer, item, "scenes", "the pattern matches no file");
         for (const auto& matched : files) {
           SceneEntry match{matched, matched.stem().string(), e.line};
           if (!names.insert(match.name).second)
-            fail(item, "scenes", fmt::format("scene name '{}' is used twice", match.name));
+            fail(layer, item, "scenes", fmt::format("scene name '{}' is used twice", match.name));
           d.scenes.push_back(match);
         }
         continue;
@@ -140,56 +177,68 @@ PackDescription readPackDescription(const std::filesystem::path& file) {
         e.file = base / item["file"].as<std::string>();
         if (item["name"]) e.name = item["name"].as<std::string>();
       } else {
-        fail(item, "scenes", "each scene is a path or {file: ..., name: ...}");
+        fail(layer, item, "scenes", "each scene is a path or {file: ..., name: ...}");
         continue;
       }
       if (e.name.empty()) e.name = e.file.stem().string();
       if (!names.insert(e.name).second)
-        fail(item, "scenes", fmt::format("scene name '{}' is used twice", e.name));
+        fail(layer, item, "scenes", fmt::format("scene name '{}' is used twice", e.name));
       if (!std::filesystem::exists(e.file))
-        fail(item, "scenes", fmt::format("no file {}", e.file.string()));
+        fail(layer, item, "scenes", fmt::format("no file {}", e.file.string()));
       d.scenes.push_back(e);
     }
   }
-  if (root["sounds"]) {
-    if (!root["sounds"].IsSequence()) fail(root["sounds"], "sounds", "must be a list");
-    for (const auto& item : root["sounds"]) {
+  for (const Layer& layer : layers) {
+    const YAML::Node sounds = layer.root["sounds"];
+    if (!sounds) continue;
+    if (!sounds.IsSequence()) fail(layer, sounds, "sounds", "must be a list");
+    for (const auto& item : sounds) {
       if (!item.IsMap() || !item["source"]) {
-        fail(item, "sounds", "each sound is {name: ..., source: ...}");
+        fail(layer, item, "sounds", "each sound is {name: ..., source: ...}");
         continue;
       }
       SoundEntry s{item["name"] ? item["name"].as<std::string>() : std::string{},
                    base / item["source"].as<std::string>(), item.Mark().line + 1};
       if (s.name.empty()) s.name = s.source.stem().string();
       if (!std::filesystem::exists(s.source))
-        fail(item, "sounds", fmt::format("no file {}", s.source.string()));
+        fail(layer, item, "sounds", fmt::format("no file {}", s.source.string()));
       d.sounds.push_back(s);
     }
   }
-  if (root["data"]) {
-    if (!root["data"].IsSequence()) fail(root["data"], "data", "must be a list of files");
-    for (const auto& item : root["data"]) {
+  for (const Layer& layer : layers) {
+    const YAML::Node data = layer.root["data"];
+    if (!data) continue;
+    if (!data.IsSequence()) fail(layer, data, "data", "must be a list of files");
+    for (const auto& item : data) {
       if (!item.IsScalar()) {
-        fail(item, "data", "each data entry is a file path");
+        fail(layer, item, "data", "each data entry is a file path");
         continue;
       }
-      DataEntry entry{base / item.as<std::string>(), item.Mark().line + 1};
+      const int line = item.Mark().line + 1;
+      if (item.as<std::string>().find('*') != std::string::npos) {
+        // "texts/*.po": every matching file, in the same order on every machine.
+        const auto files = matchingFiles(base / item.as<std::string>());
+        if (files.empty()) fail(layer, item, "data", "the pattern matches no file");
+        for (const auto& matched : files) d.data.push_back({matched, line});
+        continue;
+      }
+      DataEntry entry{base / item.as<std::string>(), line};
       if (!std::filesystem::is_regular_file(entry.file))
-        fail(item, "data", fmt::format("no file {}", entry.file.string()));
+        fail(layer, item, "data", fmt::format("no file {}", entry.file.string()));
       d.data.push_back(entry);
     }
   }
-  if (root["symbols"]) {
-    if (!root["symbols"].IsMap())
-      fail(root["symbols"], "symbols", "must be a map of symbol name to symbol");
+  if (auto [in, symbols] = pick("symbols"); symbols) {
+    if (!symbols.IsMap())
+      fail(*in, symbols, "symbols", "must be a map of symbol name to symbol");
     else
-      d.symbols = toJson(root["symbols"]);
+      d.symbols = toJson(symbols);
   }
-  if (root["promotion"]) {
-    if (d.kind != "promo" || !root["promotion"].IsMap())
-      fail(root["promotion"], "promotion", "only a promo pack has offers, as a map of lists");
+  if (auto [in, promotion] = pick("promotion"); promotion) {
+    if (d.kind != "promo" || !promotion.IsMap())
+      fail(*in, promotion, "promotion", "only a promo pack has offers, as a map of lists");
     else
-      d.promotion = toJson(root["promotion"]);
+      d.promotion = toJson(promotion);
   }
   if (!errors.empty()) throw SourceErrors(std::move(errors));
   return d;

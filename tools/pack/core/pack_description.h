@@ -1,6 +1,9 @@
 #pragma once
 // PACK.yaml: which pack this is and what goes into it (scenes, sounds and
-// extra symbols). Paths are relative to the YAML file.
+// extra symbols). Paths are relative to the YAML file. `defaults: FILE` names
+// a description that gives what this one leaves out and the entries its
+// lists start with, its paths read from this file's folder too, so that what
+// every level holds is written once.
 
 #include <nlohmann/json.hpp>
 
