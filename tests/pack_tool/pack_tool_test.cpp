@@ -498,6 +498,29 @@ TEST_F(PackToolTest, CacheSkipsUnchangedWorkAndRebakesAChangedPropsUsers) {
   EXPECT_NE(readFile(out), first);
 }
 
+// A pack's own prop is placed in place of the kit's of its name, and a change
+// to it re-bakes the scenes that place it; the same bytes give the same key
+// wherever the prop lies, so a prop moved out of the kit re-bakes nothing.
+TEST_F(PackToolTest, APacksOwnPropComesBeforeTheKitsAndKeysItsScenes) {
+  write("p/a.svg", scene(R"(<kit:prop name="box" x="500" y="500"/>)"));
+  BakeCache cache(dir_ / "cache");
+  Kit kitOnly(dir_ / "kit");
+  const std::string inKit = SceneBaker(kitOnly, cache, {}).sceneKey(dir_ / "p/a.svg", "");
+
+  std::filesystem::create_directories(dir_ / "p/props");
+  std::filesystem::copy_file(dir_ / "kit/props/box.svg", dir_ / "p/props/box.svg");
+  Kit moved(dir_ / "kit", dir_ / "p/props");
+  std::vector<std::string> placing;
+  EXPECT_EQ(moved.prop("box", placing)->file, dir_ / "p/props/box.svg");
+  EXPECT_EQ(SceneBaker(moved, cache, {}).sceneKey(dir_ / "p/a.svg", ""), inKit);
+
+  write(
+      "p/props/box.svg",
+      R"(<svg xmlns="http://www.w3.org/2000/svg"><rect x="-100" y="-150" width="200" height="150" fill="#20a040"/></svg>)");
+  Kit changed(dir_ / "kit", dir_ / "p/props");
+  EXPECT_NE(SceneBaker(changed, cache, {}).sceneKey(dir_ / "p/a.svg", ""), inKit);
+}
+
 // A material like the kit's: noise and lighting inside a region of the
 // shape's own box, so the filter only shows if it is framed right.
 constexpr const char* kTexturedMaterials = R"svg(<svg xmlns="http://www.w3.org/2000/svg"><defs>

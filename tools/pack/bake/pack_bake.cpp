@@ -98,7 +98,7 @@ BakeSettings sharedSettings(const PackBakeOptions& options, const PackDescriptio
 PackBakeReport bakePack(const std::filesystem::path& description, const std::filesystem::path& out,
                         const PackBakeOptions& options) {
   const PackDescription d = readPackDescription(description);
-  Kit kit(d.kit);
+  Kit kit(d.kit, d.props);
   BakeCache cache(options.cacheDir);
   SceneBaker baker(kit, cache, sharedSettings(options, d));
   std::vector<SourceError> errors;
@@ -216,7 +216,7 @@ std::vector<SourceError> checkPack(const std::filesystem::path& description,
   } catch (const SourceErrors& e) {
     return e.errors();
   }
-  Kit kit(d.kit);
+  Kit kit(d.kit, d.props);
   BakeCache cache(options.cacheDir);
   SceneBaker baker(kit, cache, sharedSettings(options, d));
   bakeWaves(d, errors);

@@ -201,8 +201,9 @@ int main(int argc, char** argv) {
           states[s.substr(0, eq)] = s.substr(eq + 1);
       }
       options.settings.renderWorkers = std::max(1u, std::thread::hardware_concurrency());
-      pelverine::pack::Kit kit(kitDir.empty() ? pelverine::pack::findKit(scene)
-                                              : std::filesystem::path(kitDir));
+      pelverine::pack::Kit kit(
+          kitDir.empty() ? pelverine::pack::findKit(scene) : std::filesystem::path(kitDir),
+          pelverine::pack::findOwnProps(scene));
       auto image = pelverine::pack::previewScene(scene, kit, options.settings, states);
       auto bytes = pelverine::render::encodePng(image);
       if (bytes.empty()) throw std::runtime_error("cannot encode the PNG");

@@ -122,10 +122,14 @@ constexpr double kShadowDepthRatio = 0.11;  // a contact shadow's height over it
 
 void placeProp(pugi::xml_node node, ExpandContext& ctx) {
   const std::string name = node.attribute("name").value();
-  if (name.empty()) return ctx.fail(node, "needs name=\"...\" (a file in the kit's props folder)");
+  if (name.empty())
+    return ctx.fail(node, "needs name=\"...\" (a file in the pack's or the kit's props folder)");
   if (!std::filesystem::exists(ctx.kit.propFile(name))) {
-    return ctx.fail(
-        node, fmt::format("no prop '{}' (expected {})", name, ctx.kit.propFile(name).string()));
+    const std::string own = ctx.kit.ownProps().empty()
+                                ? std::string{}
+                                : (ctx.kit.ownProps() / (name + ".svg")).string() + " or ";
+    return ctx.fail(node, fmt::format("no prop '{}' (expected {}{})", name, own,
+                                      ctx.kit.propFile(name).string()));
   }
   std::shared_ptr<const KitProp> prop;
   try {

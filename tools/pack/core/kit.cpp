@@ -10,7 +10,8 @@
 
 namespace pelverine::pack {
 
-Kit::Kit(std::filesystem::path root) : root_(std::move(root)) {
+Kit::Kit(std::filesystem::path root, std::filesystem::path ownProps)
+    : root_(std::move(root)), ownProps_(std::move(ownProps)) {
   auto text = readFile(materialsFile());
   if (!text) return;  // a kit without materials: every url(#material) is then an error
   std::vector<SourceError> errors;
@@ -18,6 +19,17 @@ Kit::Kit(std::filesystem::path root) : root_(std::move(root)) {
   for (pugi::xpath_node n : materials_.select_nodes("//*[@id]")) {
     definitions_[n.node().attribute("id").value()] = n.node();
   }
+}
+
+std::filesystem::path Kit::propFile(const std::string& name) const {
+  const std::string file = name + ".svg";
+  if (!ownProps_.empty() && std::filesystem::exists(ownProps_ / file)) return ownProps_ / file;
+  return root_ / "props" / file;
+}
+
+std::string Kit::keyName(const std::filesystem::path& file) const {
+  if (file == materialsFile()) return "materials.svg";
+  return "props/" + file.filename().string();
 }
 
 pugi::xml_node Kit::definition(const std::string& id) const {

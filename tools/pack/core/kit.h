@@ -1,7 +1,9 @@
 #pragma once
 // The shared art kit: material filters (and other shared definitions) from
 // materials.svg, and props drawn once in props/NAME.svg and placed by name.
-// Props are loaded, expanded and digested once and then shared by every scene.
+// A pack may hold props of its own (a level's things that no other level
+// draws), looked up before the kit's. Props are loaded, expanded and digested
+// once and then shared by every scene.
 
 #include <pugixml.hpp>
 
@@ -25,13 +27,19 @@ struct KitProp {
 
 class Kit {
  public:
-  explicit Kit(std::filesystem::path root);
+  // `ownProps` is the folder of the pack's own props; none when empty.
+  explicit Kit(std::filesystem::path root, std::filesystem::path ownProps = {});
 
   const std::filesystem::path& root() const { return root_; }
+  const std::filesystem::path& ownProps() const { return ownProps_; }
   std::filesystem::path materialsFile() const { return root_ / "materials.svg"; }
-  std::filesystem::path propFile(const std::string& name) const {
-    return root_ / "props" / (name + ".svg");
-  }
+  // The pack's own prop NAME if it has one, else the kit's.
+  std::filesystem::path propFile(const std::string& name) const;
+  // What a bake key calls a kit file: materials.svg, or props/NAME.svg
+  // wherever the prop lies, since a name stands for one file in a pack; so a
+  // prop moved between the kit and a pack, its bytes unchanged, leaves the
+  // keys of its scenes as they were.
+  std::string keyName(const std::filesystem::path& file) const;
 
   // A shared definition (filter, gradient) by id, or an empty node.
   pugi::xml_node definition(const std::string& id) const;
@@ -46,6 +54,7 @@ class Kit {
 
  private:
   std::filesystem::path root_;
+  std::filesystem::path ownProps_;
   pugi::xml_document materials_;
   std::map<std::string, pugi::xml_node> definitions_;
   std::recursive_mutex mutex_;

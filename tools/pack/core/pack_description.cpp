@@ -149,6 +149,7 @@ PackDescription readPackDescription(const std::filesystem::path& file) {
   whole("number", d.number);
   whole("version", d.version);
   const YAML::Node kit = pick("kit").second;
+  d.props = base / "props";
   d.kit = base / (kit ? kit.as<std::string>() : std::string("kit"));
   // The defaults' entries of a list come first, then the description's own.
   std::set<std::string> names;

@@ -40,6 +40,7 @@ struct PackDescription {
   std::uint32_t number = 0;
   std::uint32_t version = 0;
   std::filesystem::path kit;
+  std::filesystem::path props;  // the pack's own props, beside the description
   std::vector<SceneEntry> scenes;
   std::vector<SoundEntry> sounds;
   std::vector<DataEntry> data;

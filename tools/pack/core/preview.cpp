@@ -81,4 +81,13 @@ std::filesystem::path findKit(const std::filesystem::path& scene) {
   return "kit";
 }
 
+std::filesystem::path findOwnProps(const std::filesystem::path& scene) {
+  for (auto dir = std::filesystem::absolute(scene).parent_path(); !dir.empty();
+       dir = dir.parent_path()) {
+    if (std::filesystem::is_regular_file(dir / "pack.yaml")) return dir / "props";
+    if (dir == dir.root_path()) break;
+  }
+  return {};
+}
+
 }  // namespace pelverine::pack

@@ -22,5 +22,8 @@ render::Image previewScene(const std::filesystem::path& file, Kit& kit,
 
 // The kit folder for a scene: the nearest "assets/kit" or "kit" above it.
 std::filesystem::path findKit(const std::filesystem::path& scene);
+// The own props of the pack `scene` belongs to: props/ beside the nearest
+// pack.yaml above it; empty when there is none.
+std::filesystem::path findOwnProps(const std::filesystem::path& scene);
 
 }  // namespace pelverine::pack

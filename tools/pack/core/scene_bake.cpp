@@ -345,8 +345,7 @@ std::string SceneBaker::sceneKey(const std::filesystem::path& file,
       .add(*text)
       .add(borrowedKey);
   for (const auto& input : sceneInputs(file, *text, kit_)) {
-    d.add(std::filesystem::relative(input, kit_.root()).generic_string())
-        .add(kit_.fileDigest(input));
+    d.add(kit_.keyName(input)).add(kit_.fileDigest(input));
   }
   return d.hex();
 }
