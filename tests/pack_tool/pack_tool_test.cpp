@@ -467,6 +467,15 @@ TEST_F(PackToolTest, ADescriptionAddsItsOwnEntriesToItsDefaults) {
     EXPECT_EQ(e.errors()[0].file, dir_ / "l/one/../defaults.yaml");
     EXPECT_EQ(e.errors()[0].line, 4);
   }
+  write("l/one/pack.yaml", "number: 4\nversion: 2\ndefaults: ../none.yaml\n");
+  try {
+    readPackDescription(dir_ / "l/one/pack.yaml");
+    ADD_FAILURE() << "accepted defaults that are not there";
+  } catch (const SourceErrors& e) {
+    ASSERT_EQ(e.errors().size(), 1u);
+    EXPECT_EQ(e.errors()[0].file, dir_ / "l/one/pack.yaml");
+    EXPECT_EQ(e.errors()[0].line, 3);
+  }
 }
 
 TEST_F(PackToolTest, CacheSkipsUnchangedWorkAndRebakesAChangedPropsUsers) {

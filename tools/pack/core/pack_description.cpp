@@ -101,6 +101,10 @@ PackDescription readPackDescription(const std::filesystem::path& file) {
   const std::filesystem::path base = file.parent_path();
   if (const YAML::Node named = layers.front().root["defaults"]) {
     const std::filesystem::path defaults = base / named.as<std::string>();
+    if (!std::filesystem::is_regular_file(defaults)) {
+      throw SourceErrors({{file, named.Mark().line + 1, "defaults",
+                           fmt::format("no file {}", defaults.string())}});
+    }
     layers.insert(layers.begin(), {defaults, loadDescription(defaults)});
   }
   std::vector<SourceError> errors;
