@@ -228,7 +228,7 @@ TEST_F(LevelCheckTest, EachFaultIsReportedAtItsFileAndLine) {
        "puzzles.yaml:22: bells: the sequence names button 3, but the lock has 2"},
       // a scene the profile counts but nobody drew
       {"level.yaml", "inspects: 0", "inspects: 1",
-       "level.yaml: the profile counts scene 'iner1', but the pack has no such scene"},
+       "level.yaml:2: the profile counts scene 'iner1', but the pack has no such scene"},
       // a table the game would not find
       {"pack.yaml", "  - drops.yaml\n", "", "pack.yaml: a level pack lists drops.yaml under data"},
   };

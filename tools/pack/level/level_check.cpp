@@ -1,8 +1,10 @@
 #include "pack/level/level_check.h"
 
 #include <fmt/format.h>
+#include <yaml-cpp/yaml.h>
 
 #include <map>
+#include <optional>
 
 #include "framework/clips/clip_kind_registry.h"
 #include "framework/clips/content_clip.h"
@@ -10,6 +12,7 @@
 #include "framework/level/level_files.h"
 #include "framework/state/data.h"
 #include "pack/core/clip_groups.h"
+#include "pack/core/files.h"
 #include "pack/level/level_names.h"
 #include "pack/level/level_tables.h"
 #include "pack/level/level_vocabulary.h"
@@ -111,6 +114,22 @@ std::string profileFile(const PackDescription& description) {
   return description.file.string();
 }
 
+// The 1-based line of the top-level key `key` of a YAML file, or 0 when the
+// file or the key is not there. The loaders keep no lines of these keys.
+int lineOfKey(const std::filesystem::path& file, const char* key) {
+  const std::optional<std::string> text = readFile(file);
+  if (!text) return 0;
+  try {
+    const YAML::Node root = YAML::Load(*text);
+    if (!root.IsMap()) return 0;
+    for (const auto& entry : root) {
+      if (entry.first.Scalar() == key) return entry.first.Mark().line + 1;
+    }
+  } catch (const YAML::Exception&) {
+  }
+  return 0;
+}
+
 }  // namespace
 
 std::vector<SourceError> checkLevel(const PackDescription& description,
@@ -142,7 +161,8 @@ std::vector<SourceError> checkLevel(const PackDescription& description,
     const bool drawn = label.starts_with(kRoomPrefix) || label.starts_with(kCloseUpPrefix) ||
                        label.starts_with(kInspectPrefix);
     if (drawn && !byName.contains(label)) {
-      errors.push_back({profileFile(description), 0, "",
+      const std::string file = profileFile(description);
+      errors.push_back({file, lineOfKey(file, "scenes"), "",
                         fmt::format("the profile counts scene '{}', but the pack has no such "
                                     "scene",
                                     label)});
