@@ -118,12 +118,13 @@ class LevelCheckTest : public ::testing::Test {
  protected:
   void SetUp() override {
     std::random_device seed;
-    dir_ = std::filesystem::temp_directory_path() / ("level_check_test_" + std::to_string(seed()));
+    root_ = std::filesystem::temp_directory_path() / ("level_check_test_" + std::to_string(seed()));
+    dir_ = root_ / "level09";  // the folder's name gives the level's number too
     std::filesystem::create_directories(dir_ / "kit" / "props");
     options_.cacheDir = dir_ / "cache";
     options_.jobs = 2;
   }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
+  void TearDown() override { std::filesystem::remove_all(root_); }
 
   // Writes the level with every `from` in `file` replaced by `to`.
   void writeLevel(const std::string& file = {}, const std::string& from = {},
@@ -149,6 +150,7 @@ class LevelCheckTest : public ::testing::Test {
     return messages;
   }
 
+  std::filesystem::path root_;
   std::filesystem::path dir_;
   PackBakeOptions options_;
 };
@@ -229,6 +231,9 @@ TEST_F(LevelCheckTest, EachFaultIsReportedAtItsFileAndLine) {
       // a scene the profile counts but nobody drew
       {"level.yaml", "inspects: 0", "inspects: 1",
        "level.yaml:2: the profile counts scene 'iner1', but the pack has no such scene"},
+      // the level's number, written in the folder's name, the pack and the profile
+      {"pack.yaml", "number: 9", "number: 8", "pack.yaml:2: number 8, but the folder is level09"},
+      {"level.yaml", "number: 9", "number: 8", "level.yaml:1: number 8, but the folder is level09"},
       // a table the game would not find
       {"pack.yaml", "  - drops.yaml\n", "", "pack.yaml: a level pack lists drops.yaml under data"},
   };

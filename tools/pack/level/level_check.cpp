@@ -3,8 +3,11 @@
 #include <fmt/format.h>
 #include <yaml-cpp/yaml.h>
 
+#include <charconv>
+#include <cstdint>
 #include <map>
 #include <optional>
+#include <string_view>
 
 #include "framework/clips/clip_kind_registry.h"
 #include "framework/clips/content_clip.h"
@@ -130,6 +133,47 @@ int lineOfKey(const std::filesystem::path& file, const char* key) {
   return 0;
 }
 
+// The number in a level's folder name such as "level07", or nothing for a
+// folder named otherwise.
+std::optional<std::uint32_t> folderNumber(const PackDescription& description) {
+  constexpr std::string_view kFolderPrefix = "level";
+  const std::string folder = description.file.parent_path().filename().string();
+  if (!folder.starts_with(kFolderPrefix)) return std::nullopt;
+  const char* first = folder.data() + kFolderPrefix.size();
+  const char* last = folder.data() + folder.size();
+  std::uint32_t number = 0;
+  const auto [end, error] = std::from_chars(first, last, number);
+  if (first == last || error != std::errc() || end != last) return std::nullopt;
+  return number;
+}
+
+// The level's number is written three times: in its folder's name, in the
+// pack description and in the profile. Each file that disagrees with the
+// folder (or, in a folder named otherwise, the profile that disagrees with
+// the pack description) is reported at its `number`.
+void checkNumbers(const PackDescription& description, const framework::LevelProfile& profile,
+                  std::vector<SourceError>& errors) {
+  const std::string profilePath = profileFile(description);
+  const auto profileNumber = static_cast<std::uint32_t>(profile.number);
+  if (const std::optional<std::uint32_t> folder = folderNumber(description)) {
+    const std::string folderName = description.file.parent_path().filename().string();
+    if (description.number != *folder) {
+      errors.push_back(
+          {description.file, lineOfKey(description.file, "number"), "",
+           fmt::format("number {}, but the folder is {}", description.number, folderName)});
+    }
+    if (profileNumber != *folder) {
+      errors.push_back(
+          {profilePath, lineOfKey(profilePath, "number"), "",
+           fmt::format("number {}, but the folder is {}", profile.number, folderName)});
+    }
+  } else if (profileNumber != description.number) {
+    errors.push_back({profilePath, lineOfKey(profilePath, "number"), "",
+                      fmt::format("number {}, but {} gives {}", profile.number,
+                                  description.file.filename().string(), description.number)});
+  }
+}
+
 }  // namespace
 
 std::vector<SourceError> checkLevel(const PackDescription& description,
@@ -141,6 +185,7 @@ std::vector<SourceError> checkLevel(const PackDescription& description,
   // failed would otherwise be reported again through everything it defines.
   if (!tables.profile || !errors.empty()) return errors;
   const framework::LevelProfile& profile = *tables.profile;
+  checkNumbers(description, profile, errors);
 
   const std::string packName = fmt::format("level{}", description.number);
   display::ClipLibrary library;
