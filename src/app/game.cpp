@@ -30,10 +30,7 @@ host::downloads::ServerConfig serverConfig(const settings::Settings& settings) {
   host::downloads::ServerConfig config;
   config.primary = settings.levelServer.primary.value_or("");
   config.fallback = settings.levelServer.fallback.value_or("");
-  if (settings.packs.publicKey) {
-    config.publicKey = pack::PublicKey::fromSetting(*settings.packs.publicKey);
-    if (!config.publicKey) spdlog::warn("the pack key cannot be read: no level downloads");
-  }
+  config.publicKey = settings.packs.publicKey;
   return config;
 }
 
@@ -59,9 +56,7 @@ services::promotion::PromotionConfig promotionConfig(const settings::Settings& s
   config.server = settings.promotionServer.value_or("");
   config.fallback = settings.promotionFallback.value_or("");
   config.folder = settings.promotionFolder.value_or("");
-  if (settings.packs.publicKey) {
-    config.publicKey = pack::PublicKey::fromSetting(*settings.packs.publicKey);
-  }
+  config.publicKey = settings.packs.publicKey;
   config.storage = saves;
   return config;
 }
@@ -71,9 +66,7 @@ services::promotion::NewGameConfig newGameConfig(const settings::Settings& setti
   services::promotion::NewGameConfig config;
   config.server = settings.promotionAssets.value_or("");
   config.folder = settings.promotionAssetsFolder.value_or("");
-  if (settings.packs.publicKey) {
-    config.publicKey = pack::PublicKey::fromSetting(*settings.packs.publicKey);
-  }
+  config.publicKey = settings.packs.publicKey;
   return config;
 }
 

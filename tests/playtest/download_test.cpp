@@ -114,7 +114,7 @@ class LevelDownloadGame : public GameFixture {
     options.paths.packages = app::packagesBesideProgram("");
     options.settings.levelServer.primary = loopback->url("/main/");
     options.settings.levelServer.fallback = loopback->url("/spare/");
-    options.settings.packs.publicKey = keys.publicKey.toText();
+    options.settings.packs.publicKey = keys.publicKey;
     driver = std::make_unique<Driver>(std::move(options));
     std::string error;
     ASSERT_TRUE(driver->start(error)) << error;

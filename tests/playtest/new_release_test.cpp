@@ -170,7 +170,7 @@ TEST_F(NewRelease, ACampaignOnTheStorePutsTheBadgeUpFromTheNextTitleEntryAndEach
   writeRecord(1, true, 3);
   app::GameOptions options;
   options.settings.promotionAssets = loopback.url("");
-  options.settings.packs.publicKey = pack::generateKeyPair().publicKey.toText();
+  options.settings.packs.publicKey = pack::generateKeyPair().publicKey;
   startGame(options);
   ASSERT_TRUE(runUntil([&] { return at(shell::kTitleLabel); }));
   shell::ShellRoot& shell = driver->game().shell();

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/pack/pack_keys.h"
 #include "playtest/game_fixture.h"
 #include "services/analytics/local_analytics_log.h"
 
@@ -28,7 +29,7 @@ class PromoSlotsGame : public GameFixture {
     ASSERT_FALSE(publicKey.empty());
     app::GameOptions options = this->options();
     options.settings.promotionFolder = (samples / "folder").string();
-    options.settings.packs.publicKey = publicKey;
+    options.settings.packs.publicKey = pack::PublicKey::fromSetting(publicKey);
     ASSERT_NO_FATAL_FAILURE(start(std::move(options)));
     ASSERT_NO_FATAL_FAILURE(toTitle());
     ASSERT_NO_FATAL_FAILURE(answerBeginner());

@@ -292,7 +292,7 @@ TEST_F(ServicesGame, TheNetworkGoingAndComingBackStopsAndRestartsTheGridsDownloa
   app::GameOptions options;
   options.settings.connectivityProbe = loopback->url("/probe");
   options.settings.levelServer.primary = loopback->url("/main/");
-  options.settings.packs.publicKey = pack::generateKeyPair().publicKey.toText();
+  options.settings.packs.publicKey = pack::generateKeyPair().publicKey;
   startGame(std::move(options));
   ASSERT_TRUE(runToTitle());
   shell::ShellRoot& shell = driver->game().shell();
@@ -422,7 +422,7 @@ TEST_F(ServicesGame, HostsThatHangRefuseOrAnswerGarbageNeitherHoldTheGameNorCost
     options.settings.promotionAssets = host + "/assets/";
     options.settings.levelServer.primary = host + "/main/";
     options.settings.levelServer.fallback = host + "/spare/";
-    options.settings.packs.publicKey = pack::generateKeyPair().publicKey.toText();
+    options.settings.packs.publicKey = pack::generateKeyPair().publicKey;
     startGame(options);
     // The longest that one step of the game's loop held the thread: a call
     // that waits on a host would hold it for the host's whole silence.

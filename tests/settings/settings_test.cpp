@@ -76,7 +76,7 @@ TEST(Settings, FullFileFillsEveryField) {
   expected.countryLookup = "https://geo.example.com/country";
   expected.promotionServer = "https://promo.example.com";
   expected.connectivityProbe = "http://127.0.0.1:8080/ping";
-  expected.packs.publicKey = kHexKey;
+  expected.packs.publicKey = pack::PublicKey::fromText(kHexKey);
   expected.ads.applicationKey = "app-7f3a9c";
   expected.ads.interstitials = true;
   expected.links.storePage = "https://store.example.com/pelverine";
@@ -128,7 +128,7 @@ TEST(Settings, AcceptedValueForms) {
   EXPECT_EQ(parseSettings(std::string{"packs:\n  public_key: "} + kBase64Key + "\n", kFileName)
                 .settings()
                 .packs.publicKey,
-            kBase64Key);
+            pack::PublicKey::fromText(kHexKey));
 }
 
 TEST(Settings, BadFilesNameTheLineAndTheReason) {
@@ -171,6 +171,10 @@ TEST(Settings, BadFilesNameTheLineAndTheReason) {
       {"base64 key of wrong length", "packs:\n  public_key: AQEBAQEBAQEBAQEBAQEBAQ==\n", 2, 15,
        "decodes to 16 bytes"},
       {"key with bad characters", "packs:\n  public_key: not*a*key\n", 2, 15,
+       "neither hex nor base64"},
+      // the URL-safe alphabet is not the one the game reads keys in
+      {"key in the URL-safe alphabet",
+       "packs:\n  public_key: AQEBAQEBAQEBAQEBAQEBAQEBAQEBAQEBAQEBAQEBA_-\n", 2, 15,
        "neither hex nor base64"},
       {"bad mail", "links:\n  support_mail: help.example.com\n", 2, 17, "is not a mail address"},
       {"empty identifier", "identifiers:\n  leaderboard_id: \"\"\n", 2, 19, "is empty"},
@@ -256,7 +260,6 @@ TEST(Settings, ExampleFileLoadsAndSetsEveryField) {
                             &s.countryLookup,
                             &s.promotionServer,
                             &s.connectivityProbe,
-                            &s.packs.publicKey,
                             &s.ads.applicationKey,
                             &s.links.storePage,
                             &s.links.moreGamesPage,
@@ -274,6 +277,7 @@ TEST(Settings, ExampleFileLoadsAndSetsEveryField) {
                             &s.referral.databaseFile}) {
     EXPECT_TRUE(field->has_value());
   }
+  EXPECT_TRUE(s.packs.publicKey.has_value());
   EXPECT_EQ(s.links.supportCopies.size(), 2u);
   EXPECT_EQ(s.ads.interstitials, false);
   EXPECT_FALSE(s.links.walkthroughVideos.empty());

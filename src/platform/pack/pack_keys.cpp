@@ -2,6 +2,9 @@
 
 #include <sodium.h>
 
+#include <span>
+#include <vector>
+
 #include "platform/text/trim.h"
 
 namespace pelverine::pack {
@@ -30,21 +33,28 @@ std::optional<std::array<std::uint8_t, N>> fromHex(std::string_view text) {
   return out;
 }
 
-// Exactly N bytes of base64, padded or not, or nothing.
-template <std::size_t N>
-std::optional<std::array<std::uint8_t, N>> fromBase64(std::string_view text) {
+// Decodes base64, padded or not, into `out`: the number of bytes, or nothing
+// when `text` is no base64 or holds more than `out` takes.
+std::optional<std::size_t> decodeBase64(std::string_view text, std::span<std::uint8_t> out) {
   text = trim(text);
-  std::array<std::uint8_t, N> out{};
   for (const int variant :
        {sodium_base64_VARIANT_ORIGINAL, sodium_base64_VARIANT_ORIGINAL_NO_PADDING}) {
     std::size_t length = 0;
     const char* end = nullptr;
     if (sodium_base642bin(out.data(), out.size(), text.data(), text.size(), nullptr, &length, &end,
                           variant) == 0 &&
-        length == N && end == text.data() + text.size()) {
-      return out;
+        end == text.data() + text.size()) {
+      return length;
     }
   }
+  return std::nullopt;
+}
+
+// Exactly N bytes of base64, padded or not, or nothing.
+template <std::size_t N>
+std::optional<std::array<std::uint8_t, N>> fromBase64(std::string_view text) {
+  std::array<std::uint8_t, N> out{};
+  if (decodeBase64(text, out) == N) return out;
   sodium_memzero(out.data(), out.size());
   return std::nullopt;
 }
@@ -73,6 +83,13 @@ std::optional<PublicKey> PublicKey::fromSetting(std::string_view text) {
   PublicKey key;
   key.bytes_ = *bytes;
   return key;
+}
+
+std::optional<std::size_t> base64Bytes(std::string_view text) {
+  // Base64 never holds more bytes than it has digits; one byte more keeps
+  // the buffer of empty text real.
+  std::vector<std::uint8_t> out(text.size() + 1);
+  return decodeBase64(text, out);
 }
 
 std::string PublicKey::toText() const { return toHex(bytes_.data(), bytes_.size()); }

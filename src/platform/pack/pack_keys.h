@@ -57,6 +57,11 @@ struct KeyPair {
   SecretKey secretKey;
 };
 
+// How many bytes `text` holds as base64, padded or not, with whitespace
+// around it ignored; nothing when it is no base64. Lets a reader of a
+// setting say why its text is no key.
+std::optional<std::size_t> base64Bytes(std::string_view text);
+
 // A fresh pair from the system's secure random source.
 KeyPair generateKeyPair();
 // The pair a seed determines; for tools that keep only the seed.

@@ -17,9 +17,6 @@ namespace pelverine::settings {
 
 namespace {
 
-// Ed25519 public keys verify downloaded packs.
-constexpr std::size_t kPackKeyBytes = 32;
-
 enum class Kind {
   Url,
   Text,
@@ -36,13 +33,15 @@ enum class Kind {
 using TextSlot = std::optional<std::string>& (*)(Settings&);
 using ListSlot = std::vector<std::string>& (*)(Settings&);
 using SwitchSlot = std::optional<bool>& (*)(Settings&);
+using KeySlot = std::optional<pack::PublicKey>& (*)(Settings&);
 
 struct Field {
   std::string_view name;
   Kind kind;
-  TextSlot text = nullptr;    // every kind but MailList
+  TextSlot text = nullptr;    // every kind but the lists, Switch and PackKey
   ListSlot list = nullptr;    // MailList, UrlList, TextList
   SwitchSlot flag = nullptr;  // Switch
+  KeySlot key = nullptr;      // PackKey
 };
 
 struct Group {
@@ -101,7 +100,8 @@ const std::vector<Group>& schema() {
 }
 }
 }
-, {"packs", {{"public_key", Kind::PackKey, [](Settings& s) -> auto& {return s.packs.publicKey;
+, {"packs", {{"public_key", Kind::PackKey, nullptr, nullptr, nullptr,
+              [](Settings& s) -> auto& {return s.packs.publicKey;
 }
 }
 }
@@ -357,6 +357,14 @@ class Reader {
       return std::nullopt;
     }
     const std::string& text = value.Scalar();
+    if (field.kind == Kind::PackKey) {
+      auto packKey = readPackKey(text);
+      if (const auto* reason = std::get_if<std::string>(&packKey)) {
+        return fault(at, fmt::format("'{}': {}", path, *reason));
+      }
+      field.key(settings) = std::get<pack::PublicKey>(packKey);
+      return std::nullopt;
+    }
     std::string reason;
     switch (field.kind) {
       case Kind::Url:
@@ -364,9 +372,6 @@ class Reader {
         break;
       case Kind::MailAddress:
         reason = checkMailAddress(text);
-        break;
-      case Kind::PackKey:
-        reason = checkKeyText(text, kPackKeyBytes);
         break;
       case Kind::Text:
         if (text.empty()) reason = "the value is empty; leave the field out instead";
@@ -381,6 +386,7 @@ class Reader {
       case Kind::UrlList:
       case Kind::TextList:
       case Kind::Switch:
+      case Kind::PackKey:
         break;
     }
     if (!reason.empty()) return fault(at, fmt::format("'{}': {}", path, reason));

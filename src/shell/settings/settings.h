@@ -10,6 +10,8 @@
 #include <variant>
 #include <vector>
 
+#include "platform/pack/pack_keys.h"
+
 namespace pelverine::settings {
 
 // Where level packs are downloaded from; the fallback is tried when the
@@ -21,8 +23,9 @@ struct LevelServer {
 };
 
 struct Packs {
-  // Verifies downloaded packs: 32 bytes as 64 hex digits or as base64.
-  std::optional<std::string> publicKey;
+  // Verifies downloaded packs; the file gives its 32 bytes as 64 hex digits
+  // or as base64.
+  std::optional<pack::PublicKey> publicKey;
   bool operator==(const Packs&) const = default;
 };
 

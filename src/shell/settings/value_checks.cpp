@@ -2,7 +2,7 @@
 #include "shell/settings/value_checks.h"
 
 #include <algorithm>
-#include <array>
+#include <cctype>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -17,9 +17,6 @@ namespace {
 
 constexpr std::string_view kSecureScheme = "https://";
 constexpr std::string_view kPlainScheme = "http://";
-constexpr std::size_t kBitsPerBase64Digit = 6;
-constexpr std::size_t kBitsPerByte = 8;
-constexpr std::size_t kBase64Block = 4;
 
 bool isBlankOrControl(char c) {
   const auto code = static_cast<unsigned char>(c);
@@ -33,39 +30,6 @@ std::string_view hostOf(std::string_view authority) {
     return close == std::string_view::npos ? std::string_view{} : authority.substr(0, close + 1);
   }
   return authority.substr(0, authority.find(':'));
-}
-
-int hexValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
-int base64Value(char c) {
-  if (c >= 'A' && c <= 'Z') return c - 'A';
-  if (c >= 'a' && c <= 'z') return c - 'a' + 26;
-  if (c >= '0' && c <= '9') return c - '0' + 52;
-  if (c == '+' || c == '-') return 62;  // standard and URL-safe alphabets
-  if (c == '/' || c == '_') return 63;
-  return -1;
-}
-
-// The number of bytes `text` decodes to as base64, or nothing if it is not base64.
-std::optional<std::size_t> base64Length(std::string_view text) {
-  std::size_t padding = 0;
-  while (!text.empty() && text.back() == '=') {
-    text.remove_suffix(1);
-    ++padding;
-  }
-  if (padding > 2) return std::nullopt;
-  if (!std::all_of(text.begin(), text.end(), [](char c) { return base64Value(c) >= 0; })) {
-    return std::nullopt;
-  }
-  const std::size_t tail = text.size() % kBase64Block;
-  if (tail == 1) return std::nullopt;  // one digit cannot hold a whole byte
-  if (padding > 0 && (tail + padding) % kBase64Block != 0) return std::nullopt;
-  return text.size() * kBitsPerBase64Digit / kBitsPerByte;
 }
 
 }  // namespace
@@ -103,22 +67,22 @@ std::string checkMailAddress(std::string_view address) {
   return {};
 }
 
-std::string checkKeyText(std::string_view text, std::size_t bytes) {
-  const std::size_t hexDigits = bytes * 2;
-  const bool allHex = !text.empty() && std::all_of(text.begin(), text.end(),
-                                                   [](char c) { return hexValue(c) >= 0; });
-  if (allHex && text.size() == hexDigits) return {};
-  const std::optional<std::size_t> decoded = base64Length(text);
-  if (decoded && *decoded == bytes) return {};
+std::variant<pack::PublicKey, std::string> readPackKey(std::string_view text) {
+  if (auto key = pack::PublicKey::fromSetting(text)) return *key;
+  // Why it is none, for the settings' author.
+  constexpr std::size_t kHexDigits = pack::PublicKey::kBytes * 2;
+  const bool allHex = !text.empty() && std::all_of(text.begin(), text.end(), [](char c) {
+    return std::isxdigit(static_cast<unsigned char>(c)) != 0;
+  });
   if (allHex) {
-    return fmt::format("the key has {} hex digits; it must have {}", text.size(), hexDigits);
+    return fmt::format("the key has {} hex digits; it must have {}", text.size(), kHexDigits);
   }
-  if (decoded) {
+  if (const std::optional<std::size_t> decoded = pack::base64Bytes(text)) {
     return fmt::format("the key decodes to {} bytes; it must be {} ({} hex digits or base64)",
-                       *decoded, bytes, hexDigits);
+                       *decoded, pack::PublicKey::kBytes, kHexDigits);
   }
   return fmt::format("the key is neither hex nor base64; it must be {} bytes ({} hex digits)",
-                     bytes, hexDigits);
+                     pack::PublicKey::kBytes, kHexDigits);
 }
 
 std::string checkReferralMarker(std::string_view text) {

@@ -1,9 +1,13 @@
 #pragma once
 // Checks on the text of single settings values: URLs, mail addresses and keys.
-// Each returns an empty string when the value is good, else the reason.
+// Each returns an empty string when the value is good, else the reason; the
+// pack key is read into the key itself.
 
 #include <string>
 #include <string_view>
+#include <variant>
+
+#include "platform/pack/pack_keys.h"
 
 namespace pelverine::settings {
 
@@ -14,8 +18,9 @@ std::string checkUrl(std::string_view url);
 // A bare mail address: one '@', a name before it and a dotted domain after.
 std::string checkMailAddress(std::string_view address);
 
-// Exactly `bytes` bytes written as hex digits or as base64 (padded or not).
-std::string checkKeyText(std::string_view text, std::size_t bytes);
+// A pack key: its 32 bytes as 64 hex digits or as base64 (padded or not).
+// The key, or why the text is none.
+std::variant<pack::PublicKey, std::string> readPackKey(std::string_view text);
 
 // The referral marker: exactly 4 letters or digits.
 std::string checkReferralMarker(std::string_view text);
