@@ -271,7 +271,7 @@ bool Game::start(HostParts host, std::string& error) {
                                 [&loop] { loop.quit(); },
                                 stats_.get(),
                                 analytics_.get(),
-                                host.deviceClock,
+                                calendar,
                                 [this] { return chance_.next(); },
                                 daily_.get(),
                                 monitor_.get(),

@@ -130,8 +130,10 @@ class Game {
   display::ClipLibrary library_;
   std::unique_ptr<content::PackShelf> packs_;
   // The daily reward on the server clock, with the calendar and the random
-  // draws it needs; it outlives the shell, whose daily panel shows it.
-  time::SystemWallClock systemCalendar_;  // when the host has no calendar
+  // draws it needs; it outlives the shell, whose daily panel shows it. The
+  // system's calendar stands in when the host has none, for the shell's spin
+  // wheel too.
+  time::SystemWallClock systemCalendar_;
   std::unique_ptr<services::ServerClock> serverClock_;
   std::unique_ptr<economy::DailyReward> daily_;
   // Outlives the shell, whose promotion host points into its modules.

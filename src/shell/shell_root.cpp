@@ -368,10 +368,9 @@ void ShellRoot::buildAds() {
 }
 
 void ShellRoot::buildSpinWheel() {
-  const time::WallClock& device =
-      services_.deviceClock != nullptr ? *services_.deviceClock : systemCalendar_;
-  spinWheel_ = std::make_unique<economy::SpinWheel>(services_.main, services_.balances,
-                                                    services_.scheduler, device, services_.chance);
+  spinWheel_ =
+      std::make_unique<economy::SpinWheel>(services_.main, services_.balances, services_.scheduler,
+                                           services_.deviceClock, services_.chance);
   const ScreenParts screenParts{services_.library, services_.scheduler, sound_, texts_};
   const PanelParts parts{screenParts, *panels_, [this] { sound_.ClickSoundFun(); }};
   SpinPanel::Actions actions;

@@ -137,7 +137,7 @@ struct ShellServices {
   // Where the analytics events go; null logs none.
   services::AnalyticsService* analytics = nullptr;
   // The device's calendar, on which the spin wheel's wait runs.
-  const time::WallClock* deviceClock = nullptr;
+  const time::WallClock& deviceClock;
   // The game's chance: uniform draws from [0, 1); required.
   std::function<double()> chance;
   // The daily reward's rules; null shows no daily panel.
@@ -460,7 +460,6 @@ class ShellRoot {
   time::TimerHandle leaving_;
   // The spin wheel's rules and its panel, made once and kept from one title
   // entry to the next, so that a spin under way is never dropped.
-  time::SystemWallClock systemCalendar_;  // the calendar when the host gives none
   std::unique_ptr<economy::SpinWheel> spinWheel_;
   std::unique_ptr<SpinPanel> spinmcPanel;
   std::unique_ptr<ReferralRewards> referrals_;
