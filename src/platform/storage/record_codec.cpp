@@ -53,6 +53,10 @@ std::optional<Json> uintJson(std::uint32_t v) {
                        static_cast<std::uint8_t>(v >> 8), static_cast<std::uint8_t>(v)});
 }
 
+// Not the cloud copy's JSON (services/game_services/record_json.cpp): a
+// record file must give back every type as it was written, so an unsigned
+// number and a list's hole are marked with byte strings, which JSON text
+// cannot hold and which that copy's readers would not know.
 std::optional<Json> toJson(const Value& value, std::size_t depth) {
   switch (value.type()) {
     case Value::Type::Null:

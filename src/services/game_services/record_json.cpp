@@ -13,6 +13,10 @@ using storage::List;
 using storage::Map;
 using storage::Value;
 
+// Not the record file's encoding (platform/storage/record_codec.cpp), whose
+// byte strings mark unsigned numbers and holes: the cloud copy is plain JSON
+// text, read back by another data folder, so numbers stay numbers (their
+// range tells int from unsigned again) and a hole is null.
 std::optional<Json> toJson(const Value& value, std::size_t depth) {
   if (depth > storage::kMaxDepth) return std::nullopt;
   switch (value.type()) {
