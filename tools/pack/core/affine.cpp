@@ -11,28 +11,11 @@ namespace pelverine::pack {
 
 namespace {
 
-// Below this a transform has no inverse worth drawing with.
-constexpr double kSingular = 1e-12;
-
-Affine rotation(double degrees) {
-  const double r = degrees * std::numbers::pi / 180;
-  return {std::cos(r), std::sin(r), -std::sin(r), std::cos(r), 0, 0};
-}
+using render::Affine;
 
 bool isSeparator(char ch) { return std::isspace(static_cast<unsigned char>(ch)) || ch == ','; }
 
 }  // namespace
-
-Affine Affine::operator*(const Affine& inner) const {
-  return {a * inner.a + c * inner.b, b * inner.a + d * inner.b,     a * inner.c + c * inner.d,
-          b * inner.c + d * inner.d, a * inner.e + c * inner.f + e, b * inner.e + d * inner.f + f};
-}
-
-std::optional<Affine> Affine::inverse() const {
-  const double det = a * d - b * c;
-  if (std::abs(det) < kSingular) return std::nullopt;
-  return Affine{d / det, -b / det, -c / det, a / det, (c * f - d * e) / det, (b * e - a * f) / det};
-}
 
 std::optional<Affine> parseTransform(std::string_view text) {
   Affine result;
@@ -67,9 +50,10 @@ std::optional<Affine> parseTransform(std::string_view text) {
     } else if (name == "scale" && (v.size() == 1 || v.size() == 2)) {
       m = {v[0], 0, 0, v.size() == 2 ? v[1] : v[0], 0, 0};
     } else if (name == "rotate" && v.size() == 1) {
-      m = rotation(v[0]);
+      m = Affine::rotationDegrees(v[0]);
     } else if (name == "rotate" && v.size() == 3) {
-      m = Affine{1, 0, 0, 1, v[1], v[2]} * rotation(v[0]) * Affine{1, 0, 0, 1, -v[1], -v[2]};
+      m = Affine::translation(v[1], v[2]) * Affine::rotationDegrees(v[0]) *
+          Affine::translation(-v[1], -v[2]);
     } else if (name == "skewX" && v.size() == 1) {
       m = {1, 0, std::tan(v[0] * std::numbers::pi / 180), 1, 0, 0};
     } else if (name == "skewY" && v.size() == 1) {

@@ -45,7 +45,7 @@ bool isGroupEffect(std::string_view name) {
 
 struct Lift {
   pugi::xml_node node;
-  Affine parentTransform;  // from the node's parent's user space to the document's
+  render::Affine parentTransform;  // from the node's parent's user space to the document's
   int left = 0, top = 0, width = 0, height = 0;  // output pixels
   std::string picture;                           // base64 PNG
 };
@@ -76,7 +76,7 @@ class Finder {
   Finder(std::map<std::string, FilterRegion> regions, const std::set<std::string>& used)
       : regions_(std::move(regions)), used_(used) {}
 
-  void walk(pugi::xml_node node, const Affine& transform, bool liftable) {
+  void walk(pugi::xml_node node, const render::Affine& transform, bool liftable) {
     for (pugi::xml_node child : node.children()) {
       if (child.type() != pugi::node_element) continue;
       const std::string_view name = child.name();
@@ -92,7 +92,7 @@ class Finder {
       bool childLiftable = liftable && (name == "g" || name == "a") &&
                            std::string_view(child.attribute("style").value()).empty() &&
                            !used_.contains(child.attribute("id").value());
-      Affine inner = transform;
+      render::Affine inner = transform;
       if (childLiftable && child.attribute("transform")) {
         auto t = parseTransform(child.attribute("transform").value());
         if (t)
@@ -121,20 +121,20 @@ std::string base64Png(const render::Image& image) {
 
 struct OwnDisplacement {
   DisplacementPlan plan;
-  Affine transform;  // from the element's user space to the document's
+  render::Affine transform;  // from the element's user space to the document's
 };
 
 // The plan for computing `node`'s displacements, when its filter has some
 // and its user space maps onto pixels without turning or flipping.
 std::optional<OwnDisplacement> ownDisplacement(
-    pugi::xml_node node, const Affine& parentTransform,
+    pugi::xml_node node, const render::Affine& parentTransform,
     const std::map<std::string, pugi::xml_node>& filters) {
   const auto id = filterId(node.attribute("filter").value());
   const auto filter = id ? filters.find(*id) : filters.end();
   if (filter == filters.end()) return std::nullopt;
   auto plan = DisplacementPlan::of(filter->second);
   if (!plan) return std::nullopt;
-  Affine transform = parentTransform;
+  render::Affine transform = parentTransform;
   if (node.attribute("transform")) {
     auto own = parseTransform(node.attribute("transform").value());
     if (!own) return std::nullopt;
@@ -189,7 +189,7 @@ std::optional<std::string> prerenderFilters(std::string_view svg, int width, int
     if (!ref.empty() && ref.front() == '#') used.insert(std::string(ref.substr(1)));
   }
   Finder finder(filterRegions(doc), used);
-  finder.walk(root, Affine{}, true);
+  finder.walk(root, render::Affine{}, true);
   std::vector<Lift>& lifts = finder.found;
   if (lifts.empty()) return std::nullopt;
   for (std::size_t i = 0; i < lifts.size(); ++i) {
@@ -259,8 +259,8 @@ std::optional<std::string> prerenderFilters(std::string_view svg, int width, int
     }
     // Displacements are computed here, in the frame's pixels, and handed to
     // librsvg as pictures covering the frame in the element's user space.
-    const Affine& t = own->transform;
-    const UserRect frame{(frameX - t.e) / t.a, (frameY - t.f) / t.d, lift.width / scale / t.a,
+    const render::Affine& t = own->transform;
+    const UserRect frame{(frameX - t.tx) / t.a, (frameY - t.ty) / t.d, lift.width / scale / t.a,
                          lift.height / scale / t.d};
     DisplacementPlan plan = std::move(own->plan);
     const std::string probeId = fmt::format("{}{}-probe", kLiftIdPrefix, i);
@@ -286,12 +286,12 @@ std::optional<std::string> prerenderFilters(std::string_view svg, int width, int
       image.append_attribute("width") = fmt::format("{:.17g}", lift.width / scale).c_str();
       image.append_attribute("height") = fmt::format("{:.17g}", lift.height / scale).c_str();
       image.append_attribute("preserveAspectRatio") = "none";
-      const Affine& t = lift.parentTransform;
-      if (t.a != 1 || t.b != 0 || t.c != 0 || t.d != 1 || t.e != 0 || t.f != 0) {
+      const render::Affine& t = lift.parentTransform;
+      if (t.a != 1 || t.b != 0 || t.c != 0 || t.d != 1 || t.tx != 0 || t.ty != 0) {
         if (auto back = t.inverse()) {
           image.append_attribute("transform") =
               fmt::format("matrix({:.17g} {:.17g} {:.17g} {:.17g} {:.17g} {:.17g})", back->a,
-                          back->b, back->c, back->d, back->e, back->f)
+                          back->b, back->c, back->d, back->tx, back->ty)
                   .c_str();
         }
       }
