@@ -4,19 +4,20 @@
 #include <unistd.h>
 
 #include <fstream>
-#include <sstream>
+#include <limits>
 #include <stdexcept>
 #include <thread>
+#include <variant>
+
+#include "platform/files/read_file.h"
 
 namespace pelverine::pack {
 
 std::optional<std::string> readFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream out;
-  out << in.rdbuf();
-  if (in.bad()) return std::nullopt;
-  return std::move(out).str();
+  // The tool's sources and packs have no size limit of their own.
+  auto read = files::readWholeFile(path, std::numeric_limits<std::uintmax_t>::max());
+  if (auto* text = std::get_if<std::string>(&read)) return std::move(*text);
+  return std::nullopt;
 }
 
 bool writeFileIfChanged(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) {

@@ -11,7 +11,8 @@
 
 namespace pelverine::pack {
 
-// The file's bytes, or nullopt if it cannot be read.
+// The file's bytes, or nullopt if it cannot be read (the platform's
+// whole-file read, without its size limit).
 std::optional<std::string> readFile(const std::filesystem::path& path);
 
 // Writes `bytes` unless the file already holds exactly them. Returns true if
