@@ -15,7 +15,7 @@ struct ReadError {
 };
 
 // The file's bytes as text, or why not: missing, unreadable, a directory, or
-// larger than `maxBytes`.
+// larger than `maxBytes`. A pipe, which has no size, is read to its end.
 std::variant<std::string, ReadError> readWholeFile(const std::filesystem::path& path,
                                                    std::uintmax_t maxBytes);
 
