@@ -184,8 +184,8 @@ bool Game::start(HostParts host, std::string& error) {
   };
   pageParts.hints.charge = [this](const framework::hints::HintRequest& request,
                                   std::function<void(bool)> answer) {
-    shell_->hintPanel().hints().deductHint1PuzzleCoins(std::move(answer), request.level,
-                                                       request.number, request.kind);
+    shell_->hintPanel().hints().deductHint1PuzzleCoins(std::move(answer), request.number,
+                                                       request.kind);
   };
   pageParts.hintPrice = [this] { return shell_->hintPanel().hints().currentPrice(); };
   page_ = std::make_unique<host::LevelPage>(std::move(pageParts));

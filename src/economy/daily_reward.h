@@ -37,7 +37,7 @@ class DailyReward {
   // its name says): exactly this much is not yet open.
   static constexpr double kGateSeconds = 28'800;
   static constexpr int kSecondsPerHour = 3'600;
-  static constexpr int kWaitHours = 8;  // `HoursValue` when the wait is whole
+  static constexpr int kWaitHours = 8;  // the hours a notice shows for a whole wait
   // The title opens the panel by itself at this balance or below; the store
   // box opens it below the other.
   static constexpr std::int32_t kTitleLimit = 300;
@@ -94,7 +94,6 @@ class DailyReward {
   int keyloader() const { return keyloader_; }
   // `btnClose` shows once the coin slot has been claimed.
   bool closable() const { return closable_; }
-  int HoursValue() const { return HoursValue_; }
   bool dateKeeperRunning() const { return DailyAdTime.pending(); }
   // The store's `drbox` indicator: step 2 while the gate is known open.
   bool gateKnownOpen() const { return main_.fields().gift_Timer_checked; }
@@ -102,8 +101,8 @@ class DailyReward {
   // The amount drawn for `balance` with `r` in [0, 1); a negative balance
   // draws as 0.
   static std::int32_t drawAmount(std::int32_t balance, double r);
-  // `HoursValue` for an elapsed time of the gate, or `current` outside 1
-  // to 28,800 seconds.
+  // The whole hours a notice shows for an elapsed time of the gate, or
+  // `current` outside 1 to 28,800 seconds.
   static int hoursLeft(double elapsed, int current);
 
  private:

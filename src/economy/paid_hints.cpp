@@ -45,7 +45,7 @@ void PaidHints::setFlag(bool& field, const char* key) {
   main_.put(key, storage::Value::boolean(true));
 }
 
-void PaidHints::deductHint1PuzzleCoins(Answer successFn, int /*level*/, int hintNumber, int kind) {
+void PaidHints::deductHint1PuzzleCoins(Answer successFn, int hintNumber, int kind) {
   Hint1funSuccess = std::move(successFn);
   HpuzzNo = hintNumber;
   BZoomID = kind;

@@ -77,9 +77,9 @@ class PaidHints {
   bool owns(std::string_view key) const;
 
   // The level's request: answers true once the hint is owned or paid for,
-  // false when the panel is closed, never when the request lapses. `level`
-  // is the caller's own number; the key is built from the page's.
-  void deductHint1PuzzleCoins(Answer successFn, int level, int hintNumber, int kind);
+  // false when the panel is closed, never when the request lapses. The
+  // hint's key is built from the hosted page's level.
+  void deductHint1PuzzleCoins(Answer successFn, int hintNumber, int kind);
   // Buys the pending hint: owned ones are free, others are charged.
   void Hint1deductCoins();
 

@@ -13,10 +13,9 @@ namespace pelverine::economy {
 
 // Why the store was opened, kept in `selectedState`; its close refreshes by it.
 inline constexpr int JUST_EARN_COINS = 0;  // a plain visit, and every tab switch
-inline constexpr int ENABLE_WALKTHROUGH_COINS =
-    5;                                           // the walkthrough panel's confirm, short of coins
-inline constexpr int walkthrough_Selection = 8;  // the walkthrough panel's earn button
-inline constexpr int hint_Selection = 10;
+// The walkthrough panel's confirm, short of coins.
+inline constexpr int ENABLE_WALKTHROUGH_COINS = 5;
+inline constexpr int walkthrough_Selection = 8;     // the walkthrough panel's earn button
 inline constexpr int hint1_Selection = 10;          // the hint panel's earn button
 inline constexpr int Hint1_PUZZLE_EARN_COINS = 11;  // the hint panel's confirm, short of coins
 

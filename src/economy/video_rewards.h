@@ -21,8 +21,8 @@ enum class VideoPurpose {
   none,
   storeCoins,  // the store's coins tab: the reward popup, 150 coins
   storeKeys,   // the store's keys tab: the reward popup, one key
-  hintPanel,   // the paid-hint panel (`InLevel`): 150 coins at once
-  rewardBox,   // the level-end reward box (`Reward_ADS`): its amount plus 5 at the close
+  hintPanel,   // the paid-hint panel: 150 coins at once
+  rewardBox,   // the level-end reward box: its amount plus 5 at the close
 };
 
 // Keeps the one purpose of the pending rewarded video and routes the video's
@@ -44,8 +44,6 @@ class VideoRewards {
   // An asker records what its video is for, just before asking for it.
   void ask(VideoPurpose purpose);
   VideoPurpose pending() const { return purpose_; }
-  bool InLevel() const { return purpose_ == VideoPurpose::hintPanel; }
-  bool Reward_ADS() const { return purpose_ == VideoPurpose::rewardBox; }
   // The box's video earned its reward; the box pays when the video closes.
   bool LevelReward1() const { return LevelReward1_; }
 

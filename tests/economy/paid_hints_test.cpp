@@ -45,8 +45,7 @@ struct Fixture {
     std::filesystem::remove_all(dir, ignored);
   }
   void ask(int number, int kind = kSceneKind) {
-    hints->deductHint1PuzzleCoins([this](bool paid) { answers.push_back(paid); }, level, number,
-                                  kind);
+    hints->deductHint1PuzzleCoins([this](bool paid) { answers.push_back(paid); }, number, kind);
   }
   std::int32_t coins() const { return balances->coins(); }
 

@@ -292,7 +292,7 @@ TEST_P(AllLanguages, EveryTextShownFitsItsBoxWithEveryGlyph) {
   }
   HintPanel& hint = driver_->game().shell().hintPanel();
   driver_->game().mainStorage().fields().totalCoins = 0;
-  hint.hints().deductHint1PuzzleCoins([](bool) {}, 1, 1, 2);
+  hint.hints().deductHint1PuzzleCoins([](bool) {}, 1, 2);
   ASSERT_TRUE(hint.shown());
   checkScreen("hint panel");
   hint.hints().btnClose();

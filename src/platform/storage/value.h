@@ -112,7 +112,6 @@ class Value {
 
   bool boolOr(bool fallback) const { return asBool().value_or(fallback); }
   std::int32_t intOr(std::int32_t fallback) const { return asInt().value_or(fallback); }
-  std::uint32_t uintOr(std::uint32_t fallback) const { return asUint().value_or(fallback); }
   double realOr(double fallback) const { return asReal().value_or(fallback); }
   std::string textOr(std::string_view fallback) const;
 

@@ -57,9 +57,6 @@ class LocalAds final : public AdService {
   bool isRewardedVideoAvailable() const override { return initialised_; }
   void showRewardedVideo() override;
 
-  // A card is up.
-  bool showing() const { return showing_; }
-
  private:
   // Runs `event` on a later turn of the loop.
   void later(std::int64_t ms, std::function<void()> event);
