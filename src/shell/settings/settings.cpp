@@ -30,10 +30,17 @@ enum class Kind {
   ScrambleKey
 };
 
-using TextSlot = std::optional<std::string>& (*)(Settings&);
-using ListSlot = std::vector<std::string>& (*)(Settings&);
-using SwitchSlot = std::optional<bool>& (*)(Settings&);
-using KeySlot = std::optional<pack::PublicKey>& (*)(Settings&);
+// What a field is read into. The table's lambdas name these as their return
+// type: clang-format misreads `-> auto&` inside a braced list and scatters the
+// table.
+using Text = std::optional<std::string>;
+using List = std::vector<std::string>;
+using Flag = std::optional<bool>;
+using Key = std::optional<pack::PublicKey>;
+using TextSlot = Text& (*)(Settings&);
+using ListSlot = List& (*)(Settings&);
+using SwitchSlot = Flag& (*)(Settings&);
+using KeySlot = Key& (*)(Settings&);
 
 struct Field {
   std::string_view name;
@@ -52,164 +59,76 @@ struct Group {
 const std::vector<Group>& schema() {
   static const std::vector<Group> groups{
       {"level_server",
-       {{"primary", Kind::Url, [](Settings & s) -> auto& {return s.levelServer.primary;
-}
-}  // namespace
-, {
-  "fallback", Kind::Url, [](Settings & s) -> auto& { return s.levelServer.fallback; }
-}
-}  // namespace pelverine::settings
-}
-, {"statistics_server",
-   {{"base_url", Kind::Url, [](Settings& s) -> auto& {return s.statisticsServer;
-}
-}
-}
-}
-, {"server_clock", {{"url", Kind::Url, [](Settings& s) -> auto& {return s.serverClock;
-}
-}
-}
-}
-, {"country_lookup", {{"url", Kind::Url, [](Settings& s) -> auto& {return s.countryLookup;
-}
-}
-}
-}
-, {"promotion_server", {{"base_url", Kind::Url, [](Settings& s) -> auto& {return s.promotionServer;
-}
-}
-, {"fallback_url", Kind::Url, [](Settings& s) -> auto& {return s.promotionFallback;
-}
-}
-, {
-  "folder", Kind::Text, [](Settings & s) -> auto& { return s.promotionFolder; }
-}
-}
-}
-, {"promotion_assets", {{"base_url", Kind::Url, [](Settings& s) -> auto& {return s.promotionAssets;
-}
-}
-, {
-  "folder", Kind::Text, [](Settings & s) -> auto& { return s.promotionAssetsFolder; }
-}
-}
-}
-, {"connectivity_probe", {{"url", Kind::Url, [](Settings& s) -> auto& {return s.connectivityProbe;
-}
-}
-}
-}
-, {"packs", {{"public_key", Kind::PackKey, nullptr, nullptr, nullptr,
-              [](Settings& s) -> auto& {return s.packs.publicKey;
-}
-}
-}
-}
-, {"ads", {{"application_key", Kind::Text, [](Settings& s) -> auto& {return s.ads.applicationKey;
-}
-}
-, {
-  "interstitials", Kind::Switch, nullptr, nullptr, [](Settings & s) -> auto& {
-    return s.ads.interstitials;
-  }
-}
-}
-}
-, {"links", {{"store_page", Kind::Url, [](Settings& s) -> auto& {return s.links.storePage;
-}
-}
-, {"more_games_page", Kind::Url, [](Settings& s) -> auto& {return s.links.moreGamesPage;
-}
-}
-, {"support_mail", Kind::MailAddress, [](Settings& s) -> auto& {return s.links.supportMail;
-}
-}
-, {"support_copies", Kind::MailList, nullptr,
-   [](Settings& s) -> auto& {return s.links.supportCopies;
-}
-}
-, {"social_page", Kind::Url, [](Settings& s) -> auto& {return s.links.socialPage;
-}
-}
-, {"microblog_page", Kind::Url, [](Settings& s) -> auto& {return s.links.microblogPage;
-}
-}
-, {"photo_page", Kind::Url, [](Settings& s) -> auto& {return s.links.photoPage;
-}
-}
-, {"support_chat", Kind::Url, [](Settings& s) -> auto& {return s.links.supportChat;
-}
-}
-, {"follow_chat", Kind::Url, [](Settings& s) -> auto& {return s.links.followChat;
-}
-}
-, {"walkthrough_videos", Kind::UrlList, nullptr,
-   [](Settings& s) -> auto& {return s.links.walkthroughVideos;
-}
-}
-, {"more_games_slot", Kind::UrlList, nullptr,
-   [](Settings& s) -> auto& {return s.links.moreGamesSlot;
-}
-}
-, {"picture_links", Kind::UrlList, nullptr, [](Settings& s) -> auto& {return s.links.pictureLinks;
-}
-}
-, {"product_pages", Kind::UrlList, nullptr, [](Settings& s) -> auto& {return s.links.productPages;
-}
-}
-, {"product_names", Kind::TextList, nullptr, [](Settings& s) -> auto& {return s.links.productNames;
-}
-}
-, {"new_release_page", Kind::Url, [](Settings& s) -> auto& {return s.links.newReleasePage;
-}
-}
-, {"new_release_name", Kind::Text, [](Settings& s) -> auto& {return s.links.newReleaseName;
-}
-}
-, {"offline_promotion_page", Kind::Url,
-   [](Settings& s) -> auto& {return s.links.offlinePromotionPage;
-}
-}
-, {"offline_promotion_name", Kind::Text,
-   [](Settings& s) -> auto& {return s.links.offlinePromotionName;
-}
-}
-, {"offline_reward_page", Kind::Url, [](Settings& s) -> auto& {return s.links.offlineRewardPage;
-}
-}
-, {
-  "offline_reward_name", Kind::Text, [](Settings & s) -> auto& { return s.links.offlineRewardName; }
-}
-}
-}
-, {"identifiers",
-   {{"application_id", Kind::Text, [](Settings& s) -> auto& {return s.identifiers.applicationId;
-}
-}
-, {"leaderboard_id", Kind::Text, [](Settings& s) -> auto& {return s.identifiers.leaderboardId;
-}
-}
-, {
-  "game_key", Kind::Text, [](Settings & s) -> auto& { return s.identifiers.gameKey; }
-}
-}
-}
-, {"referral", {{"marker", Kind::Marker, [](Settings& s) -> auto& {return s.referral.marker;
-}
-}
-, {"key", Kind::ScrambleKey, [](Settings& s) -> auto& {return s.referral.key;
-}
-}
-, {
-  "database_file", Kind::Text, [](Settings & s) -> auto& { return s.referral.databaseFile; }
-}
-}
-}
-,
-}
-;
-return groups;
+       {{"primary", Kind::Url, [](Settings& s) -> Text& { return s.levelServer.primary; }},
+        {"fallback", Kind::Url, [](Settings& s) -> Text& { return s.levelServer.fallback; }}}},
+      {"statistics_server",
+       {{"base_url", Kind::Url, [](Settings& s) -> Text& { return s.statisticsServer; }}}},
+      {"server_clock", {{"url", Kind::Url, [](Settings& s) -> Text& { return s.serverClock; }}}},
+      {"country_lookup",
+       {{"url", Kind::Url, [](Settings& s) -> Text& { return s.countryLookup; }}}},
+      {"promotion_server",
+       {{"base_url", Kind::Url, [](Settings& s) -> Text& { return s.promotionServer; }},
+        {"fallback_url", Kind::Url, [](Settings& s) -> Text& { return s.promotionFallback; }},
+        {"folder", Kind::Text, [](Settings& s) -> Text& { return s.promotionFolder; }}}},
+      {"promotion_assets",
+       {{"base_url", Kind::Url, [](Settings& s) -> Text& { return s.promotionAssets; }},
+        {"folder", Kind::Text, [](Settings& s) -> Text& { return s.promotionAssetsFolder; }}}},
+      {"connectivity_probe",
+       {{"url", Kind::Url, [](Settings& s) -> Text& { return s.connectivityProbe; }}}},
+      {"packs",
+       {{"public_key", Kind::PackKey, nullptr, nullptr, nullptr,
+         [](Settings& s) -> Key& { return s.packs.publicKey; }}}},
+      {"ads",
+       {{"application_key", Kind::Text, [](Settings& s) -> Text& { return s.ads.applicationKey; }},
+        {"interstitials", Kind::Switch, nullptr, nullptr,
+         [](Settings& s) -> Flag& { return s.ads.interstitials; }}}},
+      {"links",
+       {{"store_page", Kind::Url, [](Settings& s) -> Text& { return s.links.storePage; }},
+        {"more_games_page", Kind::Url, [](Settings& s) -> Text& { return s.links.moreGamesPage; }},
+        {"support_mail", Kind::MailAddress,
+         [](Settings& s) -> Text& { return s.links.supportMail; }},
+        {"support_copies", Kind::MailList, nullptr,
+         [](Settings& s) -> List& { return s.links.supportCopies; }},
+        {"social_page", Kind::Url, [](Settings& s) -> Text& { return s.links.socialPage; }},
+        {"microblog_page", Kind::Url, [](Settings& s) -> Text& { return s.links.microblogPage; }},
+        {"photo_page", Kind::Url, [](Settings& s) -> Text& { return s.links.photoPage; }},
+        {"support_chat", Kind::Url, [](Settings& s) -> Text& { return s.links.supportChat; }},
+        {"follow_chat", Kind::Url, [](Settings& s) -> Text& { return s.links.followChat; }},
+        {"walkthrough_videos", Kind::UrlList, nullptr,
+         [](Settings& s) -> List& { return s.links.walkthroughVideos; }},
+        {"more_games_slot", Kind::UrlList, nullptr,
+         [](Settings& s) -> List& { return s.links.moreGamesSlot; }},
+        {"picture_links", Kind::UrlList, nullptr,
+         [](Settings& s) -> List& { return s.links.pictureLinks; }},
+        {"product_pages", Kind::UrlList, nullptr,
+         [](Settings& s) -> List& { return s.links.productPages; }},
+        {"product_names", Kind::TextList, nullptr,
+         [](Settings& s) -> List& { return s.links.productNames; }},
+        {"new_release_page", Kind::Url,
+         [](Settings& s) -> Text& { return s.links.newReleasePage; }},
+        {"new_release_name", Kind::Text,
+         [](Settings& s) -> Text& { return s.links.newReleaseName; }},
+        {"offline_promotion_page", Kind::Url,
+         [](Settings& s) -> Text& { return s.links.offlinePromotionPage; }},
+        {"offline_promotion_name", Kind::Text,
+         [](Settings& s) -> Text& { return s.links.offlinePromotionName; }},
+        {"offline_reward_page", Kind::Url,
+         [](Settings& s) -> Text& { return s.links.offlineRewardPage; }},
+        {"offline_reward_name", Kind::Text,
+         [](Settings& s) -> Text& { return s.links.offlineRewardName; }}}},
+      {"identifiers",
+       {{"application_id", Kind::Text,
+         [](Settings& s) -> Text& { return s.identifiers.applicationId; }},
+        {"leaderboard_id", Kind::Text,
+         [](Settings& s) -> Text& { return s.identifiers.leaderboardId; }},
+        {"game_key", Kind::Text, [](Settings& s) -> Text& { return s.identifiers.gameKey; }}}},
+      {"referral",
+       {{"marker", Kind::Marker, [](Settings& s) -> Text& { return s.referral.marker; }},
+        {"key", Kind::ScrambleKey, [](Settings& s) -> Text& { return s.referral.key; }},
+        {"database_file", Kind::Text,
+         [](Settings& s) -> Text& { return s.referral.databaseFile; }}}},
+  };
+  return groups;
 }
 
 // Edit distance, for suggesting the key a typo was meant to be.
