@@ -217,7 +217,7 @@ void ShellRoot::buildPanels() {
   LevelPanelActions level;
   level.home = [this] { MainMenu(false); };
   level.raise = [this] { raisePanels(); };
-  level.store = [this] { earnCoins(economy::JUST_EARN_COINS); };
+  level.store = [this] { mcEarnCoins->earnCoins(economy::JUST_EARN_COINS); };
   level.watchVideo = [this] { mcEarnCoins->askVideo(economy::VideoPurpose::rewardBox); };
   level.storeShown = [this] { return mcEarnCoins->shown(); };
   level.rewardClaimed = [this] {
@@ -247,7 +247,7 @@ void ShellRoot::buildPanels() {
   hinted.stepLabel = services_.levels.hosted.stepLabel;
   hinted.refreshCoins = services_.levels.hosted.refreshCoins;
   economy::HintRoutes routes;
-  routes.earnCoins = [this](int reason) { earnCoins(reason); };
+  routes.earnCoins = [this](int reason) { mcEarnCoins->earnCoins(reason); };
   // The hint panel's video records its purpose, so it alone pays 150 at once.
   routes.watchVideo = [this] { mcEarnCoins->askVideo(economy::VideoPurpose::hintPanel); };
   mcHint11PuzzleContainer = std::make_unique<HintPanel>(
@@ -326,7 +326,7 @@ void ShellRoot::buildHelp() {
     if (services_.links != nullptr) services_.links->open(link);
   };
   hooks.raise = [this] { raisePanels(); };
-  hooks.earnCoins = [this](int reason) { earnCoins(reason); };
+  hooks.earnCoins = [this](int reason) { mcEarnCoins->earnCoins(reason); };
   hooks.logGliterGlowClicked = [this](int level) { analytics_.logGliterGlowClicked(level); };
   hooks.logGliterGlowYes = [this](int level) { analytics_.logGliterGlowYes(level); };
   hooks.logGliterGlowNo = [this](int level) { analytics_.logGliterGlowNo(level); };
@@ -375,7 +375,7 @@ void ShellRoot::buildSpinWheel() {
   const PanelParts parts{screenParts, *panels_, [this] { sound_.ClickSoundFun(); }};
   SpinPanel::Actions actions;
   actions.spwheelshow = [this] { title_->spwheelshow(spinWheel_->spinsLeft()); };
-  actions.earnCoins = [this](int reason) { earnCoins(reason); };
+  actions.earnCoins = [this](int reason) { mcEarnCoins->earnCoins(reason); };
   actions.onTitle = [this] { return screen() == kTitleLabel; };
   spinmcPanel = std::make_unique<SpinPanel>(parts, services_.tweener, *spinWheel_,
                                             services_.balances, std::move(actions));
@@ -419,7 +419,7 @@ void ShellRoot::buildStore() {
   help.updateCoinsWalkthrough = [this] { help_->updateCoinsWalkthrough(); };
   VideoAskers& askers = ads_->askers();
   askers.storeSpinner = [this](bool turning) { mcEarnCoins->panel().showWaiting(turning); };
-  askers.doWatchVideoAction = [this] { doWatchVideoAction(); };
+  askers.doWatchVideoAction = [this] { mcEarnCoins->doWatchVideoAction(); };
   askers.rewardBoxEarned = [this] {
     return mcEarnCoins->videos().LevelReward1() && play_.rewardBoxShown();
   };
@@ -429,12 +429,6 @@ void ShellRoot::buildStore() {
   };
   askers.videoEnded = [this] { mcEarnCoins->videoClosed(); };
 }
-
-void ShellRoot::earnCoins(int reason) { mcEarnCoins->earnCoins(reason); }
-
-void ShellRoot::earnCoins2(int reason) { mcEarnCoins->earnCoins2(reason); }
-
-void ShellRoot::doWatchVideoAction() { mcEarnCoins->doWatchVideoAction(); }
 
 void ShellRoot::logoFinished() {
   services_.audio.stopAll();

@@ -240,14 +240,8 @@ class ShellRoot {
   // filled (`Pause_promo_init`).
   void completePanelBuilt(display::Node& art);
 
-  // The earn-coins store on its coins or keys tab, `reason` kept as
-  // `selectedState` for the store's close (economy::JUST_EARN_COINS and the
-  // others in economy/store_visit.h).
-  void earnCoins(int reason = economy::JUST_EARN_COINS);
-  void earnCoins2(int reason = economy::JUST_EARN_COINS);
-  // The payout router: the rewarded video asked for last earned its reward.
-  void doWatchVideoAction();
-  // The store, its reward popup and gift notice, the video purposes
+  // The earn-coins store (`store().earnCoins(reason)` opens it on its coins
+  // tab), its reward popup and gift notice, the video purposes
   // (`store().askVideo(purpose)` asks for a video) and the doors its
   // buttons lead to (`store().doors()`).
   EarnCoins& store() { return *mcEarnCoins; }
@@ -279,9 +273,6 @@ class ShellRoot {
   // Interstitials and rewarded videos; the askers of a video hand it their
   // parts through `ads().askers()`.
   AdMediation& ads() { return *ads_; }
-  // The one entry for a rewarded video, once the asker has recorded what it
-  // is for; the reward comes back through the payout router.
-  void displayIncentivizedAd() { ads_->displayIncentivizedAd(); }
   bool adCardShown() const { return adCard_ && adCard_->shown(); }
   const LevelPlay& levelPlay() const { return play_; }
   std::int32_t coins() const { return services_.balances.coins(); }
@@ -291,8 +282,6 @@ class ShellRoot {
   void ContactDetails();
   // The support mail and the studio's links.
   const StudioLinks& studio() const { return *studio_; }
-  // The level-completion handler's offer of the follow-us popup.
-  void socialPop() { follow_->socialPop(ssst); }
 
   // The overlay panels, for the level-completion handler, the language
   // panel and tests.

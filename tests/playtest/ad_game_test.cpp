@@ -68,7 +68,7 @@ TEST_F(AdGame, PlayAgainOnTheCompletePanelShowsAnAd) {
 
 TEST_F(AdGame, AVideoHoldsTheCoinsStillWhileItPlaysAndTheLevelGoesOnAfterIt) {
   run("tap play_btn\nwait 1000");
-  shell().displayIncentivizedAd();
+  shell().ads().displayIncentivizedAd();
   run("wait 100");
   ASSERT_TRUE(shell().adCardShown());
   const std::int32_t coins = shell().coins();

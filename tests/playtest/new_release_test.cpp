@@ -124,7 +124,7 @@ TEST_F(NewRelease, ThePlaqueAsksBeforeTheNewGameOpensAndTheStoreClosedAtALevelsE
   tap("clm");
   driver->advance(3000);
   EXPECT_FALSE(shell.newRelease().shown());
-  shell.earnCoins(0);
+  shell.store().earnCoins(0);
   ASSERT_TRUE(shell.store().shown());
   shell.store().close();
   EXPECT_TRUE(shown("newReleaseButton"));

@@ -73,7 +73,7 @@ TEST_F(Store, AStoreVideoIsClaimedOnceInAPopupThatHoldsTheStoreUntilThen) {
   driver->advance(kCardUpMs);
   EXPECT_FALSE(shell().adCardShown());
   shell().store().videos().ask(economy::VideoPurpose::storeKeys);
-  shell().doWatchVideoAction();
+  shell().store().doWatchVideoAction();
   EXPECT_FALSE(shell().store().rewardPopup().keys());
 
   tap("clm1");
@@ -131,7 +131,7 @@ TEST_F(Store, AVideoLeftEarlyOpensNothingAndTheGiftIsNeverThere) {
   watchVideo(false);
   EXPECT_FALSE(shown("rewardpop"));
   // A reward arriving after its video ended pays nobody.
-  shell().doWatchVideoAction();
+  shell().store().doWatchVideoAction();
   EXPECT_FALSE(shown("rewardpop"));
   EXPECT_EQ(coins(), host::kStartingCoins);
 

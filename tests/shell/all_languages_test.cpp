@@ -301,7 +301,7 @@ TEST_P(AllLanguages, EveryTextShownFitsItsBoxWithEveryGlyph) {
   // The store on both tabs, a video on the ad stand-in's card (running and
   // watched), the reward popup on its keys and coins steps, the gift notice,
   // and the wait before a timed interstitial.
-  shell.earnCoins2(economy::JUST_EARN_COINS);
+  shell.store().earnCoins2(economy::JUST_EARN_COINS);
   checkScreen("store, keys tab");
   for (const char* tab : {"p2", "p1"}) {
     tap(tab);
