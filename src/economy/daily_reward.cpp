@@ -64,7 +64,7 @@ void DailyReward::dailyreward() {
     openPanel();
     return;
   }
-  // `gettime`: the gate check.
+  // The gate check.
   const std::uint64_t asked = openings_;
   startDateKeeper();
   services_.askClock([this, asked](const services::ClockAnswer& answer) {
@@ -77,7 +77,7 @@ void DailyReward::dailyreward() {
 }
 
 void DailyReward::drpopupfun() {
-  // `gettime5`: the store box.
+  // The store box's check: how long is left, or whether the panel opens.
   const std::uint64_t asked = openings_;
   services_.askClock([this, asked](const services::ClockAnswer& answer) {
     if (asked != openings_) return;
@@ -147,9 +147,9 @@ void DailyReward::openPanel() {
   writeDate("Day_Before", "Month_Before", "Year_Before");
   fields.gift_Timer_checked = false;
   putBool("gift_Timer_checked", false);
-  // `gettime1`: records the server's time just after the opening. The record
-  // is written at once, so a kill cannot bring back the old time and with it
-  // an early second reward.
+  // Records the server's time just after the opening. The record is written
+  // at once, so a kill cannot bring back the old time and with it an early
+  // second reward.
   const std::uint64_t asked = openings_;
   recording_ = true;
   services_.askClock([this, asked](const services::ClockAnswer& answer) {

@@ -33,8 +33,8 @@ enum class Claim {
 // step of every slot, so a panel shown again draws the same state.
 class DailyReward {
  public:
-  // Length of the gate in server seconds (`day_milisec`, seconds whatever
-  // its name says): exactly this much is not yet open.
+  // Length of the gate in server seconds, eight hours: exactly this much is
+  // not yet open.
   static constexpr double kGateSeconds = 28'800;
   static constexpr int kSecondsPerHour = 3'600;
   static constexpr int kWaitHours = 8;  // the hours a notice shows for a whole wait
@@ -54,7 +54,8 @@ class DailyReward {
     const time::WallClock& device;
     // Uniform in [0, 1), for the amount's draw.
     std::function<double()> uniform;
-    // One question to the server clock (`gettime`, `gettime1`, `gettime5`).
+    // One question to the server clock: the gate check, the store box's
+    // check and the recording of an opening each ask one.
     std::function<void(services::ServerClock::Answer)> askClock;
   };
 

@@ -61,8 +61,7 @@ class Glitter {
   void reset() { isEnoughCoinAvaiable_Gliter = false; }
 
   // How the HUD shows `level`: the button on while glitter is on, and the
-  // price tag `gtxt` only while it is neither paid, on nor the free level
-  // (`GlitterValueUpdate`).
+  // price tag `gtxt` only while it is neither paid, on nor the free level.
   bool switchedOn(int level) const;
   bool priceTagShown(int level) const;
 

@@ -46,7 +46,7 @@ struct HintPanelView {
   std::function<void(std::int32_t coins)> showShort;
   std::function<void()> hide;
   std::function<bool()> shown;
-  // `updateCoinsHint1Puzzle`: the panel's `txtCoins`.
+  // Shows the balance in the panel's `txtCoins`.
   std::function<void(std::int32_t coins)> showCoins;
 };
 
@@ -83,10 +83,9 @@ class PaidHints {
   // Buys the pending hint: owned ones are free, others are charged.
   void Hint1deductCoins();
 
-  // The panel's buttons (`mcHint11PuzzleAction`): confirm buys when the
-  // coins cover the price, else opens the store (11); the second store
-  // button opens it with reason 10; the video asks for one video; close
-  // hides the panel and refuses.
+  // The panel's buttons: confirm buys when the coins cover the price, else
+  // opens the store (11); the second store button opens it with reason 10;
+  // the video asks for one video; close hides the panel and refuses.
   void btnConfirm();
   void btnConfirm1();
   void btnConfirm_ADS();

@@ -37,7 +37,7 @@ class SpinWheel {
   static constexpr std::int64_t kTickMs = 1000;
   static constexpr std::int64_t kTickDelayMs = 500;
   static constexpr int kSegments = 8;
-  // Coins of the segments `h1` to `h8` (`countvalues1` to `countvalues8`).
+  // Coins of the segments `h1` to `h8`.
   static constexpr std::array<std::int32_t, kSegments> kSegmentCoins{5, 15, 10, 5, 20, 10, 5, 10};
 
   SpinWheel(host::MainStorage& main, Balances& balances, time::Scheduler& scheduler,

@@ -19,7 +19,7 @@ namespace pelverine::shell {
 // What the mediation asks of the rest of the shell; every member may be
 // left empty.
 struct AdShell {
-  // A level module is in the level container (`MC1`).
+  // A level is loaded on the game page.
   std::function<bool()> levelLoaded;
   // `_isAppInBackground`: set from deActivate until Activate, an open ad too.
   std::function<bool()> inBackground;

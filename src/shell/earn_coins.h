@@ -45,7 +45,7 @@ struct StoreLevelView {
   std::function<std::string()> stepLabel;
   // The level's hint card (`mcHintContainer`) is up.
   std::function<bool()> hintCardShown;
-  // Hides the level's hint markers (`GlowVisFalseFun`).
+  // Hides the level's hint markers.
   std::function<void()> hideHints;
   // Puts the shell's panels back over the level, which the host adds over them.
   std::function<void()> raise;

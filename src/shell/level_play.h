@@ -32,8 +32,8 @@ struct HostedLevel {
   std::function<void()> refreshCoins;
   // The pause popup was closed: the level's music comes back (`sounseting`).
   std::function<void()> sounseting;
-  // The level's hint card is up (`mcHintContainer`), and the level's hint
-  // markers are hidden (`GlowVisFalseFun`).
+  // The level's hint card is up (`mcHintContainer`), and hides the level's
+  // hint markers.
   std::function<bool()> hintCardShown;
   std::function<void()> hideHints;
 };
@@ -86,7 +86,7 @@ class LevelPlay {
   // The game page is entered for `level`: the pause popup is prepared
   // (`Pause_promo_init`), the timer is off and the out-of-coins popup hidden.
   void enterPage(int level);
-  // The level has been handed over (`loadComple`): timer on.
+  // The level has been handed over: timer on.
   void handedOver() { charge_.start(); }
 
   // The level's pause button shows the pause popup; its continue

@@ -53,9 +53,9 @@ struct PromoModule {
   // Every module has at least one new release; the exit module has at least
   // one offer in each of the other three lists as well.
   std::vector<PromoOffer> newReleases;
-  std::vector<PromoOffer> recommended;  // `RecomondedGame_Name`
-  std::vector<PromoOffer> trending;     // `TrendingGameGame_Name`
-  std::vector<PromoOffer> latest;       // `LatestGameGame_Name`
+  std::vector<PromoOffer> recommended;  // the exit panel's recommended games
+  std::vector<PromoOffer> trending;     // its trending games
+  std::vector<PromoOffer> latest;       // its latest games
 };
 
 // The four lists of a module, in the order of the exit module's categories

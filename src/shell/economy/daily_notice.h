@@ -24,7 +24,7 @@ class DailyNotice {
   static constexpr int kNoAnswerStep = 3;  // the clock did not answer
 
   // Builds the notice `name`, hidden, into `layer`; its plaque `btnclose`
-  // (`dropopupclose`) puts it back to rest.
+  // puts it back to rest.
   DailyNotice(ScreenParts parts, display::Node& layer, const char* name);
   DailyNotice(const DailyNotice&) = delete;
   DailyNotice& operator=(const DailyNotice&) = delete;

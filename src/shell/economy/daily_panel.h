@@ -52,7 +52,7 @@ class DailyPanel {
   // The rules opened the panel afresh: the amount, every slot's step, the
   // words in the current language and the balances; no close ring yet.
   void show();
-  // `cls_fun`: hides it; coins or a key still on their way land at once.
+  // The close ring: hides it; coins or a key still on their way land at once.
   void hide();
   bool shown() const;
   // The balances on the panel's counters, whichever screen it is over.

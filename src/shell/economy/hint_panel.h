@@ -37,7 +37,7 @@ class HintPanel {
   const economy::PaidHints& hints() const { return hints_; }
 
   bool shown() const { return panel_.shown(); }
-  // The balance on the slate (`updateCoinsHint1Puzzle`), shown or not.
+  // The balance on the slate, shown or not.
   void showCoins(std::int32_t coins);
   // The hourglass turns: a video was asked for and has not opened yet.
   bool waiting() const;

@@ -26,10 +26,10 @@ inline constexpr const char* kSpinFaceSymbol = "shell_spinface";
 inline constexpr const char* kSpinPanelName = "spinmc";
 
 // Shows the wheel's state and runs a spin's pictures: the press, the turn,
-// the landing, the award medallion `s1` and the coins' flight
-// `gemanimationspin`. What a spin pays and counts is the SpinWheel's; the
-// pictures run on while the panel is hidden, so a spin under way when the
-// panel closes still lands and pays.
+// the landing, the award medallion `s1` and the coins' flight to the counter.
+// What a spin pays and counts is the SpinWheel's; the pictures run on while
+// the panel is hidden, so a spin under way when the panel closes still lands
+// and pays.
 class SpinPanel {
  public:
   // The spin button shows its pressed step this long.
@@ -107,7 +107,7 @@ class SpinPanel {
   display::TextField* hrtxt = nullptr;
   display::TextField* mintxt = nullptr;
   display::TextField* sectxt = nullptr;
-  // The coins of `gemanimationspin`, each with where it rests.
+  // The coins of the flight to the counter, each with where it rests.
   std::vector<std::pair<display::Node*, std::pair<double, double>>> gems_;
   std::int32_t won_ = 0;
   int step_ = 0;

@@ -33,7 +33,7 @@ class StorePanel {
     std::function<void()> close;     // `btnClose`
     std::function<void()> wheel;     // `spwheel`: `spin_fun`
     std::function<void()> invite;    // `inviteshare`: `invitepopuptrue`
-    std::function<void()> dailyBox;  // `dailybtn`: `boxfunn`
+    std::function<void()> dailyBox;  // `dailybtn`: the daily reward's box
     std::function<void()> gift;      // `bonus`: `DailyGift`
   };
 

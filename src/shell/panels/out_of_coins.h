@@ -19,8 +19,8 @@ inline constexpr const char* kOutOfCoinsName = "timeout_popup";
 class OutOfCoinsPopup {
  public:
   struct Actions {
-    std::function<void()> store;  // `storeFun`
-    std::function<void()> home;   // `homeFun`
+    std::function<void()> store;  // opens the store
+    std::function<void()> home;   // leaves the level
   };
 
   // Builds the popup, hidden, into `layer`; both buttons act on press.

@@ -31,7 +31,7 @@ enum class RewardPanel { RewardBox, DailyGift };
 
 class PromoSlots {
  public:
-  // The game's id, handed to a module at every showing (`_appId`).
+  // The game's id, handed to a module at every showing.
   static constexpr const char* kAppId = "com.Brumwell.Pelverine";
 
   // `links` may be null: nothing is then opened.

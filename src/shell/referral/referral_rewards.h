@@ -39,7 +39,7 @@ struct ReferralServices {
   services::referral::InstallReferrer* referrer = nullptr;
   services::ShareService* share = nullptr;
   services::referral::CodeRules rules;  // marker, scramble key and link key
-  std::string gameUrl;                  // `_GameUrl`: the game's store page
+  std::string gameUrl;                  // the game's store page, which invitations link to
   std::string installationId;           // random, this data folder's own
 };
 

@@ -54,13 +54,12 @@ struct Links {
   // Each level's walkthrough video (`arrWalkthroughUrl`): the first entry
   // is level 1's; an empty or missing entry gives the level none.
   std::vector<std::string> walkthroughVideos;
-  // The studio's other products, each link passing the outbound-link
-  // question first: the level-complete panel's more-games slot, one link
-  // per picture 1 to 4 (`moreArrN`); its picture link, one per picture 1 to
-  // 9 (`newpromarr1`); the three link buttons' pages, in the order of their
-  // codes 4, 6 and 15, with the names those buttons show (an empty or
-  // missing name shows the game's own); and the new-release button's
-  // fallback page and name.
+  // The studio's other products, each link passing the outbound-link question
+  // first: the level-complete panel's more-games slot, one link per picture 1
+  // to 4; its picture link, one per picture 1 to 9; the three link buttons'
+  // pages, in the order of their codes 4, 6 and 15, with the names those
+  // buttons show (an empty or missing name shows the game's own); and the
+  // new-release button's fallback page and name.
   std::vector<std::string> moreGamesSlot;
   std::vector<std::string> pictureLinks;
   std::vector<std::string> productPages;
