@@ -75,32 +75,21 @@ void EarnCoins::close() {
   showBalances(balances_.coins(), balances_.keys());
 }
 
-void EarnCoins::onEarnFun() {
-  click();
-  earnCoins(economy::JUST_EARN_COINS);
-}
+void EarnCoins::onEarnFun() { openByButton(economy::StoreTab::coins, Clears::nothing); }
 
-void EarnCoins::onEarnFun2() {
-  run(doors_.outerfalse);
-  click();
-  earnCoins2(economy::JUST_EARN_COINS);
-}
+void EarnCoins::onEarnFun2() { openByButton(economy::StoreTab::keys, Clears::newRelease); }
 
-void EarnCoins::onEarnFun4() {
-  click();
-  earnCoins2(economy::JUST_EARN_COINS);
-}
+void EarnCoins::onEarnFun4() { openByButton(economy::StoreTab::keys, Clears::nothing); }
 
-void EarnCoins::earnfun() {
-  click();
-  run(level_.hideHints);
-  earnCoins(economy::JUST_EARN_COINS);
-}
+void EarnCoins::earnfun() { openByButton(economy::StoreTab::coins, Clears::hintMarkers); }
 
-void EarnCoins::onEarnFunF() {
-  run(doors_.outerfalse);
+void EarnCoins::onEarnFunF() { openByButton(economy::StoreTab::coins, Clears::newRelease); }
+
+void EarnCoins::openByButton(economy::StoreTab tab, Clears clears) {
+  if (clears == Clears::newRelease) run(doors_.outerfalse);
   click();
-  earnCoins(economy::JUST_EARN_COINS);
+  if (clears == Clears::hintMarkers) run(level_.hideHints);
+  open(tab, economy::JUST_EARN_COINS);
 }
 
 void EarnCoins::askVideo(economy::VideoPurpose purpose) {

@@ -113,7 +113,14 @@ class EarnCoins {
   void showBalances(std::int32_t coins, double keys);
 
  private:
+  // What a button puts away as it opens the store: the new-release
+  // promotion (before its click) or the level's hint markers (after it).
+  enum class Clears { nothing, newRelease, hintMarkers };
+
   void open(economy::StoreTab tab, int reason);
+  // A store button's opening: the click, then the store on `tab` for a
+  // plain visit.
+  void openByButton(economy::StoreTab tab, Clears clears);
   void rewardPopVis(economy::VideoPurpose purpose);
   void RewardAdFun(bool keys);
   void RCoinAnim();
