@@ -50,13 +50,8 @@ bool DailyReward::gateOpen(double serverSeconds) const {
   return serverSeconds - main_.fields().gift_opened_server_Time > kGateSeconds;
 }
 
-void DailyReward::putBool(const std::string& key, bool value) {
-  main_.put(key, storage::Value::boolean(value));
-}
-
 void DailyReward::setGateKnownOpen() {
-  main_.fields().gift_Timer_checked = true;
-  putBool("gift_Timer_checked", true);
+  main_.putFlag(main_.fields().gift_Timer_checked, "gift_Timer_checked", true);
 }
 
 void DailyReward::dailyreward() {
@@ -111,8 +106,7 @@ void DailyReward::titleEntry() {
   const bool little = services_.balances.coins() <= kTitleLimit;
   if (fields.Begpop_var && !fields.dummyvar24) {
     if (little) dailyreward();
-    fields.dummyvar24 = true;
-    putBool("dummyvar24", true);
+    main_.putFlag(fields.dummyvar24, "dummyvar24", true);
   } else if (fields.dummyvar24 && !reward_called) {
     reward_called = true;
     if (little) dailyreward();
@@ -126,17 +120,15 @@ void DailyReward::openPanel() {
   closable_ = false;
   // A fresh day, whatever was claimed before.
   for (int n = 1; n <= kSlots; ++n) {
-    fields.FreeCoin.at(static_cast<std::size_t>(n - 1)) = false;
-    fields.FreeKey.at(static_cast<std::size_t>(n - 1)) = false;
-    putBool(numbered("FreeCoin", n), false);
-    putBool(numbered("FreeKey", n), false);
+    const auto slot = static_cast<std::size_t>(n - 1);
+    main_.putFlag(fields.FreeCoin.at(slot), numbered("FreeCoin", n), false);
+    main_.putFlag(fields.FreeKey.at(slot), numbered("FreeKey", n), false);
   }
   fields.videoadcount = 0;
   fields.videokeyadcount = 0;
-  fields.Daily_one = false;
   main_.put("videoadcount", storage::Value::integer(0));
   main_.put("videokeyadcount", storage::Value::integer(0));
-  putBool("Daily_one", false);
+  main_.putFlag(fields.Daily_one, "Daily_one", false);
   coinloader_ = 1;
   keyloader_ = 1;
   DailyAdTime.cancel();
@@ -145,8 +137,7 @@ void DailyReward::openPanel() {
   coinSteps_[0] = SlotStep::ready;
   keySteps_[0] = SlotStep::ready;
   writeDate("Day_Before", "Month_Before", "Year_Before");
-  fields.gift_Timer_checked = false;
-  putBool("gift_Timer_checked", false);
+  main_.putFlag(fields.gift_Timer_checked, "gift_Timer_checked", false);
   // Records the server's time just after the opening. The record is written
   // at once, so a kill cannot bring back the old time and with it an early
   // second reward.
@@ -175,8 +166,7 @@ Claim DailyReward::AD_Click_coin(int n) {
   if (n > 1) return Claim::loadingNote;
   host::MainFields& fields = main_.fields();
   if (fields.FreeCoin[0]) return Claim::nothing;
-  fields.FreeCoin[0] = true;
-  putBool("FreeCoin1", true);
+  main_.putFlag(fields.FreeCoin[0], "FreeCoin1", true);
   services_.balances.addCoins(rewardcount_);
   closable_ = true;
   advance(coinSteps_, coinloader_);
@@ -189,8 +179,7 @@ Claim DailyReward::AD_Click_key(int n) {
   if (n > 1) return Claim::loadingNote;
   host::MainFields& fields = main_.fields();
   if (fields.FreeKey[0]) return Claim::nothing;
-  fields.FreeKey[0] = true;
-  putBool("FreeKey1", true);
+  main_.putFlag(fields.FreeKey[0], "FreeKey1", true);
   services_.balances.addKeys(NEW_WATCH_VIDEO_KEYS);
   advance(keySteps_, keyloader_);
   if (hooks_.logEvent) hooks_.logEvent(services::DailyCell::FreeKey);

@@ -112,7 +112,6 @@ class DailyReward {
   void writeDate(const char* day, const char* month, const char* year);
   bool gateOpen(double serverSeconds) const;
   void setGateKnownOpen();
-  void putBool(const std::string& key, bool value);
   // Moves a row on after its first slot was claimed.
   void advance(std::array<SlotStep, kSlots>& row, int& loader);
 

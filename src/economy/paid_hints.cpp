@@ -40,16 +40,11 @@ std::string PaidHints::shownHintKey() const {
   return framework::hints::shownHintKey(level_.level ? level_.level() : 0, HpuzzNo);
 }
 
-void PaidHints::setFlag(bool& field, const char* key) {
-  field = true;
-  main_.put(key, storage::Value::boolean(true));
-}
-
 void PaidHints::deductHint1PuzzleCoins(Answer successFn, int hintNumber, int kind) {
   Hint1funSuccess = std::move(successFn);
   HpuzzNo = hintNumber;
   BZoomID = kind;
-  setFlag(main_.fields().dontshow_hintvar, "dontshow_hintvar");
+  main_.putFlag(main_.fields().dontshow_hintvar, "dontshow_hintvar", true);
   REQUIRED_HINT_PUZZLE_COINS = currentPrice();
   // A hint already owned is given before the balance is looked at, whichever
   // list holds it, so a short purse never refuses what was paid for.
@@ -65,8 +60,8 @@ void PaidHints::deductHint1PuzzleCoins(Answer successFn, int hintNumber, int kin
 
 void PaidHints::Hint1deductCoins() {
   host::MainFields& fields = main_.fields();
-  setFlag(fields.hintvar, "hintvar");
-  setFlag(fields.dontshow_hintvar, "dontshow_hintvar");
+  main_.putFlag(fields.hintvar, "hintvar", true);
+  main_.putFlag(fields.dontshow_hintvar, "dontshow_hintvar", true);
   const std::string key = shownHintKey();
   if (owns(key)) {
     main_.save();

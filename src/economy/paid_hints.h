@@ -109,7 +109,6 @@ class PaidHints {
 
  private:
   void reduceHint1();
-  void setFlag(bool& field, const char* key);
   void answer(bool paid);
   std::string shownHintKey() const;
 

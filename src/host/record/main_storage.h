@@ -43,6 +43,12 @@ class MainStorage {
 
   // Sets a key of the record without writing; a list or map is shared.
   void put(std::string_view key, storage::Value value) { sharedobj3_.set(key, std::move(value)); }
+  // Sets a flag of the fields and puts the same value under `key`, its key
+  // in the record, without writing.
+  void putFlag(bool& field, std::string_view key, bool value) {
+    field = value;
+    put(key, storage::Value::boolean(value));
+  }
   // The count is stored as decimal text, unlike its field.
   void putCompletedCount();
   // Links the completed map into the record under "completed".

@@ -39,21 +39,16 @@ BeginnerPopup::BeginnerPopup(PanelParts parts, host::MainStorage& main)
   }
 }
 
-void BeginnerPopup::keep(bool& field, const char* key) {
-  field = true;
-  main_.put(key, storage::Value::boolean(true));
-}
-
 void BeginnerPopup::check() {
   if (main_.fields().Begpop_var) return;
   Begpop_Fun();
   // Shown and not answered yet counts as a beginner.
-  keep(main_.fields().Beginner_var, "Beginner_var");
+  main_.putFlag(main_.fields().Beginner_var, "Beginner_var", true);
 }
 
 void BeginnerPopup::Begpop_Fun() {
   overlay_.show();
-  keep(main_.fields().Begpop_var, "Begpop_var");
+  main_.putFlag(main_.fields().Begpop_var, "Begpop_var", true);
   texts_.relabel(parts_.screen.texts);
   display::Node& art = overlay_.art();
   wireControl(art.child("beginer"), EventType::Click, [this] { begginerFun(); });
@@ -62,14 +57,14 @@ void BeginnerPopup::Begpop_Fun() {
 
 void BeginnerPopup::begginerFun() {
   parts_.click();
-  keep(main_.fields().Beginner_var, "Beginner_var");
+  main_.putFlag(main_.fields().Beginner_var, "Beginner_var", true);
   overlay_.hide();
   unwireControl(overlay_.art().child("beginer"), EventType::Click);
 }
 
 void BeginnerPopup::expertFun() {
   parts_.click();
-  keep(main_.fields().Expert_var, "Expert_var");
+  main_.putFlag(main_.fields().Expert_var, "Expert_var", true);
   overlay_.hide();
   unwireControl(overlay_.art().child("expert"), EventType::Click);
 }

@@ -28,9 +28,6 @@ class BeginnerPopup {
   bool shown() const { return overlay_.shown(); }
 
  private:
-  // Sets a flag and its record key; the file gets it with the next save.
-  void keep(bool& field, const char* key);
-
   PanelParts parts_;
   host::MainStorage& main_;
   Overlay overlay_;

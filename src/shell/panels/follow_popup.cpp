@@ -37,25 +37,20 @@ void FollowPopup::socialPop(int ssst) {
   if (ssst % kEveryLevels == 0 && !allFollowed) overlay_.show();
 }
 
-void FollowPopup::keep(bool& field, const char* key) {
-  field = true;
-  main_.put(key, storage::Value::boolean(true));
-}
-
 void FollowPopup::fbClick() {
-  keep(main_.fields().socA, "socA");
+  main_.putFlag(main_.fields().socA, "socA", true);
   studio_.openSocialPage();
   parts_.click();
 }
 
 void FollowPopup::twitClick() {
-  keep(main_.fields().socB, "socB");
+  main_.putFlag(main_.fields().socB, "socB", true);
   studio_.openMicroblogPage();
   parts_.click();
 }
 
 void FollowPopup::instaClick() {
-  keep(main_.fields().socC, "socC");
+  main_.putFlag(main_.fields().socC, "socC", true);
   studio_.openPhotoPage();
   parts_.click();
 }

@@ -32,9 +32,6 @@ class FollowPopup {
   void closeBTNFun();
 
  private:
-  // Sets a flag and its record key; the file gets it with the next save.
-  void keep(bool& field, const char* key);
-
   PanelParts parts_;
   host::MainStorage& main_;
   const StudioLinks& studio_;

@@ -161,22 +161,18 @@ void SettingsPanel::sonundfun() {
 
 void SettingsPanel::glow_effect3() { setLook(gloweffect, main_.fields().glitter_on); }
 
-void SettingsPanel::keep(bool& field, const char* key, bool value, bool write) {
-  field = value;
-  main_.put(key, storage::Value::boolean(value));
-  if (write) main_.save();
-}
-
 void SettingsPanel::effectfun() {
   host::MainFields& fields = main_.fields();
   if (showsOn(btnMute)) {
     // Still on: this click is heard, the last before the silence.
     parts_.click();
     setLook(btnMute, false);
-    keep(fields.effectsoundoff, "effectsoundoff", false, true);
+    main_.putFlag(fields.effectsoundoff, "effectsoundoff", false);
+    main_.save();
   } else {
     setLook(btnMute, true);
-    keep(fields.effectsoundoff, "effectsoundoff", true, true);
+    main_.putFlag(fields.effectsoundoff, "effectsoundoff", true);
+    main_.save();
   }
 }
 
@@ -185,10 +181,12 @@ void SettingsPanel::bgsfun() {
   if (showsOn(btnSound)) {
     setLook(btnSound, false);
     if (actions_.stopAllSounds) actions_.stopAllSounds();
-    keep(fields.bgsoundoff, "bgsoundoff", false, true);
+    main_.putFlag(fields.bgsoundoff, "bgsoundoff", false);
+    main_.save();
   } else {
     setLook(btnSound, true);
-    keep(fields.bgsoundoff, "bgsoundoff", true, true);
+    main_.putFlag(fields.bgsoundoff, "bgsoundoff", true);
+    main_.save();
     if (actions_.bgSoundFun) actions_.bgSoundFun();
   }
 }
@@ -198,7 +196,7 @@ void SettingsPanel::gloweffectfun() {
   // the switch only keeps its record key; no click and no write.
   const bool on = !showsOn(gloweffect);
   setLook(gloweffect, on);
-  keep(main_.fields().glitter_on, "glitter_on", on, false);
+  main_.putFlag(main_.fields().glitter_on, "glitter_on", on);
 }
 
 void SettingsPanel::closfun() {

@@ -74,8 +74,6 @@ class SettingsPanel {
   void glow_effect3();
   bool showsOn(display::Clip* sw) const;
   void setLook(display::Clip* sw, bool on);
-  // Sets a flag and its record key; `write` stores the file at once.
-  void keep(bool& field, const char* key, bool value, bool write);
 
   PanelParts parts_;
   host::MainStorage& main_;
