@@ -459,7 +459,9 @@ TEST_F(ServicesGame, HostsThatHangRefuseOrAnswerGarbageNeitherHoldTheGameNorCost
     const std::int32_t coins = shell.coins();
     EXPECT_GT(coins, host::kStartingCoins) << "the level's reward is paid";
     EXPECT_TRUE(driver->game().completedLevels().rewardTaken(1));
-    EXPECT_LT(longest, std::chrono::milliseconds(1000));
+    // A call waiting on the silent host would hold the loop for its whole
+    // timeout, 15 s and more; a slow machine or the sanitizers stay far below.
+    EXPECT_LT(longest, std::chrono::milliseconds(5000));
     driver.reset();
 
     // The next start, with no hosts at all, finds everything the first left.
