@@ -1,12 +1,14 @@
 #include "playtest/bench.h"
 
 #include <fmt/format.h>
+#include <yaml-cpp/yaml.h>
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <array>
 #include <chrono>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <numbers>
 #include <optional>
@@ -18,72 +20,34 @@
 namespace pelverine::playtest {
 namespace {
 
-// What the bench plays on one level: a walk of scene changes through its
-// first rooms and their close-ups, open from a fresh start, in which every
-// tap changes the scene and which ends where it began so that it can be
-// repeated; the way from the level's menu into its first room; and the way
-// to an item in the strip for the drag, ending back in a room.
-struct BenchLevel {
-  int level;
-  std::vector<const char*> route;
-  std::string_view toFirstRoom;
-  std::string_view takeItem;
+// What the bench plays on a level, from the level's playtests/bench.yaml:
+// the way from its menu into its first room, a walk of taps that each change
+// the scene and end where they began, and the way to an item in the strip.
+struct BenchWalk {
+  std::string enter;
+  std::vector<std::string> route;
+  std::string take;
 };
 
-const std::array kBenchLevels = {
-    // Level 1: the first two yards; the shovel from the shed yard.
-    BenchLevel{1,
-               {"zoom1", "backbtn", "zoom7", "backbtn", "zoom15", "backbtn", "main2", "zoom2",
-                "backbtn", "zoom31", "backbtn", "main1"},
-               "wait 1000\n"
-               "tap play_btn\n"
-               "wait 1000\n",
-               "tap main2\n"
-               "wait 1000\n"
-               "tap zoom31\n"
-               "wait 1000\n"
-               "tap object5\n"
-               "wait 1000\n"
-               "tap backbtn\n"
-               "wait 1000\n"},
-    // Level 2: its first two rooms, past the missions prompt; the first item
-    // lies in the third room's cabinet.
-    BenchLevel{2,
-               {"zoom24", "backbtn", "main2", "zoom15", "backbtn", "zoom20", "backbtn", "zoom29",
-                "backbtn", "main1"},
-               "wait 1000\n"
-               "tap play_btn\n"
-               "wait 1000\n"
-               "tap btn2\n"
-               "wait 1000\n"
-               "tap btclose\n"
-               "wait 1000\n",
-               "tap main2\n"
-               "wait 1000\n"
-               "tap main3\n"
-               "wait 1000\n"
-               "tap zoom28\n"
-               "wait 1000\n"
-               "tap mc\n"
-               "wait 1000\n"
-               "tap object5\n"
-               "wait 1000\n"
-               "tap backbtn\n"
-               "wait 1000\n"},
-    // Level 3: the hall and the gallery; the thigh bone from the hound's basket.
-    BenchLevel{3,
-               {"zoom27", "backbtn", "zoom28", "backbtn", "zoom1", "backbtn", "main2", "zoom29",
-                "backbtn", "zoom2", "backbtn", "main1"},
-               "wait 1000\n"
-               "tap play_btn\n"
-               "wait 1000\n",
-               "tap zoom27\n"
-               "wait 1000\n"
-               "tap object32\n"
-               "wait 1000\n"
-               "tap backbtn\n"
-               "wait 1000\n"},
-};
+std::optional<BenchWalk> readWalk(const std::filesystem::path& file, std::string& error) {
+  if (!std::filesystem::is_regular_file(file)) {
+    error = fmt::format("{}: no such file, so no walk to measure on this level", file.string());
+    return std::nullopt;
+  }
+  try {
+    const YAML::Node root = YAML::LoadFile(file.string());
+    BenchWalk walk;
+    walk.enter = root["enter"].as<std::string>();
+    walk.route = root["route"].as<std::vector<std::string>>();
+    walk.take = root["take"].as<std::string>();
+    if (walk.route.empty()) throw YAML::Exception(root["route"].Mark(), "an empty route");
+    return walk;
+  } catch (const YAML::Exception& bad) {
+    error = fmt::format("{}:{}: {} (needs enter, route and take)", file.string(), bad.mark.line + 1,
+                        bad.msg);
+    return std::nullopt;
+  }
+}
 
 constexpr const char* kFirstSlot = "pos1";
 
@@ -156,17 +120,17 @@ nlohmann::json mib(std::string_view key) {
 // Plays the measurements in order on one game and gathers their figures.
 class Bench {
  public:
-  Bench(Driver& driver, const BenchRun& settings, const BenchLevel& level)
-      : driver_(driver), settings_(settings), level_(level) {}
+  Bench(Driver& driver, const BenchRun& settings, BenchWalk walk)
+      : driver_(driver), settings_(settings), walk_(std::move(walk)) {}
 
   bool run(std::ostream& out, std::string& error) {
-    if (!driver_.start(error) || !loadLevel(error) || !play(level_.toFirstRoom, error) ||
-        !changeScenes(error) || !play(level_.takeItem, error) || !dragItem(error)) {
+    if (!driver_.start(error) || !loadLevel(error) || !play(walk_.enter, error) ||
+        !changeScenes(error) || !play(walk_.take, error) || !dragItem(error)) {
       return false;
     }
     saveGame();
     report_["memoryMiB"]["peakRss"] = mib("VmHWM");
-    report_["level"] = level_.level;
+    report_["level"] = settings_.level;
     report_["renderer"] = rendererName();
     out << report_.dump(2) << '\n';
     return true;
@@ -208,7 +172,7 @@ class Bench {
   bool loadLevel(std::string& error) {
     double first = 0;
     std::int64_t waited = 0;
-    if (!driver_.chooseLevel(level_.level, error)) return false;
+    if (!driver_.chooseLevel(settings_.level, error)) return false;
     while (driver_.game().level() == nullptr) {
       if (waited++ > kLaunchLimitMs) {
         error = "the shell did not open the level";
@@ -228,13 +192,13 @@ class Bench {
     for (int load = 2; load <= settings_.loads; ++load) {
       bool opened = false;
       again.push_back(timeMs([&] {
-        opened = driver_.game().openLevel(level_.level);
+        opened = driver_.game().openLevel(settings_.level);
         driver_.host().loop().afterCallback();
         driver_.advance(0);
         drawFrame();
       }));
       if (!opened) {
-        error = fmt::format("level {} did not open again (load {})", level_.level, load);
+        error = fmt::format("level {} did not open again (load {})", settings_.level, load);
         return false;
       }
       noteMemory(load);
@@ -250,7 +214,7 @@ class Bench {
     std::vector<double> firstVisits;
     std::set<std::string> seen{scene()};
     for (int round = 0; round < settings_.rounds; ++round) {
-      for (const char* name : level_.route) {
+      for (const std::string& name : walk_.route) {
         driver_.advance(kSettleMs);
         drawFrame();
         Driver::Point point;
@@ -326,21 +290,17 @@ class Bench {
 
   Driver& driver_;
   BenchRun settings_;
-  const BenchLevel& level_;
+  BenchWalk walk_;
   nlohmann::json report_;
 };
 
 }  // namespace
 
-bool runBench(Driver& driver, const BenchRun& settings, std::ostream& out, std::string& error) {
-  const auto* level =
-      std::find_if(kBenchLevels.begin(), kBenchLevels.end(),
-                   [&](const BenchLevel& row) { return row.level == settings.level; });
-  if (level == kBenchLevels.end()) {
-    error = fmt::format("there is no walk to measure on level {}", settings.level);
-    return false;
-  }
-  return Bench(driver, settings, *level).run(out, error);
+bool runBench(Driver& driver, const BenchRun& settings, const std::filesystem::path& walkFile,
+              std::ostream& out, std::string& error) {
+  std::optional<BenchWalk> walk = readWalk(walkFile, error);
+  if (!walk) return false;
+  return Bench(driver, settings, std::move(*walk)).run(out, error);
 }
 
 }  // namespace pelverine::playtest

@@ -4,6 +4,7 @@
 // saving, and the memory all of it takes. A frame counts only once it is
 // drawn with the host's own renderer.
 
+#include <filesystem>
 #include <ostream>
 #include <string>
 
@@ -12,9 +13,11 @@
 
 namespace pelverine::playtest {
 
-// Starts the game on `driver`, plays level 1 through the measurements and
-// writes their figures to `out` as one JSON object. False with `error` when
-// the game cannot start or a step of the route cannot be played.
-bool runBench(Driver& driver, const BenchRun& settings, std::ostream& out, std::string& error);
+// Starts the game on `driver`, plays the level through the measurements by
+// the walk in `walkFile` (the level's playtests/bench.yaml) and writes their
+// figures to `out` as one JSON object. False with `error` when the file is
+// not a walk, the game cannot start or a step of the walk cannot be played.
+bool runBench(Driver& driver, const BenchRun& settings, const std::filesystem::path& walkFile,
+              std::ostream& out, std::string& error);
 
 }  // namespace pelverine::playtest

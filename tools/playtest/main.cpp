@@ -121,9 +121,12 @@ int playScript(playtest::Driver& driver, const std::string& file, const std::str
   return 0;
 }
 
-int measure(playtest::Driver& driver, const playtest::BenchRun& settings) {
+int measure(playtest::Driver& driver, const playtest::BenchRun& settings,
+            const std::filesystem::path& levelsDir) {
   std::string error;
-  if (!playtest::runBench(driver, settings, std::cout, error)) {
+  const std::filesystem::path walk =
+      levelsDir / fmt::format("level{:02}", settings.level) / "playtests" / "bench.yaml";
+  if (!playtest::runBench(driver, settings, walk, std::cout, error)) {
     std::fprintf(stderr, "bench: %s\n", error.c_str());
     return kFailed;
   }
@@ -220,7 +223,7 @@ int main(int argc, char** argv) {
     return playScript(driver, script->file, script->file == "-" ? "<stdin>" : script->file);
   }
   if (const auto* bench = std::get_if<playtest::BenchRun>(&invocation.run)) {
-    return measure(driver, *bench);
+    return measure(driver, *bench, invocation.levelsDir);
   }
   const int level = std::visit(
       [](const auto& run) {
