@@ -224,6 +224,16 @@ namespace {
 
 // Everything below the document's root, once the root is a map.
 void readDocument(Reader& reader, const YAML::Node& root, LevelProfile& profile) {
+  // A misspelt key would otherwise be passed over and its setting lost.
+  static const std::set<std::string, std::less<>> kKeys = {
+      "number",       "scenes",         "icons",     "families", "extraFlags",  "progressFactor",
+      "savedGameKey", "closeups",       "inspects",  "rooms",    "sharedIcons", "inspectViews",
+      "countShown",   "tooltipMaxIcon", "itemNames", "switches", "missionOne"};
+  for (const auto& entry : root) {
+    if (!kKeys.contains(entry.first.Scalar())) {
+      reader.fault(entry.first, "unknown key '" + entry.first.Scalar() + "'");
+    }
+  }
   profile.number = reader.count(root, "number", kMaxSceneCount);
   if (const YAML::Node scenes = root["scenes"]; scenes && scenes.IsMap()) {
     profile.rooms = reader.count(scenes, "rooms", kMaxSceneCount);

@@ -49,8 +49,7 @@ class TableReader {
     }
     RefreshSwitches& switches = result_.table.refresh;
     const std::map<std::string, bool*> known{{"afterFlag", &switches.afterFlag},
-                                             {"onLandAndUse", &switches.onLandAndUse},
-                                             {"everyClick", &switches.everyClick}};
+                                             {"onLandAndUse", &switches.onLandAndUse}};
     for (const auto& entry : node) {
       const std::string key = entry.first.Scalar();
       const auto found = known.find(key);

@@ -32,8 +32,6 @@ struct RefreshSwitches {
   bool afterFlag = false;
   // A landing pick-up and a unit used up by a drop each refresh.
   bool onLandAndUse = true;
-  // Every tap that reaches the scene refreshes.
-  bool everyClick = false;
 };
 
 struct MilestoneTable {

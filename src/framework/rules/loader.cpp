@@ -59,9 +59,16 @@ class FileReader {
         readNamedMap(body, "run", [this](const std::string& name, const YAML::Node& n) {
           define(rules_.runs, name, hook(n), n);
         });
-      else if (section == "start")
-        rules_.start = hook(body);
-      else if (section == "clips")
+      else if (section == "start") {
+        // The rule files are read as one set: a second start list would
+        // silently replace the first.
+        if (!rules_.start.file.empty()) {
+          fail(lineOf(entry.first),
+               "'start' is defined twice (first in " + rules_.start.file + ")");
+        } else {
+          rules_.start = hook(body);
+        }
+      } else if (section == "clips")
         readClips(body);
       else if (section == "solved")
         readNumbered(body, rules_.solved, "puzzle number");

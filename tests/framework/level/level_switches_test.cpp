@@ -112,6 +112,7 @@ TEST_F(LevelSwitches, TheProfileReadsEverySwitchAndMissionOne) {
       {"missionOne: {flag: t1, at: [landing, menu]}\n", "not 'menu'"},
       {"missionOne: {flag: t1}\n", "'missionOne' is {flag: FLAG, at: [landing, start]}"},
       {"savedGameKey: started\n", "'savedGameKey' is 'saved' or 'saveCheck'"},
+      {"sharedIcon: []\n", "unknown key 'sharedIcon'"},
   };
   for (const Case& c : cases) {
     const auto read = readProfile(

@@ -30,7 +30,6 @@ TEST(MilestoneTable, ReadsConditionsSwitchesAndNamedConditions) {
   EXPECT_EQ(read.table.milestones[1].condition.parts[0].name, "obj_taken1");
   EXPECT_TRUE(read.table.refresh.afterFlag);
   EXPECT_FALSE(read.table.refresh.onLandAndUse);
-  EXPECT_FALSE(read.table.refresh.everyClick);
 }
 
 TEST(MilestoneTable, FaultsNameFileLineAndWhatIsWrong) {
@@ -49,8 +48,8 @@ TEST(MilestoneTable, FaultsNameFileLineAndWhatIsWrong) {
       {"milestones:\n  1: [t1]\n", "p.yaml:2: milestone 1 needs a condition"},
       {"refresh: {onLand: true}\nmilestones: {1: t1}\n",
        "p.yaml:1: unknown refresh switch 'onLand'"},
-      {"refresh: {everyClick: often}\nmilestones: {1: t1}\n",
-       "p.yaml:1: refresh switch 'everyClick' must be true or false"},
+      {"refresh: {afterFlag: often}\nmilestones: {1: t1}\n",
+       "p.yaml:1: refresh switch 'afterFlag' must be true or false"},
       {"refresh: {}\n", "p.yaml:1: expected 'milestones'"},
       {"milestones: {1: t1\n", "p.yaml:"},
   };

@@ -165,6 +165,7 @@ TEST(RuleErrors, ComeAllAtOnceSortedByFileAndLine) {
   LoadResult loaded = loadRules({
       {"b.yaml", "hints:\n  main1:\n    - t1 -> card 7\n    - t9 -> card 1\n"},
       {"a.yaml", "start:\n  - sound clang\n  - bogus\n"},
+      {"c.yaml", "start: [set t1]\n"},
   });
   std::vector<RuleError> errors = loaded.errors;
   for (RuleError& error : validateRules(loaded.rules, smallLevel())) errors.push_back(error);
@@ -177,6 +178,7 @@ TEST(RuleErrors, ComeAllAtOnceSortedByFileAndLine) {
                        "a.yaml:3: unknown action 'bogus'",
                        "b.yaml:3: no card '7' in this level",
                        "b.yaml:4: no flag 'obj_taken9' in this level",
+                       "c.yaml:1: 'start' is defined twice (first in a.yaml)",
                    }));
 }
 
