@@ -12,7 +12,8 @@ set -euo pipefail
 cd "$(dirname "$0")/../.."
 rounds=${1:-3}
 out=${2:-}
-# The logo and the level's menu are over by then.
+# The logo and the start-up chain end on the first start's language screen.
+chain_s=8.5
 menu_s=5
 # Long enough for a scene's entry animation to end before the next click.
 between_s=1.5
@@ -31,13 +32,15 @@ sleep 0.5
 
 DISPLAY=$display SDL_AUDIODRIVER=dummy build/bin/pelverine --data-dir "$saves" >"$log" 2>&1 &
 game=$!
-sleep "$menu_s"
+sleep "$chain_s"
 window=$(DISPLAY=$display xdotool search --sync --pid "$game" | head -1)
 
 # Stage points (1 pixel a unit at 1280x720) of the title's Play, level 1's
 # headstone on level select, level 1's menu button and of
 # the hotspots of a walk that changes the scene at every click and ends where
 # it began.
+language_continue="640 646"
+beginner_played="786 513"
 title_play="640 555"
 level1="265 230"
 play="640 512"
@@ -60,7 +63,11 @@ click() {
   DISPLAY=$display xdotool mousemove --window "$window" $1 click 1
   sleep "$between_s"
 }
-# The title's Play, level 1's headstone, then the level's menu once loaded.
+# The language screen's Continue (English kept), the beginner's question
+# ("I have played"), the title's Play, level 1's headstone, then the level's
+# menu once loaded.
+click "$language_continue"
+click "$beginner_played"
 click "$title_play"
 click "$level1"
 sleep "$menu_s"

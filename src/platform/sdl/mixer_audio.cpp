@@ -41,8 +41,9 @@ std::unique_ptr<MixerAudio> MixerAudio::open() {
   Mix_Init(MIX_INIT_OGG);
   if (Mix_OpenAudio(kFrequency, AUDIO_S16SYS, kOutputChannels, kBufferFrames) != 0) {
     spdlog::info("no sound device: {}", Mix_GetError());
-    Mix_Quit();
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    // The audio subsystem stays up until SDL_Quit: shutting it down here
+    // costs a tenth of a second on a machine without sound, in front of the
+    // first frame, and gives nothing back.
     return nullptr;
   }
   int frequency = 0;
