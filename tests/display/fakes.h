@@ -57,7 +57,11 @@ class FakeTextures : public TextureSource {
     const auto it = ids.find(std::string(spriteName));
     return it == ids.end() ? render::kNoTexture : it->second;
   }
+  void prepare(const std::vector<std::string_view>& spriteNames) override {
+    prepared.assign(spriteNames.begin(), spriteNames.end());
+  }
   std::map<std::string, render::TextureId> ids;
+  std::vector<std::string> prepared;  // the names of the last frame's prepare
 };
 
 // Produces a picture the size of the text's box at the requested resolution.

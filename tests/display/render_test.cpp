@@ -39,6 +39,8 @@ TEST(RenderTest, DrawsInTreeOrderWithAlphaGlowAndMaskClips) {
   RecordingRenderer renderer;
   stage.render(renderer);
   EXPECT_FALSE(stage.needsRedraw());
+  // The frame's pictures are announced first, the hidden one left out.
+  EXPECT_EQ(textures.prepared, (std::vector<std::string>{"a", "missing", "c"}));
   const auto& calls = renderer.calls;
   ASSERT_EQ(calls.size(), 5u);
 

@@ -26,6 +26,7 @@ class SdlHostTest : public ::testing::Test {
   void SetUp() override {
     SdlHostOptions options;
     options.openAudio = false;
+    options.softwareOnly = softwareOnly_;
     std::string error;
     host_ = SdlHost::create(std::move(options), error);
     if (!host_) GTEST_SKIP() << "no display: " << error;
@@ -58,7 +59,21 @@ class SdlHostTest : public ::testing::Test {
     SDL_PushEvent(&event);
   }
 
+  // Draws one scene in the window and offscreen and expects the same frame.
+  void expectTheOffscreenFrame();
+
   std::unique_ptr<SdlHost> host_;
+  bool softwareOnly_ = false;
+};
+
+// SDL's own software renderer, which the game draws with where no graphics
+// device exists.
+class SoftwareSdlHostTest : public SdlHostTest {
+ protected:
+  void SetUp() override {
+    softwareOnly_ = true;
+    SdlHostTest::SetUp();
+  }
 };
 
 TEST_F(SdlHostTest, DrawsTheStageAndReadsItBack) {
@@ -165,8 +180,9 @@ TEST_F(SdlHostTest, ClicksReachNodesAndTheHandFollowsThePointer) {
 }
 
 // Both renderers are meant to show the same frame: draw one scene with a
-// rotated, faded, glowing texture, a clip and a fill in each and compare.
-TEST_F(SdlHostTest, WindowAndOffscreenRenderersDrawTheSameFrame) {
+// full-window backdrop, a rotated, faded, glowing texture, a clip and a fill
+// in each and compare.
+void SdlHostTest::expectTheOffscreenFrame() {
   render::Image picture{32, 32, {}};
   for (int y = 0; y < 32; ++y) {
     for (int x = 0; x < 32; ++x) {
@@ -176,9 +192,20 @@ TEST_F(SdlHostTest, WindowAndOffscreenRenderersDrawTheSameFrame) {
       picture.pixels.insert(picture.pixels.end(), {r, static_cast<std::uint8_t>(a / 2), 0, a});
     }
   }
+  // A backdrop as large as the window, the size that SDL's software renderer
+  // cannot draw as one pair of triangles.
+  render::Image backdrop{1280, 720, {}};
+  for (int y = 0; y < 720; ++y) {
+    for (int x = 0; x < 1280; ++x) {
+      backdrop.pixels.insert(backdrop.pixels.end(), {static_cast<std::uint8_t>(x / 10), 20,
+                                                     static_cast<std::uint8_t>(y / 6), 255});
+    }
+  }
   auto drawScene = [&](render::Renderer& renderer) {
     const render::TextureId texture = renderer.upload(picture);
+    const render::TextureId back = renderer.upload(backdrop);
     renderer.beginFrame({0.1f, 0.1f, 0.2f, 1});
+    renderer.drawTexture(back, render::Affine{}, 1, std::nullopt);
     renderer.fillRect({0, 0, 400, 300}, render::Affine::translation(100, 100), {1, 1, 1, 0.5f});
     renderer.setClip(render::Rect{0, 0, 900, 720});
     renderer.drawTexture(texture,
@@ -213,6 +240,11 @@ TEST_F(SdlHostTest, WindowAndOffscreenRenderersDrawTheSameFrame) {
   const double meanDifference = total / static_cast<double>(colourValues);
   EXPECT_LT(meanDifference, 1.0);
   EXPECT_EQ(farOff, 0u);
+}
+
+TEST_F(SdlHostTest, WindowAndOffscreenRenderersDrawTheSameFrame) { expectTheOffscreenFrame(); }
+TEST_F(SoftwareSdlHostTest, WindowAndOffscreenRenderersDrawTheSameFrame) {
+  expectTheOffscreenFrame();
 }
 
 // Quitting is final, so each way of quitting has a test, and so a host, of its own.

@@ -1,9 +1,12 @@
 // The texture cache's loading, least-recently-used eviction and pack drops.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <map>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/runtime/texture_cache.h"
@@ -82,6 +85,54 @@ TEST(TextureCache, LoadsOnceAndEvictsLeastRecentlyUsed) {
   EXPECT_NE(f.cache.texture("room/b"), b);  // loaded and uploaded again
   EXPECT_EQ(f.loads["room/b"], 2);
   EXPECT_EQ(f.renderer.live.size(), f.cache.size());
+}
+
+// A frame's missing pictures are read once each and decoded together, several
+// at a time, and uploaded in the frame's order; failures are remembered.
+TEST(TextureCache, PreparesAFramesMissingPicturesTogether) {
+  RecordingRenderer renderer;
+  std::map<std::string, int> loads;
+  std::atomic<int> decoding{0};
+  std::atomic<int> mostAtOnce{0};
+  TextureCache cache(
+      renderer,
+      [&](std::string_view name) -> std::optional<TextureBytes> {
+        ++loads[std::string(name)];
+        if (name.starts_with("missing")) return std::nullopt;
+        return TextureBytes{"room", std::string(name), {1}};
+      },
+      100 * Fixture::kSpritePixels,
+      [&](const TextureBytes& bytes, const TextureCache::Wanted&) -> std::optional<render::Image> {
+        const int now = ++decoding;
+        for (int seen = mostAtOnce; now > seen && !mostAtOnce.compare_exchange_weak(seen, now);) {
+        }
+        // Long enough for a second thread to start on the next picture.
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        --decoding;
+        if (bytes.file.find("bad") != std::string::npos) return std::nullopt;
+        // Each picture's width tells which it was.
+        return render::Image{static_cast<int>(bytes.file.size()), 1,
+                             std::vector<std::uint8_t>(4 * bytes.file.size())};
+      });
+  const render::TextureId early = cache.texture("a");
+  cache.prepare({"a", "bb", "ccc", "bb", "bad", "missing", "dddd"});
+
+  EXPECT_EQ(loads, (std::map<std::string, int>{
+                       {"a", 1}, {"bb", 1}, {"ccc", 1}, {"bad", 1}, {"missing", 1}, {"dddd", 1}}));
+  std::vector<int> widths;
+  for (const render::Image& image : renderer.uploaded) widths.push_back(image.width);
+  EXPECT_EQ(widths, (std::vector<int>{1, 2, 3, 4}));
+  if (std::thread::hardware_concurrency() > 1) {
+    EXPECT_GE(mostAtOnce.load(), 2);
+  }
+
+  // The frame then draws from the cache, failures included.
+  EXPECT_EQ(cache.texture("a"), early);
+  EXPECT_NE(cache.texture("dddd"), render::kNoTexture);
+  EXPECT_EQ(cache.texture("bad"), render::kNoTexture);
+  EXPECT_EQ(cache.texture("missing"), render::kNoTexture);
+  EXPECT_EQ(loads["bad"] + loads["missing"] + loads["dddd"], 3);
+  EXPECT_EQ(renderer.uploaded.size(), 4u);
 }
 
 TEST(TextureCache, KeepsAPictureLargerThanTheWholeBudget) {

@@ -142,6 +142,8 @@ class Node {
 
   // Draws the node's own content (not its children).
   virtual void drawSelf(DrawContext& context);
+  // The picture drawSelf draws, if it draws one.
+  virtual std::string_view pictureName() const { return {}; }
 
  protected:
   // Marks the stage (if any) for redraw.

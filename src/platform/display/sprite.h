@@ -21,6 +21,7 @@ class Sprite : public Node {
   std::optional<render::Rect> ownHitRect() const override;
   std::optional<render::Rect> ownBounds() const override;
   void drawSelf(DrawContext& context) override;
+  std::string_view pictureName() const override { return spriteName_; }
 
  private:
   std::string spriteName_;

@@ -68,6 +68,24 @@ bool anyPlaying(const Node& node) {
 }
 
 // Walks the tree once per frame, carrying transform, alpha, glow and clip down.
+// Lists the pictures a paint of the tree will ask for, skipping what the
+// painter skips.
+void collectPictures(const Node& node, const std::optional<render::Rect>& parentClip,
+                     std::vector<std::string_view>& names) {
+  if (!node.visible() || node.isMask() || node.alpha() <= 0) return;
+  std::optional<render::Rect> clip = parentClip;
+  if (const Node* mask = node.mask()) {
+    const render::Rect box = mask->stageBounds();
+    clip = clip ? clip->intersect(box) : box;
+    if (clip->empty()) return;
+  }
+  if (node.ownBounds()) {
+    if (std::string_view name = node.pictureName(); !name.empty()) names.push_back(name);
+  }
+  for (std::size_t i = 0; i < node.childCount(); ++i)
+    collectPictures(*node.childAt(i), clip, names);
+}
+
 class TreePainter {
  public:
   TreePainter(render::Renderer& renderer, Stage& stage) : renderer_(renderer), stage_(stage) {}
@@ -145,6 +163,11 @@ void Stage::render(render::Renderer& renderer) {
 }
 
 void Stage::drawTree(render::Renderer& renderer) {
+  if (textures_ != nullptr) {
+    std::vector<std::string_view> pictures;
+    collectPictures(*this, std::nullopt, pictures);
+    textures_->prepare(pictures);
+  }
   TreePainter painter(renderer, *this);
   painter.paint(*this, render::Affine{}, 1.0f, std::nullopt, std::nullopt);
 }

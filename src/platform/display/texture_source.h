@@ -3,6 +3,7 @@
 // cache that decodes pictures from packs; tests use a fake.
 
 #include <string_view>
+#include <vector>
 
 #include "platform/render/renderer.h"
 
@@ -15,6 +16,9 @@ class TextureSource {
   virtual ~TextureSource() = default;
   // Returns render::kNoTexture when the picture cannot be had; the sprite is then skipped.
   virtual render::TextureId texture(std::string_view spriteName) = 0;
+  // Called before a frame with every picture it will draw, so that a source
+  // can get the missing ones ready together rather than one by one.
+  virtual void prepare(const std::vector<std::string_view>& spriteNames) { (void)spriteNames; }
 };
 
 }  // namespace pelverine::display

@@ -3,6 +3,12 @@
 
 #include <spdlog/spdlog.h>
 
+#include <algorithm>
+#include <condition_variable>
+#include <exception>
+#include <mutex>
+#include <thread>
+
 #include "platform/render/image_codec.h"
 #include "platform/render/image_scale.h"
 #include "platform/render/stage_metrics.h"
@@ -38,7 +44,7 @@ std::size_t TextureCache::screensPixels(const render::Renderer& renderer, double
                                   detail);
 }
 
-render::TextureId TextureCache::texture(std::string_view spriteName) {
+void TextureCache::followOutputDetail() {
   // Pictures are kept at the detail the output shows; when the output's size
   // changes, they are decoded again at the new one.
   const double scale = renderer_.pixelsPerUnit() / render::kArtPixelsPerUnit;
@@ -46,35 +52,135 @@ render::TextureId TextureCache::texture(std::string_view spriteName) {
     clear();
     scale_ = scale;
   }
-  if (auto found = entries_.find(spriteName); found != entries_.end()) {
-    order_.splice(order_.begin(), order_, found->second);
-    return found->second->texture;
-  }
-  if (failed_.contains(spriteName)) return render::kNoTexture;
+}
+
+TextureCache::Wanted TextureCache::wanted() const { return {scale_, renderer_.takesPlanes()}; }
+
+std::optional<TextureBytes> TextureCache::bytesOf(std::string_view spriteName) {
   std::optional<TextureBytes> bytes = loader_(spriteName);
   if (!bytes) {
     spdlog::error("sprite {}: no loaded pack has it", spriteName);
     failed_.emplace(std::string(spriteName), std::string());
-    return render::kNoTexture;
   }
-  std::optional<render::Image> image = decoder_(*bytes, Wanted{scale, renderer_.takesPlanes()});
+  return bytes;
+}
+
+std::optional<render::Image> TextureCache::decode(const TextureBytes& bytes,
+                                                  const Wanted& wanted) const {
+  std::optional<render::Image> image = decoder_(bytes, wanted);
   // A decoder that gave the picture at its full size leaves the shrinking here.
   if (image && image->pixelSpanX == 1.0 && image->pixelSpanY == 1.0) {
-    image = render::shrunkToScale(std::move(*image), scale);
+    image = render::shrunkToScale(std::move(*image), wanted.scale);
   }
+  return image;
+}
+
+render::TextureId TextureCache::store(std::string_view spriteName, std::string pack,
+                                      const std::optional<render::Image>& image) {
   const render::TextureId id = image ? renderer_.upload(*image) : render::kNoTexture;
   if (id == render::kNoTexture) {
-    failed_.emplace(std::string(spriteName), bytes->pack);
+    failed_.emplace(std::string(spriteName), std::move(pack));
     return render::kNoTexture;
   }
   const std::size_t size =
       static_cast<std::size_t>(image->width) * static_cast<std::size_t>(image->height);
   // Make room first, so the new texture itself is never the one evicted.
   evictOver(budgetPixels_ > size ? budgetPixels_ - size : 0);
-  order_.push_front(Entry{std::string(spriteName), std::move(bytes->pack), id, size});
+  order_.push_front(Entry{std::string(spriteName), std::move(pack), id, size});
   entries_.emplace(order_.front().name, order_.begin());
   pixelsInUse_ += size;
   return id;
+}
+
+render::TextureId TextureCache::texture(std::string_view spriteName) {
+  followOutputDetail();
+  if (auto found = entries_.find(spriteName); found != entries_.end()) {
+    order_.splice(order_.begin(), order_, found->second);
+    return found->second->texture;
+  }
+  if (failed_.contains(spriteName)) return render::kNoTexture;
+  std::optional<TextureBytes> bytes = bytesOf(spriteName);
+  if (!bytes) return render::kNoTexture;
+  return store(spriteName, std::move(bytes->pack), decode(*bytes, wanted()));
+}
+
+void TextureCache::prepare(const std::vector<std::string_view>& spriteNames) {
+  followOutputDetail();
+  // The bytes are read here, one after another, since packs are read from one
+  // thread; only the decoding is shared out.
+  struct Job {
+    std::string_view name;
+    TextureBytes bytes;
+    std::optional<render::Image> image;
+    bool done = false;
+  };
+  std::vector<Job> jobs;
+  for (std::string_view name : spriteNames) {
+    if (entries_.contains(name) || failed_.contains(name)) continue;
+    if (std::any_of(jobs.begin(), jobs.end(), [&](const Job& job) { return job.name == name; })) {
+      continue;
+    }
+    if (std::optional<TextureBytes> bytes = bytesOf(name)) {
+      jobs.push_back(Job{name, std::move(*bytes), std::nullopt, false});
+    }
+  }
+  // One missing picture is left to texture(), which decodes it as the frame asks.
+  if (jobs.size() < 2) return;
+
+  // Helpers decode from the front of the list; this thread decodes too and
+  // uploads each picture as soon as it and those before it are done, so that
+  // few decoded pictures wait in memory at once. Uploads keep the frame's
+  // order: if the budget overflows, the pictures drawn last are kept.
+  const Wanted wanted = this->wanted();
+  std::mutex lock;
+  std::condition_variable decoded;
+  std::size_t next = 0;
+  auto claim = [&]() -> std::optional<std::size_t> {
+    const std::scoped_lock guard(lock);
+    if (next == jobs.size()) return std::nullopt;
+    return next++;
+  };
+  auto run = [&](std::size_t index) {
+    std::optional<render::Image> image;
+    try {
+      image = decode(jobs[index].bytes, wanted);
+    } catch (const std::exception& error) {
+      spdlog::error("{}:{}: {}", jobs[index].bytes.pack, jobs[index].bytes.file, error.what());
+    }
+    {
+      const std::scoped_lock guard(lock);
+      jobs[index].image = std::move(image);
+      jobs[index].done = true;
+    }
+    decoded.notify_all();
+  };
+  const std::size_t helperCount = std::min<std::size_t>(
+      {jobs.size() - 1, kMaxDecodeHelpers, std::max(1U, std::thread::hardware_concurrency()) - 1});
+  std::vector<std::jthread> helpers;
+  helpers.reserve(helperCount);
+  for (std::size_t i = 0; i < helperCount; ++i) {
+    helpers.emplace_back([&] {
+      while (auto index = claim()) run(*index);
+    });
+  }
+  for (Job& job : jobs) {
+    std::unique_lock guard(lock);
+    while (!job.done) {
+      guard.unlock();
+      if (auto index = claim()) {
+        run(*index);
+      } else {
+        guard.lock();
+        decoded.wait(guard, [&] { return job.done; });
+        continue;
+      }
+      guard.lock();
+    }
+    std::optional<render::Image> image = std::move(job.image);
+    job.image.reset();
+    guard.unlock();
+    store(job.name, std::move(job.bytes.pack), image);
+  }
 }
 
 void TextureCache::evictOver(std::size_t budget) {

@@ -57,6 +57,10 @@ class TextureCache final : public display::TextureSource {
   TextureCache& operator=(const TextureCache&) = delete;
 
   render::TextureId texture(std::string_view spriteName) override;
+  // Decodes the pictures among these that are not loaded yet on several
+  // threads at once, and uploads them. The decoder must be safe to call from
+  // several threads.
+  void prepare(const std::vector<std::string_view>& spriteNames) override;
 
   // Releases every texture that came from `pack` and forgets its failures,
   // for when a scene or level unloads.
@@ -83,6 +87,15 @@ class TextureCache final : public display::TextureSource {
     }
   };
 
+  // At most this many threads decode beside the caller.
+  static constexpr std::size_t kMaxDecodeHelpers = 3;
+
+  void followOutputDetail();
+  std::optional<TextureBytes> bytesOf(std::string_view spriteName);
+  Wanted wanted() const;
+  std::optional<render::Image> decode(const TextureBytes& bytes, const Wanted& wanted) const;
+  render::TextureId store(std::string_view spriteName, std::string pack,
+                          const std::optional<render::Image>& image);
   void evictOver(std::size_t budget);
   void erase(Order::iterator entry);
 

@@ -4,6 +4,7 @@
 #include <spdlog/spdlog.h>
 
 #include <algorithm>
+#include <filesystem>
 
 #include "platform/render/stage_metrics.h"
 #include "platform/sdl/mixer_audio.h"
@@ -18,6 +19,18 @@ constexpr const char* kWindowTitle = "Pelverine";
 constexpr int kMousePointer = 0;
 constexpr int kFingerPointerBase = 1;
 constexpr int kFingerPointerRange = 1 << 20;
+
+// Without a graphics device, OpenGL can only be a rasterizer on the CPU, which
+// costs more memory, start-up time and CPU than SDL's own software renderer
+// for the same picture; the game then draws with the latter.
+bool hasGraphicsDevice() {
+#ifdef __linux__
+  std::error_code ignored;
+  return std::filesystem::exists("/dev/dri", ignored);
+#else
+  return true;
+#endif
+}
 }  // namespace
 
 std::unique_ptr<SdlHost> SdlHost::create(SdlHostOptions options, std::string& error) {
@@ -47,14 +60,18 @@ bool SdlHost::open(SdlHostOptions& options, std::string& error) {
     error = std::string("opening the window: ") + SDL_GetError();
     return false;
   }
-  if (!options.softwareOnly) {
+  if (!options.softwareOnly && hasGraphicsDevice()) {
     sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
     if (sdlRenderer_ == nullptr) {
       spdlog::info("no accelerated renderer ({}); drawing in software", SDL_GetError());
     }
   }
-  if (sdlRenderer_ == nullptr)
+  if (sdlRenderer_ == nullptr) {
+    // The window's pixels go to the screen as they are, not through a texture
+    // of an accelerated renderer, which would load that renderer after all.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+  }
   if (sdlRenderer_ == nullptr) {
     error = std::string("creating a renderer: ") + SDL_GetError();
     return false;

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <vector>
 
 #include "platform/render/image_codec.h"
 #include "platform/render/stage_metrics.h"
@@ -33,6 +34,35 @@ render::Image unpremultiplied(const render::Image& image) {
           static_cast<std::uint8_t>(std::min(255u, (out.pixels[i + k] * 255u + alpha / 2) / alpha));
     }
   }
+  // A filtered edge mixes in the colour of its clear neighbours, which is
+  // black: clear pixels beside visible ones take the visible ones' colour, so
+  // that edges do not darken.
+  const auto width = static_cast<std::size_t>(out.width);
+  const auto height = static_cast<std::size_t>(out.height);
+  if (out.pixels.size() < width * height * kBytesPerPixel) return out;
+  const std::vector<std::uint8_t> straight = out.pixels;
+  for (std::size_t y = 0; y < height; ++y) {
+    for (std::size_t x = 0; x < width; ++x) {
+      const std::size_t at = (y * width + x) * kBytesPerPixel;
+      if (straight[at + 3] != 0) continue;
+      unsigned sum[3] = {0, 0, 0};
+      unsigned count = 0;
+      auto take = [&](std::size_t nx, std::size_t ny) {
+        const std::size_t near = (ny * width + nx) * kBytesPerPixel;
+        if (straight[near + 3] == 0) return;
+        for (std::size_t k = 0; k < 3; ++k) sum[k] += straight[near + k];
+        ++count;
+      };
+      if (x > 0) take(x - 1, y);
+      if (x + 1 < width) take(x + 1, y);
+      if (y > 0) take(x, y - 1);
+      if (y + 1 < height) take(x, y + 1);
+      if (count == 0) continue;
+      for (std::size_t k = 0; k < 3; ++k) {
+        out.pixels[at + k] = static_cast<std::uint8_t>(sum[k] / count);
+      }
+    }
+  }
   return out;
 }
 }  // namespace
@@ -56,6 +86,7 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : renderer_(renderer) {
   }
   SDL_RendererInfo info;
   if (SDL_GetRendererInfo(renderer_, &info) == 0) {
+    software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     for (Uint32 i = 0; i < info.num_texture_formats; ++i) {
       takesPlanes_ = takesPlanes_ || info.texture_formats[i] == SDL_PIXELFORMAT_IYUV;
     }
@@ -178,19 +209,87 @@ SDL_Color SdlRenderer::modulation(float r, float g, float b, float a) const {
 void SdlRenderer::drawQuad(SDL_Texture* texture, double width, double height,
                            const render::Affine& map, SDL_Color color) {
   const render::Affine full = toOutput_ * map;
-  std::array<SDL_Vertex, 4> vertices{};
-  for (int corner = 0; corner < 4; ++corner) {
-    const double u = (corner & 1) != 0 ? 1.0 : 0.0;
-    const double v = (corner & 2) != 0 ? 1.0 : 0.0;
-    double x = 0, y = 0;
-    full.apply(u * width, v * height, x, y);
-    auto& vertex = vertices[static_cast<std::size_t>(corner)];
-    vertex.position = SDL_FPoint{static_cast<float>(x), static_cast<float>(y)};
-    vertex.color = color;
-    vertex.tex_coord = SDL_FPoint{static_cast<float>(u), static_cast<float>(v)};
+  if (software_ && full.b == 0 && full.c == 0) {
+    copyAligned(texture, full.tx, full.ty, full.a * width, full.d * height, color);
+    return;
   }
-  SDL_RenderGeometry(renderer_, texture, vertices.data(), static_cast<int>(vertices.size()),
-                     kQuadIndices.data(), static_cast<int>(kQuadIndices.size()));
+  // The software renderer samples triangles without filtering, but rotates
+  // copies smoothly: a turned, scaled or mirrored picture goes as a copy.
+  if (software_ && texture != nullptr && std::abs(full.a * full.c + full.b * full.d) < 1e-9) {
+    copyTurned(texture, width, height, full, color);
+    return;
+  }
+  // The software renderer's triangles go wrong past about half a million
+  // pixels (a full-window backdrop crashes it), so it gets large quads in tiles.
+  int tiles = 1;
+  if (software_) {
+    double left = 0, top = 0, right = 0, bottom = 0;
+    for (int corner = 0; corner < 4; ++corner) {
+      double x = 0, y = 0;
+      full.apply((corner & 1) != 0 ? width : 0, (corner & 2) != 0 ? height : 0, x, y);
+      left = corner == 0 ? x : std::min(left, x);
+      right = corner == 0 ? x : std::max(right, x);
+      top = corner == 0 ? y : std::min(top, y);
+      bottom = corner == 0 ? y : std::max(bottom, y);
+    }
+    const double extent = std::max(right - left, bottom - top);
+    tiles = std::clamp(static_cast<int>(std::ceil(extent / kSoftwareTilePixels)), 1, kMaxTiles);
+  }
+  for (int row = 0; row < tiles; ++row) {
+    for (int column = 0; column < tiles; ++column) {
+      std::array<SDL_Vertex, 4> vertices{};
+      for (int corner = 0; corner < 4; ++corner) {
+        const double u = (column + ((corner & 1) != 0 ? 1.0 : 0.0)) / tiles;
+        const double v = (row + ((corner & 2) != 0 ? 1.0 : 0.0)) / tiles;
+        double x = 0, y = 0;
+        full.apply(u * width, v * height, x, y);
+        auto& vertex = vertices[static_cast<std::size_t>(corner)];
+        vertex.position = SDL_FPoint{static_cast<float>(x), static_cast<float>(y)};
+        vertex.color = color;
+        vertex.tex_coord = SDL_FPoint{static_cast<float>(u), static_cast<float>(v)};
+      }
+      SDL_RenderGeometry(renderer_, texture, vertices.data(), static_cast<int>(vertices.size()),
+                         kQuadIndices.data(), static_cast<int>(kQuadIndices.size()));
+    }
+  }
+}
+
+void SdlRenderer::copyTurned(SDL_Texture* texture, double width, double height,
+                             const render::Affine& full, SDL_Color color) {
+  // full = rotation * scaling (* a mirror across the picture's upright axis).
+  const bool mirrored = full.a * full.d - full.b * full.c < 0;
+  const double a = mirrored ? -full.a : full.a;
+  const double b = mirrored ? -full.b : full.b;
+  const double scaleX = std::hypot(full.a, full.b);
+  const double scaleY = std::hypot(full.c, full.d);
+  double centreX = 0, centreY = 0;
+  full.apply(width / 2, height / 2, centreX, centreY);
+  const SDL_FRect target{static_cast<float>(centreX - scaleX * width / 2),
+                         static_cast<float>(centreY - scaleY * height / 2),
+                         static_cast<float>(scaleX * width), static_cast<float>(scaleY * height)};
+  constexpr double kDegreesPerRadian = 180.0 / 3.14159265358979323846;
+  SDL_SetTextureColorMod(texture, color.r, color.g, color.b);
+  SDL_SetTextureAlphaMod(texture, color.a);
+  SDL_RenderCopyExF(renderer_, texture, nullptr, &target, std::atan2(b, a) * kDegreesPerRadian,
+                    nullptr, mirrored ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
+}
+
+void SdlRenderer::copyAligned(SDL_Texture* texture, double x, double y, double width, double height,
+                              SDL_Color color) {
+  // A negative size is a mirrored picture.
+  const SDL_FRect target{static_cast<float>(std::min(x, x + width)),
+                         static_cast<float>(std::min(y, y + height)),
+                         static_cast<float>(std::abs(width)), static_cast<float>(std::abs(height))};
+  if (texture == nullptr) {
+    SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
+    SDL_RenderFillRectF(renderer_, &target);
+    return;
+  }
+  const int flip = (width < 0 ? SDL_FLIP_HORIZONTAL : 0) | (height < 0 ? SDL_FLIP_VERTICAL : 0);
+  SDL_SetTextureColorMod(texture, color.r, color.g, color.b);
+  SDL_SetTextureAlphaMod(texture, color.a);
+  SDL_RenderCopyExF(renderer_, texture, nullptr, &target, 0, nullptr,
+                    static_cast<SDL_RendererFlip>(flip));
 }
 
 void SdlRenderer::drawHalo(Texture& texture, const render::Affine& map, float alpha,

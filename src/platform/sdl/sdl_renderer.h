@@ -61,12 +61,22 @@ class SdlRenderer final : public render::Renderer {
   TexturePtr makePlanarTexture(const render::Image& image) const;
   void drawQuad(SDL_Texture* texture, double width, double height, const render::Affine& map,
                 SDL_Color color);
+  // Draws an unrotated quad as a plain copy (or fill, without a texture).
+  void copyAligned(SDL_Texture* texture, double x, double y, double width, double height,
+                   SDL_Color color);
+  // Draws a turned, scaled or mirrored quad (no shear) as a rotated copy.
+  void copyTurned(SDL_Texture* texture, double width, double height, const render::Affine& full,
+                  SDL_Color color);
   void drawHalo(Texture& texture, const render::Affine& map, float alpha, const render::Glow& glow);
   SDL_Color modulation(float r, float g, float b, float a) const;
 
   SDL_Renderer* renderer_;
   bool premultiplied_ = true;
   bool takesPlanes_ = false;  // the renderer draws Y'CbCr textures
+  bool software_ = false;     // SDL's own software renderer
+  // The software renderer's quads are cut into tiles at most this wide.
+  static constexpr double kSoftwareTilePixels = 512;
+  static constexpr int kMaxTiles = 16;
   SDL_BlendMode overBlend_ = SDL_BLENDMODE_BLEND;
   SDL_BlendMode addBlend_ = SDL_BLENDMODE_ADD;
   render::Affine toOutput_;
