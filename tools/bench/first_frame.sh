@@ -17,6 +17,8 @@ Xvfb "$display" -screen 0 1280x720x24 -nolisten tcp >/dev/null 2>&1 &
 xvfb=$!
 cleanup() {
   kill "${game:-}" "$xvfb" 2>/dev/null || true
+  # The game saves on its way out: let it finish before its folder goes.
+  wait 2>/dev/null || true
   rm -rf "$work"
 }
 trap cleanup EXIT
