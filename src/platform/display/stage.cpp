@@ -67,25 +67,31 @@ bool anyPlaying(const Node& node) {
   return false;
 }
 
-// Walks the tree once per frame, carrying transform, alpha, glow and clip down.
-// Lists the pictures a paint of the tree will ask for, skipping what the
-// painter skips.
-void collectPictures(const Node& node, const std::optional<render::Rect>& parentClip,
-                     std::vector<std::string_view>& names) {
-  if (!node.visible() || node.isMask() || node.alpha() <= 0) return;
-  std::optional<render::Rect> clip = parentClip;
+// Whether `node` and its subtree are drawn; if so, `clip` (the parent's on
+// entry) becomes the clip the subtree draws within.
+bool drawnWithin(const Node& node, std::optional<render::Rect>& clip) {
+  if (!node.visible() || node.isMask() || node.alpha() <= 0) return false;
   if (const Node* mask = node.mask()) {
     const render::Rect box = mask->stageBounds();
     clip = clip ? clip->intersect(box) : box;
-    if (clip->empty()) return;
+    if (clip->empty()) return false;
   }
+  return true;
+}
+
+// Lists the pictures a paint of the tree will ask for, in painting order.
+void collectPictures(const Node& node, std::optional<render::Rect> clip,
+                     std::vector<std::string_view>& names) {
+  if (!drawnWithin(node, clip)) return;
   if (node.ownBounds()) {
     if (std::string_view name = node.pictureName(); !name.empty()) names.push_back(name);
   }
-  for (std::size_t i = 0; i < node.childCount(); ++i)
+  for (std::size_t i = 0; i < node.childCount(); ++i) {
     collectPictures(*node.childAt(i), clip, names);
+  }
 }
 
+// Walks the tree once per frame, carrying transform, alpha, glow and clip down.
 class TreePainter {
  public:
   TreePainter(render::Renderer& renderer, Stage& stage) : renderer_(renderer), stage_(stage) {}
@@ -98,16 +104,11 @@ class TreePainter {
   void paint(Node& node, const render::Affine& parentMap, float parentAlpha,
              const std::optional<render::Glow>& parentGlow,
              const std::optional<render::Rect>& parentClip) {
-    if (!node.visible() || node.isMask() || node.alpha() <= 0) return;
+    std::optional<render::Rect> clip = parentClip;
+    if (!drawnWithin(node, clip)) return;
     const render::Affine map = parentMap * node.localTransform();
     const float alpha = parentAlpha * static_cast<float>(node.alpha());
     const std::optional<render::Glow>& glow = node.glow() ? node.glow() : parentGlow;
-    std::optional<render::Rect> clip = parentClip;
-    if (const Node* mask = node.mask()) {
-      const render::Rect box = mask->stageBounds();
-      clip = clip ? clip->intersect(box) : box;
-      if (clip->empty()) return;
-    }
     if (node.ownBounds()) {
       if (!sameClip(active_, clip)) {
         renderer_.setClip(clip);
