@@ -124,6 +124,8 @@ bool Game::start(HostParts host, std::string& error) {
   hosting_ = std::make_unique<host::LevelHosting>(*ranges_, *main_);
 
   packs_ = std::make_unique<content::PackShelf>(library_, host.audio);
+  packs_->setRemovedListener(
+      [&textures = host.textures](std::string_view pack) { textures.dropPack(pack); });
   for (const auto& pack : kStartPacks) {
     auto added = packs_->addFile(pack.name, options_.paths.packages / pack.file);
     if (!added) {

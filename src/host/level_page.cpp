@@ -62,12 +62,22 @@ bool LevelPage::openPack(const std::string& name, const std::string& file) {
 
 bool LevelPage::openUiPack() { return openPack(kUiPack, kUiPackFile); }
 
+void LevelPage::closeOtherLevelPack(const std::string& name) {
+  // Levels name their scenes, sprites and sounds alike, so only one level's
+  // pack stays open: else one level's pictures and symbols show in another.
+  if (!levelPack_.empty() && levelPack_ != name) parts_.packs.remove(levelPack_);
+  levelPack_ = name;
+}
+
 bool LevelPage::openLevelPack(int number) {
-  return openPack(packOf(number), fmt::format("level{:02}.pvpack", number));
+  const std::string name = packOf(number);
+  closeOtherLevelPack(name);
+  return openPack(name, fmt::format("level{:02}.pvpack", number));
 }
 
 bool LevelPage::addLevelPack(int number, pack::PackReader reader) {
   const std::string name = packOf(number);
+  closeOtherLevelPack(name);
   parts_.packs.remove(name);
   if (auto added = parts_.packs.add(name, std::move(reader)); !added) {
     spdlog::error("{}", added.error());

@@ -129,12 +129,14 @@ class LevelPage {
   // Every way out of the level: hands over to the shell, which stores it.
   void leave(bool next);
   bool openPack(const std::string& name, const std::string& file);
+  void closeOtherLevelPack(const std::string& name);
   framework::shared_ui::UiTexts texts(const std::string& levelPack) const;
   void buildFlow(int number);
 
   LevelPageParts parts_;
   std::string language_ = "english";
-  int number_ = 0;  // the open level's number
+  int number_ = 0;         // the open level's number
+  std::string levelPack_;  // the level pack opened last, the only one kept open
   // The open level's texts and the interface's, in the player's language.
   std::unique_ptr<framework::shared_ui::UiTexts> texts_;
   std::unique_ptr<framework::LevelRoot> level_;

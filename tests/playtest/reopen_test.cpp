@@ -122,5 +122,58 @@ TEST(LevelReopen, EachOpeningHandsTheLevelItsOwnGlitter) {
   }
 }
 
+// Levels name their scenes and pictures alike. A level opened after another
+// in the same run shows its own pictures: its inventory strip matches the one
+// of a run that opened it first.
+TEST(LevelReopen, ALevelOpenedAfterAnotherShowsItsOwnPictures) {
+  auto playFrame = [](std::vector<int> levels) {
+    TempSaves saves;
+    app::GameOptions options;
+    options.paths.saves = saves.path();
+    options.paths.packages = app::packagesBesideProgram("");
+    Driver driver(std::move(options));
+    std::string error;
+    render::Image frame;
+    EXPECT_TRUE(driver.start(error)) << error;
+    EXPECT_TRUE(driver.chooseLevel(levels.front(), error)) << error;
+    for (std::int64_t waited = 0; driver.game().level() == nullptr && waited < kLaunchLimitMs;
+         waited += kStepMs) {
+      driver.advance(kStepMs);
+    }
+    if (driver.game().level() == nullptr) return frame;
+    std::ostringstream out;
+    Command wait{0, "wait 1000", Wait{1000}};
+    Command play{0, "tap play_btn", Tap{Target{"play_btn", 0, 0}}};
+    for (const int level : levels) {
+      if (level != levels.front()) {
+        EXPECT_TRUE(driver.game().openLevel(level));
+        driver.host().loop().afterCallback();
+      }
+      EXPECT_TRUE(driver.run(wait, out, error) && driver.run(play, out, error) &&
+                  driver.run(wait, out, error))
+          << error;
+      frame = driver.host().renderFrame();
+    }
+    return frame;
+  };
+  const render::Image alone = playFrame({2});
+  const render::Image after = playFrame({1, 2});
+  ASSERT_FALSE(alone.empty());
+  ASSERT_EQ(after.width, alone.width);
+  ASSERT_EQ(after.height, alone.height);
+  // The strip: the bottom eighth of the frame, the same in every scene.
+  const auto width = static_cast<std::size_t>(alone.width);
+  const auto height = static_cast<std::size_t>(alone.height);
+  double difference = 0;
+  std::size_t values = 0;
+  for (std::size_t y = height * 7 / 8; y < height; ++y) {
+    for (std::size_t i = y * width * 4; i < (y + 1) * width * 4; ++i) {
+      difference += std::abs(alone.pixels[i] - after.pixels[i]);
+      ++values;
+    }
+  }
+  EXPECT_LT(difference / static_cast<double>(values), 1.0);
+}
+
 }  // namespace
 }  // namespace pelverine::playtest

@@ -79,7 +79,9 @@ void PackShelf::remove(std::string_view packName) {
   for (const auto& sound : found->sounds) {
     audio_.unregisterSound(sound);
   }
+  const std::string name = found->name;
   packs_.erase(found);
+  if (removed_) removed_(name);
 }
 
 bool PackShelf::has(std::string_view packName) const {

@@ -3,6 +3,7 @@
 // (symbols and pictures) and to the sound player.
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -29,8 +30,12 @@ class PackShelf {
                                      const std::filesystem::path& path);
   // Adds an opened pack (built in, or downloaded and already verified).
   pack::Expected<pack::Done> add(const std::string& packName, pack::PackReader reader);
-  // Forgets a pack and its sounds; the caller drops its textures from the cache.
+  // Forgets a pack and its sounds, and tells the listener, which drops the
+  // pack's textures: another pack may use the same sprite names.
   void remove(std::string_view packName);
+  void setRemovedListener(std::function<void(std::string_view packName)> listener) {
+    removed_ = std::move(listener);
+  }
   bool has(std::string_view packName) const;
 
   // The encoded picture of a sprite, from the pack added last that has it.
@@ -53,6 +58,7 @@ class PackShelf {
   display::ClipLibrary& library_;
   sound::Audio& audio_;
   std::vector<OpenPack> packs_;  // in the order they were added
+  std::function<void(std::string_view)> removed_;
 };
 
 }  // namespace pelverine::content
