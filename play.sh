@@ -7,7 +7,7 @@ set -euo pipefail
 cd "$(dirname "$0")"
 
 ./scripts/deps.sh
-./scripts/build.sh default
+./scripts/build.sh default game
 for arg in "$@"; do
   case "$arg" in
     --settings | --settings=*) exec build/bin/pelverine "$@" ;;
