@@ -124,8 +124,7 @@ void TextureCache::prepare(const std::vector<std::string_view>& spriteNames) {
       jobs.push_back(Job{name, std::move(*bytes), std::nullopt, false});
     }
   }
-  // One missing picture is left to texture(), which decodes it as the frame asks.
-  if (jobs.size() < 2) return;
+  if (jobs.empty()) return;
 
   // Helpers decode from the front of the list; this thread decodes too and
   // uploads each picture as soon as it and those before it are done, so that
@@ -163,22 +162,25 @@ void TextureCache::prepare(const std::vector<std::string_view>& spriteNames) {
       while (auto index = claim()) run(*index);
     });
   }
+  auto isDone = [&](const Job& job) {
+    const std::scoped_lock guard(lock);
+    return job.done;
+  };
   for (Job& job : jobs) {
-    std::unique_lock guard(lock);
-    while (!job.done) {
-      guard.unlock();
+    // Decode what is left while this picture is not ready, then wait for it.
+    while (!isDone(job)) {
       if (auto index = claim()) {
         run(*index);
-      } else {
-        guard.lock();
-        decoded.wait(guard, [&] { return job.done; });
         continue;
       }
-      guard.lock();
+      std::unique_lock guard(lock);
+      decoded.wait(guard, [&] { return job.done; });
     }
-    std::optional<render::Image> image = std::move(job.image);
-    job.image.reset();
-    guard.unlock();
+    std::optional<render::Image> image;
+    {
+      const std::scoped_lock guard(lock);
+      image = std::move(job.image);
+    }
     store(job.name, std::move(job.bytes.pack), image);
   }
 }

@@ -209,12 +209,12 @@ SDL_Color SdlRenderer::modulation(float r, float g, float b, float a) const {
 void SdlRenderer::drawQuad(SDL_Texture* texture, double width, double height,
                            const render::Affine& map, SDL_Color color) {
   const render::Affine full = toOutput_ * map;
-  if (software_ && full.b == 0 && full.c == 0) {
-    copyAligned(texture, full.tx, full.ty, full.a * width, full.d * height, color);
+  if (software_ && texture == nullptr && full.b == 0 && full.c == 0) {
+    fillAligned(full.tx, full.ty, full.a * width, full.d * height, color);
     return;
   }
-  // The software renderer samples triangles without filtering, but rotates
-  // copies smoothly: a turned, scaled or mirrored picture goes as a copy.
+  // The software renderer samples triangles without filtering, but copies
+  // smoothly: an upright, turned, scaled or mirrored picture goes as a copy.
   if (software_ && texture != nullptr && std::abs(full.a * full.c + full.b * full.d) < 1e-9) {
     copyTurned(texture, width, height, full, color);
     return;
@@ -274,22 +274,13 @@ void SdlRenderer::copyTurned(SDL_Texture* texture, double width, double height,
                     nullptr, mirrored ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
 }
 
-void SdlRenderer::copyAligned(SDL_Texture* texture, double x, double y, double width, double height,
-                              SDL_Color color) {
-  // A negative size is a mirrored picture.
+void SdlRenderer::fillAligned(double x, double y, double width, double height, SDL_Color color) {
+  // A negative size runs from the corner the other way.
   const SDL_FRect target{static_cast<float>(std::min(x, x + width)),
                          static_cast<float>(std::min(y, y + height)),
                          static_cast<float>(std::abs(width)), static_cast<float>(std::abs(height))};
-  if (texture == nullptr) {
-    SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
-    SDL_RenderFillRectF(renderer_, &target);
-    return;
-  }
-  const int flip = (width < 0 ? SDL_FLIP_HORIZONTAL : 0) | (height < 0 ? SDL_FLIP_VERTICAL : 0);
-  SDL_SetTextureColorMod(texture, color.r, color.g, color.b);
-  SDL_SetTextureAlphaMod(texture, color.a);
-  SDL_RenderCopyExF(renderer_, texture, nullptr, &target, 0, nullptr,
-                    static_cast<SDL_RendererFlip>(flip));
+  SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
+  SDL_RenderFillRectF(renderer_, &target);
 }
 
 void SdlRenderer::drawHalo(Texture& texture, const render::Affine& map, float alpha,

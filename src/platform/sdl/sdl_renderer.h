@@ -61,10 +61,9 @@ class SdlRenderer final : public render::Renderer {
   TexturePtr makePlanarTexture(const render::Image& image) const;
   void drawQuad(SDL_Texture* texture, double width, double height, const render::Affine& map,
                 SDL_Color color);
-  // Draws an unrotated quad as a plain copy (or fill, without a texture).
-  void copyAligned(SDL_Texture* texture, double x, double y, double width, double height,
-                   SDL_Color color);
-  // Draws a turned, scaled or mirrored quad (no shear) as a rotated copy.
+  // Fills an unrotated quad with a colour.
+  void fillAligned(double x, double y, double width, double height, SDL_Color color);
+  // Draws an upright, turned, scaled or mirrored quad (no shear) as a copy.
   void copyTurned(SDL_Texture* texture, double width, double height, const render::Affine& full,
                   SDL_Color color);
   void drawHalo(Texture& texture, const render::Affine& map, float alpha, const render::Glow& glow);
