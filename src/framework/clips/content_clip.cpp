@@ -123,7 +123,11 @@ void ContentClip::hideTakenObjects() {
 
 void ContentClip::reachable(std::optional<int> collectable, bool canTake) {
   if (!collectable) return;
-  if (display::Node* object = element(objectName(*collectable))) object->setInputEnabled(canTake);
+  const std::string name = objectName(*collectable);
+  // A collectable no clip animates is drawn beside the clip, in its scene.
+  display::Node* object = element(name);
+  if (object == nullptr && clip_.parent() != nullptr) object = findElement(*clip_.parent(), name);
+  if (object != nullptr) object->setInputEnabled(canTake);
 }
 
 void ContentClip::hideWhen(std::string_view name, std::string_view flagName) {

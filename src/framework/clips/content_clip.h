@@ -70,8 +70,9 @@ class ContentClip {
   // The closing duties of a final step: stop, release the lock, and hide the
   // collectable, and every other collectable of the clip, when taken.
   void finish(std::optional<int> collectable);
-  // Whether collectable N takes taps: a clip keeps what it hides out of
-  // reach until it shows it, wherever its art leaves it drawn.
+  // Whether collectable N, inside the clip or beside it in its scene, takes
+  // taps: a clip keeps what it hides out of reach until it shows it, wherever
+  // its art leaves it drawn.
   void reachable(std::optional<int> collectable, bool reachable);
   // Hides `name` once `flagName` is set.
   void hideWhen(std::string_view name, std::string_view flagName);

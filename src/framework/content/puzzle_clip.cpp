@@ -149,6 +149,11 @@ void PuzzleClip::attach() {
 
 void PuzzleClip::show() {
   if (puzzle_->phase() == puzzles::Phase::kOpening) return;
+  // What the puzzle reveals takes no tap before it is solved, whatever the art
+  // lays over it: a tap through a closed lid takes nothing.
+  for (const int object : puzzle_->frame().reveals) {
+    reachable(object, puzzle_->phase() == puzzles::Phase::kSolved);
+  }
   const int target = clipStep(puzzle_->step());
   if (clip().currentStep() != target) {
     clip().gotoAndStop(target);  // runs this step's scripts, which show the elements
@@ -311,6 +316,7 @@ void PuzzleClip::atFinal() {
   finish(std::nullopt);
   for (const int object : puzzle_->frame().reveals) {
     hideWhen(clips::objectName(object), clips::takenFlag(object));
+    reachable(object, true);
   }
   showElements();
 }

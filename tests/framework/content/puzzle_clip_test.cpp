@@ -19,7 +19,8 @@ namespace {
 using testing::PuzzleClipFixture;
 
 // A group with a rest step, then the puzzle's five steps: 1 behind the cover,
-// 2 the dials, 3 to 5 the opening that shows collectable 3.
+// 2 the dials, 3 to 5 the opening that shows collectable 3; collectable 4,
+// which no clip animates, lies beside the group in the room.
 constexpr const char* kPack = R"({
   "symbols": {
     "dial": {"steps": 3},
@@ -32,7 +33,8 @@ constexpr const char* kPack = R"({
         {"name": "m1", "symbol": "dial"},
         {"name": "m2", "symbol": "dial"},
         {"name": "object3", "rect": [600, 0, 100, 100]}]},
-    "room": {"children": [{"name": "Lock", "symbol": "room/Lock", "kind": "PuzzleClip"}]}
+    "room": {"children": [{"name": "object4", "rect": [0, 300, 100, 100]},
+                          {"name": "Lock", "symbol": "room/Lock", "kind": "PuzzleClip"}]}
   }})";
 
 constexpr const char* kPuzzles = R"(
@@ -45,16 +47,28 @@ Lock:
   dials: 3
   target: [3, 2]
   items: [7]
-  reveals: [3]
+  reveals: [3, 4]
 )";
 
 class PuzzleClipTest : public PuzzleClipFixture {
  protected:
   PuzzleClipTest() : PuzzleClipFixture(kPack, kPuzzles) {}
+  bool takesTaps(std::string_view path) const;
 };
+
+// Whether a finger on the middle of `path` lands on it.
+bool PuzzleClipTest::takesTaps(std::string_view path) const {
+  const display::Node* target = node(path);
+  const render::Rect box = target->stageBounds();
+  const display::Node* hit = stage.hitTest(box.x + box.width / 2, box.y + box.height / 2);
+  while (hit != nullptr && hit != target) hit = hit->parent();
+  return hit == target;
+}
 
 TEST_F(PuzzleClipTest, CoverDialsAndSuccessPlayOnTheGroupSteps) {
   enter();
+  EXPECT_FALSE(takesTaps("Lock/object3")) << "what the lock reveals is out of reach until it opens";
+  EXPECT_FALSE(takesTaps("object4"));
   EXPECT_EQ(stepOf("Lock"), 2) << "puzzle step 1 follows the group's rest step";
   tap("Lock/s1");
   EXPECT_EQ(stepOf("Lock/m1"), 1) << "the dials wait behind the cover";
@@ -82,11 +96,14 @@ TEST_F(PuzzleClipTest, CoverDialsAndSuccessPlayOnTheGroupSteps) {
   EXPECT_FALSE(clip("Lock")->isPlaying());
   EXPECT_EQ(stepOf("Lock/m1"), 3) << "the dials keep the combination through the opening";
   EXPECT_TRUE(node("Lock/object3")->visible());
+  EXPECT_TRUE(takesTaps("Lock/object3"));
+  EXPECT_TRUE(takesTaps("object4"));
 
   data.setFlag("obj_taken3");
   reenter();
   EXPECT_EQ(stepOf("Lock"), 6) << "a solved puzzle shows its final step";
   EXPECT_FALSE(node("Lock/object3")->visible()) << "a taken collectable stays hidden";
+  EXPECT_TRUE(takesTaps("object4"));
 }
 
 TEST_F(PuzzleClipTest, LeavingResetsTheDialsAndDropsThePendingOpening) {
