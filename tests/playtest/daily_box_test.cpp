@@ -76,6 +76,11 @@ TEST_F(DailyBox, OpensThePanelBelowNineHundredCoinsAndThenTellsTheWait) {
       (std::vector<std::string>{
           R"({"event":"Daily_RewardAd","item_id":"DAILYREWARD_FREEKEY","content_type":"Daily_RewardAd"})",
           R"({"event":"Daily_RewardAd","item_id":"DAILYREWARD_FREECOIN","content_type":"Daily_RewardAd"})"}));
+  // The next chest is not due yet: a tap on it tells so for a while.
+  tapInside(shell::kDailyName, "c2");
+  EXPECT_TRUE(shown("load1"));
+  driver->advance(economy::DailyReward::kLoadingNoteMs);
+  EXPECT_FALSE(shown("load1"));
   tapInside(shell::kDailyName, "btnClose");
   EXPECT_FALSE(shell().daily()->shown());
   ASSERT_TRUE(shell().store().shown());
