@@ -107,6 +107,7 @@ void LevelRoot::attachContent(const LevelSources& sources, display::ClipLibrary&
   content::LevelContentServices services;
   services.playSound = host.playSound;
   services.showScene = [root](std::string_view label) { root->gameMc_->show(label); };
+  services.hideHintMarkers = [root] { root->gameMc_->hideHintMarkers(); };
   services.openMissionsPanel = [root] { root->gameMc_->openMissions(); };
   services.puzzleSolved = [root](int puzzle) {
     rules::RuleRunner(root->rules_, *root->gameMc_).puzzleSolved(puzzle);

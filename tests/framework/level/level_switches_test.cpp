@@ -165,6 +165,23 @@ TEST_F(LevelSwitches, PointerLeavingThePlayAreaHidesTheHintsOnlyWhereTheLevelSay
 }
 
 // A lock whose opening, at its step 4, lets the room's water run.
+// A lid whose press hides the hint markers: the ring a hint put on it goes
+// with the press that opens it.
+TEST_F(LevelSwitches, AnOpeningThatHidesHintsHidesTheLevelsMarkers) {
+  constexpr const char* kLidScenes = R"({
+    "symbols": {
+      "main1/Lid": {"steps": 3, "children": [{"name": "mc", "rect": [100, 100, 100, 100]}]},
+      "main1": {"children": [{"name": "Lid", "symbol": "main1/Lid", "kind": "OpenableClip",
+                              "params": {"flag": "open1", "hideHints": true}}]}
+    }})";
+  std::string profile = kProfile;
+  profile.replace(profile.find("families:\n"), 10, "families:\n  - {name: \"open{}\", last: 1}\n");
+  open(profile, kLidScenes);
+  tapAt(150, 150);
+  EXPECT_TRUE(level->data().flag("open1"));
+  EXPECT_EQ(calls, std::vector<std::string>{"hide hints"});
+}
+
 constexpr const char* kSluiceScenes = R"({
   "symbols": {
     "main1/Sluice": {"steps": 5, "children": [{"name": "s1", "rect": [100, 100, 100, 100]}]},
