@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "pack/core/image_difference.h"
 #include "pack/core/raster.h"
+#include "platform/render/image_difference.h"
 
 namespace pelverine::pack {
 namespace {
@@ -70,14 +70,15 @@ TEST(MaterialSwatches, ComputedDisplacementsMatchEachMaterialsOwnFilter) {
     const std::string svg = swatch(definitions, material);
     const render::Image direct = rasteriseDirect(svg, kSwatchWidth, kSwatchHeight);
     const render::Image baked = rasterise(svg, kSwatchWidth, kSwatchHeight, 2);
-    const auto drift = meanDifference(direct, baked);
+    const auto drift = render::meanDifference(direct, baked);
     ASSERT_TRUE(drift) << material;
     EXPECT_LT(*drift, kMaxMeanDifference) << material;
     // The prop-like shape alone, where a wrong scale or a doubled fade shows.
-    EXPECT_LT(*meanDifference(crop(direct, 150, 85, 145, 125), crop(baked, 150, 85, 145, 125)),
-              4 * kMaxMeanDifference)
+    EXPECT_LT(
+        *render::meanDifference(crop(direct, 150, 85, 145, 125), crop(baked, 150, 85, 145, 125)),
+        4 * kMaxMeanDifference)
         << material;
-    EXPECT_GT(*meanDifference(direct, backdrop), kMinMaterialContrast) << material;
+    EXPECT_GT(*render::meanDifference(direct, backdrop), kMinMaterialContrast) << material;
   }
 }
 

@@ -12,7 +12,6 @@
 #include "pack/core/digest.h"
 #include "pack/core/files.h"
 #include "pack/core/generators.h"
-#include "pack/core/image_difference.h"
 #include "pack/core/kit.h"
 #include "pack/core/pack_description.h"
 #include "pack/core/pack_json.h"
@@ -23,6 +22,7 @@
 #include "platform/display/stage.h"
 #include "platform/render/cairo_image.h"
 #include "platform/render/image_codec.h"
+#include "platform/render/image_difference.h"
 
 namespace pelverine::pack {
 namespace {
@@ -672,7 +672,7 @@ TEST(FilteredShapes, MeasureToTheirReachAndDrawAsInOnePass) {
 
   const render::Image direct = rasteriseDirect(svg, 480, 270);
   const render::Image framed = rasterise(svg, 480, 270, 3);
-  auto difference = meanDifference(direct, framed);
+  auto difference = render::meanDifference(direct, framed);
   ASSERT_TRUE(difference);
   EXPECT_LT(*difference, 0.05);
   // The turned shape's own pixels, where a wrong transform or a doubled opacity shows.

@@ -5,10 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <sstream>
 
 #include "app/data_paths.h"
 #include "host/record/level_lists.h"
+#include "platform/render/image_difference.h"
 #include "playtest/driver.h"
 #include "playtest/temp_saves.h"
 
@@ -162,17 +164,18 @@ TEST(LevelReopen, ALevelOpenedAfterAnotherShowsItsOwnPictures) {
   ASSERT_EQ(after.width, alone.width);
   ASSERT_EQ(after.height, alone.height);
   // The strip: the bottom eighth of the frame, the same in every scene.
-  const auto width = static_cast<std::size_t>(alone.width);
-  const auto height = static_cast<std::size_t>(alone.height);
-  double difference = 0;
-  std::size_t values = 0;
-  for (std::size_t y = height * 7 / 8; y < height; ++y) {
-    for (std::size_t i = y * width * 4; i < (y + 1) * width * 4; ++i) {
-      difference += std::abs(alone.pixels[i] - after.pixels[i]);
-      ++values;
-    }
-  }
-  EXPECT_LT(difference / static_cast<double>(values), 1.0);
+  auto strip = [](const render::Image& frame) {
+    const int top = frame.height * 7 / 8;
+    render::Image rows;
+    rows.width = frame.width;
+    rows.height = frame.height - top;
+    rows.pixels.assign(frame.pixels.begin() + static_cast<std::ptrdiff_t>(top) * frame.width * 4,
+                       frame.pixels.end());
+    return rows;
+  };
+  const std::optional<double> difference = render::meanDifference(strip(alone), strip(after));
+  ASSERT_TRUE(difference.has_value());
+  EXPECT_LT(*difference, 1.0);
 }
 
 }  // namespace

@@ -164,7 +164,6 @@ TEST_F(LevelSwitches, PointerLeavingThePlayAreaHidesTheHintsOnlyWhereTheLevelSay
   EXPECT_TRUE(calls.empty());
 }
 
-// A lock whose opening, at its step 4, lets the room's water run.
 // A lid whose press hides the hint markers: the ring a hint put on it goes
 // with the press that opens it.
 TEST_F(LevelSwitches, AnOpeningThatHidesHintsHidesTheLevelsMarkers) {
@@ -182,6 +181,7 @@ TEST_F(LevelSwitches, AnOpeningThatHidesHintsHidesTheLevelsMarkers) {
   EXPECT_EQ(calls, std::vector<std::string>{"hide hints"});
 }
 
+// A lock whose opening, at its step 4, lets the room's water run.
 constexpr const char* kSluiceScenes = R"({
   "symbols": {
     "main1/Sluice": {"steps": 5, "children": [{"name": "s1", "rect": [100, 100, 100, 100]}]},

@@ -11,13 +11,13 @@
 
 #include "pack/bake/pack_bake.h"
 #include "pack/core/files.h"
-#include "pack/core/image_difference.h"
 #include "pack/core/kit.h"
 #include "pack/core/preview.h"
 #include "pack/core/synthetic_scene.h"
 #include "platform/pack/pack_keys.h"
 #include "platform/pack/pack_signature.h"
 #include "platform/render/image_codec.h"
+#include "platform/render/image_difference.h"
 
 namespace {
 
@@ -214,7 +214,7 @@ int main(int argc, char** argv) {
     if (*compare) {
       auto a = readPng(imageA), b = readPng(imageB);
       if (!a || !b) return 1;
-      auto difference = pelverine::pack::meanDifference(*a, *b);
+      auto difference = pelverine::render::meanDifference(*a, *b);
       if (!difference) {
         std::cerr << "the pictures differ in size\n";
         return 1;

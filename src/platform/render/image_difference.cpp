@@ -1,8 +1,8 @@
-#include "pack/core/image_difference.h"
+#include "platform/render/image_difference.h"
 
 #include <cstdlib>
 
-namespace pelverine::pack {
+namespace pelverine::render {
 
 std::optional<double> meanDifference(const render::Image& a, const render::Image& b) {
   if (a.width != b.width || a.height != b.height || a.pixels.size() != b.pixels.size())
@@ -13,4 +13,4 @@ std::optional<double> meanDifference(const render::Image& a, const render::Image
   return sum / static_cast<double>(a.pixels.size());
 }
 
-}  // namespace pelverine::pack
+}  // namespace pelverine::render
