@@ -96,6 +96,17 @@ void PathGridPuzzle::layOut() {
   clear();
 }
 
+void PathGridPuzzle::layOutSolved() {
+  layOut();
+  for (std::size_t pair = 0; pair < params_.paths.size(); ++pair) {
+    for (const int cell : params_.paths[pair]) {
+      colour_[static_cast<std::size_t>(cell)] = static_cast<int>(pair) + 1;
+      glow_[static_cast<std::size_t>(cell)] = true;
+    }
+  }
+  joined_ = static_cast<int>(params_.paths.size());
+}
+
 void PathGridPuzzle::clear() {
   // Endpoints keep their colour for good; every other cell empties.
   colour_ = pairOfEndpoint_;

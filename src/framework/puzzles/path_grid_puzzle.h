@@ -50,6 +50,9 @@ class PathGridPuzzle : public Puzzle {
 
  protected:
   void layOut() override;
+  // Solved on an earlier showing: the paths the player drew are not kept,
+  // so the board shows the solution's, each joined and glowing.
+  void layOutSolved() override;
   Response play(const PointerInput& pointer, const Data& data) override;
 
  private:

@@ -125,8 +125,17 @@ TEST(PathGridPuzzle, EveryJoinedPathCountsAndTheSolveKeepsInputOpen) {
   EXPECT_EQ(success->openingStep, 2);
   EXPECT_EQ(puzzle->phase(), Phase::kOpening);
 
+  // Shown again once solved, the board draws the solution's paths, since
+  // the ones drawn here are not kept.
   data.setFlag("puzzlesolved10");
-  EXPECT_EQ(definition->create(data)->step(), 2);
+  const auto solved = definition->create(data);
+  EXPECT_EQ(solved->step(), 2);
+  const auto& solvedGrid = dynamic_cast<PathGridPuzzle&>(*solved);
+  EXPECT_EQ(solvedGrid.look(2), 2);
+  EXPECT_EQ(solvedGrid.look(16), 4);
+  EXPECT_EQ(solvedGrid.look(24), 5);
+  EXPECT_EQ(solvedGrid.look(5), 1);
+  EXPECT_TRUE(solvedGrid.glows(21) && !solvedGrid.glows(5));
 }
 
 TEST(PathGridPuzzle, TheSolutionIsCheckedAndSolvesTheBoard) {
