@@ -55,6 +55,15 @@ void LevelPlay::buildPanels(ScreenParts parts, display::Node& layer, LevelPanelA
     sound_.ClickSoundFun();
   };
   timeout_popup = std::make_unique<OutOfCoinsPopup>(parts, layer, std::move(coins));
+  for (const economy::CounterPlace place :
+       {economy::CounterPlace::LevelHud, economy::CounterPlace::LevelComplete}) {
+    outOfCoinsCounters_.push_back(balances_.addCounter(
+        place,
+        [this](std::int32_t balance, double /*keys*/) {
+          if (balance > 0) showOutOfCoins(false);
+        },
+        [this] { return outOfCoinsShown(); }));
+  }
   RewardBox::Actions box;
   box.claim = [this] { newclaimrewardfun(); };
   box.close = [this] { cls_fun1(); };

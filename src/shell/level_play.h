@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "economy/balances.h"
 #include "economy/play_time_charge.h"
@@ -154,6 +155,11 @@ class LevelPlay {
   LevelPanelActions actions_;
   std::unique_ptr<PausePopup> pauseMc;
   std::unique_ptr<OutOfCoinsPopup> timeout_popup;
+  // The popup goes as soon as a refresh shows coins again, over the level or
+  // its end, rather than at the charge's next tick, which the store and the
+  // level's end hold back: it never says the coins are spent beside a
+  // balance that has them.
+  std::vector<economy::Balances::Counter> outOfCoinsCounters_;
   std::unique_ptr<RewardBox> RewardBox_;
   int ssst = 0;                      // the level on the page
   std::int32_t _numRewards = 0;      // the reward computed at the last completion

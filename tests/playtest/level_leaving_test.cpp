@@ -1,6 +1,6 @@
 // Leaving a level on the real game: what the level's end and the
-// out-of-coins popup leave behind, and the level outliving the handler that
-// asked to leave.
+// out-of-coins popup leave behind, the popup going once coins come back, and
+// the level outliving the handler that asked to leave.
 
 #include <gtest/gtest.h>
 
@@ -87,6 +87,20 @@ TEST_F(LevelLeaving, TheClaimedCoinFliesItsWholeAnimationAndTheBackgroundMidFlig
   EXPECT_FALSE(play().rewardBoxShown());
   EXPECT_FALSE(play().rewardAvailable());
   EXPECT_TRUE(game().completedLevels().rewardTaken(1));
+}
+
+TEST_F(LevelLeaving, TheOutOfCoinsPopupGoesOnceAStoreVideoHasPaid) {
+  game().balances().addCoins(-shell().coins());
+  run("wait 1000");
+  ASSERT_TRUE(play().outOfCoinsShown());
+  // The store holds the charge, and with it the tick that would take the
+  // popup away; the paid refresh takes it at once.
+  run("tap storebtn\nwait 300\ntap mcWatchVideo\nwait 100\nwait 5100\ntap closeBtn\nwait 100");
+  ASSERT_TRUE(play().outOfCoinsShown()) << "nothing is paid before the claim";
+  run("tap clm1\nwait 3000");
+  EXPECT_GT(shell().coins(), 0);
+  EXPECT_TRUE(shell().store().shown());
+  EXPECT_FALSE(play().outOfCoinsShown());
 }
 
 TEST_F(LevelLeaving, TheOutOfCoinsPopupGoesWithTheLevelAndLeavesNothingToStepBackFrom) {
