@@ -98,12 +98,8 @@ void PathGridPuzzle::layOut() {
 
 void PathGridPuzzle::layOutSolved() {
   layOut();
-  for (std::size_t pair = 0; pair < params_.paths.size(); ++pair) {
-    for (const int cell : params_.paths[pair]) {
-      colour_[static_cast<std::size_t>(cell)] = static_cast<int>(pair) + 1;
-      glow_[static_cast<std::size_t>(cell)] = true;
-    }
-  }
+  colour_ = params_.solutionPaths();
+  for (std::size_t cell = 0; cell < colour_.size(); ++cell) glow_[cell] = colour_[cell] != 0;
   joined_ = static_cast<int>(params_.paths.size());
 }
 
@@ -167,13 +163,23 @@ Response PathGridPuzzle::play(const PointerInput& pointer, const Data& /*data*/)
   return response;
 }
 
-std::vector<int> PathGridDefinition::solution() const {
-  std::vector<int> looks(static_cast<std::size_t>(params_.cells()), 1);
-  for (std::size_t pair = 0; pair < params_.paths.size(); ++pair) {
-    for (const int cell : params_.paths[pair]) {
-      looks[static_cast<std::size_t>(cell - 1)] = static_cast<int>(pair) + 2;
+std::vector<int> PathGridParams::solutionPaths() const {
+  std::vector<int> pathOfCell(static_cast<std::size_t>(cells()) + 1, 0);
+  for (std::size_t pair = 0; pair < paths.size(); ++pair) {
+    for (const int cell : paths[pair]) {
+      pathOfCell[static_cast<std::size_t>(cell)] = static_cast<int>(pair) + 1;
     }
   }
+  return pathOfCell;
+}
+
+std::vector<int> PathGridDefinition::solution() const {
+  // Cell N's look is its path's colour step, 1 (empty) off every path.
+  const std::vector<int> pathOfCell = params_.solutionPaths();
+  std::vector<int> looks;
+  looks.reserve(pathOfCell.size() - 1);
+  for (std::size_t cell = 1; cell < pathOfCell.size(); ++cell)
+    looks.push_back(pathOfCell[cell] + 1);
   return looks;
 }
 

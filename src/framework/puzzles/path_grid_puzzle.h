@@ -31,6 +31,9 @@ struct PathGridParams {
 
   static std::optional<PathGridParams> fromYaml(YamlFields& fields);
   int cells() const { return columns * rows; }
+  // Per cell (index 1 to cells(); index 0 unused): the path K (1-based)
+  // that runs over it in the solution, 0 for none.
+  std::vector<int> solutionPaths() const;
   // Cells side by side in a row, or one above the other.
   bool neighbours(int a, int b) const;
 };
